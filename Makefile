@@ -1,0 +1,58 @@
+# Front door of the build. The README's two commands are `make demo` and `make test`.
+BUILD       ?= build
+ASAN_BUILD  ?= build-asan
+BENCH_BUILD ?= build-bench
+PREFIX      ?= /usr/local
+JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
+BENCH_ARGS  ?=
+
+# In CI (CI=true) compiler warnings are errors.
+ifeq ($(CI),true)
+WARNINGS := -DWARNINGS_AS_ERRORS=ON
+endif
+
+CONFIGURE = cmake -S . -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(WARNINGS)
+
+.PHONY: all build test demo bench sanitize install clean need-gtest need-benchmark
+
+all: build
+
+# The programs, in $(BUILD)/bin, and the tests when GoogleTest is present.
+build:
+	$(CONFIGURE) -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Every test, through CTest.
+test: need-gtest
+	$(CONFIGURE) -B $(BUILD) -DTESTS_REQUIRED=ON
+	cmake --build $(BUILD) -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The whole test suite again, built with the address and undefined-behaviour sanitizers.
+sanitize: need-gtest
+	$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DTESTS_REQUIRED=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The generator on a small field.
+demo: build
+	$(BUILD)/bin/fullrota 8
+
+# Speed, measured by Google Benchmark in an optimised build.
+bench: need-benchmark
+	$(CONFIGURE) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=ON
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	$(BENCH_BUILD)/bench/benchmarks $(BENCH_ARGS)
+
+# Installs the programs below $(PREFIX); DESTDIR stages them elsewhere.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+need-gtest:
+	@scripts/need-package libgtest-dev gtest/gtest.h GoogleTest
+
+need-benchmark:
+	@scripts/need-package libbenchmark-dev benchmark/benchmark.h "Google Benchmark"
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)

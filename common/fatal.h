@@ -1,0 +1,20 @@
+// The one way a program of the suite fails: a message for one "Error: ..." line
+// on standard error, then exit status 255.
+//
+// Library code raises the failure as a fatal_error so that tests and fuzzers can
+// catch it and call the same code again; only main turns it into the message and
+// the exit status, through report_failure.
+#pragma once
+
+#include <string>
+
+struct fatal_error {
+    std::string message;  // the text after "Error: "
+};
+
+// The exit status of every failure: -1 as the 8-bit status a shell sees.
+constexpr int exit_failure_status = 255;
+
+// Call inside a catch block of main: writes the "Error: ..." line of the failure
+// being handled (a fatal_error, or exhausted memory) and returns the exit status.
+int report_failure() noexcept;

@@ -1,0 +1,15 @@
+// The round robin of an even number of pairs: every round comes from one base
+// round, in which pair P keeps table 1 and every other place advances by one.
+#pragma once
+
+#include <vector>
+
+#include "output.h"
+
+// The base round: table i holds pair i against pair pairs + 1 - i, in that order.
+// Stops with an error when its table cannot be had.
+std::vector<int> round_robin_base(int pairs);
+
+// Writes the schedule of pairs - 1 rounds of pairs / 2 tables as one group of all
+// pairs; for pairs <= 0, the header alone.
+void write_round_robin(output& out, int pairs, const std::vector<int>& base);

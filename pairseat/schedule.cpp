@@ -1,0 +1,81 @@
+#include "schedule.h"
+
+#include <climits>
+#include <string>
+
+#include "subr.h"
+
+namespace {
+
+// Group sizes are read one by one, so that a header announcing two billion groups
+// costs nothing until their sizes are really there; a negative size, or a total
+// beyond 32 bits, has no range of pair numbers and is refused at once.
+int read_group_sizes(input& in, sch_info& info)
+{
+    long long total = 0;
+    for (int g = 0; g < info.ngroups; ++g) {
+        int size = bound_check(read_number(in), "group size", 0, INT_MAX);
+        total += size;
+        if (total > INT_MAX)
+            error("group sizes add up to more than " + std::to_string(INT_MAX) + " pairs");
+        info.groupsize.push_back(size);
+    }
+    return static_cast<int>(total);
+}
+
+// Reads the rounds into a list of meetings, two pair numbers each, in input order.
+// The list grows only with what the input holds, unlike the n x n table.
+std::vector<std::int32_t> read_meetings(input& in, const sch_info& info, int npairs)
+{
+    std::vector<std::int32_t> numbers;
+    if (info.meetings <= 0)
+        return numbers;  // rounds without meetings read nothing
+    for (int r = 1; r <= info.rounds; ++r) {
+        for (int m = 0; m < info.meetings; ++m) {
+            numbers.push_back(bound_check(read_number(in), "pair number in meeting data", 1, npairs));
+            numbers.push_back(bound_check(read_number(in), "pair number in meeting data", 1, npairs));
+        }
+        // Puts the input past the rest of the last round line, so that the roster
+        // reading starts at its first line; between rounds it changes nothing.
+        read_line(in);
+    }
+    return numbers;
+}
+
+void fill_meeting_table(schedule& s, const std::vector<std::int32_t>& numbers)
+{
+    const std::size_t n = static_cast<std::size_t>(s.npairs);
+    if (n == 0)
+        return;
+    // Zero-filled pages of a large table are only mapped, not touched, until a
+    // meeting writes them.
+    void* cells = std::calloc(n * n, sizeof(std::int32_t));
+    if (cells == nullptr)
+        error("meeting table of " + std::to_string(s.npairs) + " pairs does not fit in memory");
+    s.meet.reset(static_cast<std::int32_t*>(cells));
+    const std::size_t per_round = 2 * static_cast<std::size_t>(s.info.meetings);
+    for (std::size_t i = 0; i < numbers.size(); i += 2) {
+        // A couple that meets in several rounds keeps the latest of them.
+        const auto round = static_cast<std::int32_t>(i / per_round + 1);
+        const auto a = static_cast<std::size_t>(numbers[i] - 1);
+        const auto b = static_cast<std::size_t>(numbers[i + 1] - 1);
+        s.meet[b * n + a] = round;
+        s.meet[a * n + b] = round;
+    }
+}
+
+}  // namespace
+
+void read_schedule(input& in, schedule& s)
+{
+    s = schedule{};
+    s.info.rounds = read_number(in);
+    s.info.meetings = read_number(in);
+    s.info.ngroups = read_number(in);
+    s.npairs = read_group_sizes(in, s.info);
+    const std::vector<std::int32_t> numbers = read_meetings(in, s.info, s.npairs);
+    // Skipping white space again changes nothing after a round, and puts the
+    // input at the roster also when the rounds hold no meeting at all.
+    read_line(in);
+    fill_meeting_table(s, numbers);
+}
