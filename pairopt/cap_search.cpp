@@ -1,0 +1,392 @@
+#include "cap_search.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+constexpr int nodes_per_clock_reading = 1024;
+
+std::int64_t square(int round) { return static_cast<std::int64_t>(round) * round; }
+
+const word* set_row(const cap_search& search, std::size_t c, int index)
+{
+    return search.sets[c].bits.data() + static_cast<std::size_t>(index) * search.words;
+}
+
+// Enumerates the sets of one class, cheapest first; false when they exceed the
+// room given (the class is then walked lazily) or time runs out.
+bool enumerate_class(cap_search& search, const country_class& k, class_sets& out, std::size_t room,
+                     search_clock& clock)
+{
+    set_walk walk;
+    start_walk(walk, *search.problem, search.graph, k.need, search.graph.all.data(), 0, &clock);
+    std::vector<word> bits;
+    std::vector<std::int64_t> cost;
+    while (next_set(walk)) {
+        if (cost.size() == room)
+            return false;
+        const std::size_t at = bits.size();
+        bits.resize(at + search.words, 0);
+        for (int k2 : walk.chosen)
+            set_bit(bits.data() + at, k2);
+        cost.push_back(square(walk.rounds.back()));
+    }
+    if (walk.timed_out)
+        return false;
+    std::vector<std::size_t> order(cost.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return cost[a] < cost[b]; });
+    out.bits.resize(bits.size());
+    out.cost.resize(cost.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        std::copy_n(bits.begin() + static_cast<std::ptrdiff_t>(order[i] * search.words), search.words,
+                    out.bits.begin() + static_cast<std::ptrdiff_t>(i * search.words));
+        out.cost[i] = cost[order[i]];
+    }
+    return true;
+}
+
+int group_of(const cap_search& search, int k) { return search.problem->group_of[static_cast<std::size_t>(k)]; }
+
+}  // namespace
+
+bool prepare_cap(cap_search& search, const numbering_problem& p, int cap, const std::vector<int>& least_round,
+                 const search_limits& limits, search_clock& clock)
+{
+    search.problem = &p;
+    search.clock = &clock;
+    build_cap_graph(search.graph, p, cap);
+    search.words = search.graph.words;
+    search.sets.assign(p.classes.size(), class_sets{});
+    std::size_t held = 0;
+    for (std::size_t c = 0; c < p.classes.size(); ++c) {
+        class_sets& sets = search.sets[c];
+        const std::size_t room = std::min(limits.class_sets, limits.total_sets - held);
+        if (!enumerate_class(search, p.classes[c], sets, room, clock)) {
+            if (time_is_up(clock)) {
+                search.timed_out = true;
+                return false;
+            }
+            sets = class_sets{};
+            sets.lazy = true;
+            sets.least_cost = square(least_round[c]);
+            continue;
+        }
+        if (sets.cost.size() < p.classes[c].members.size())
+            return false;
+        held += sets.cost.size();
+        sets.least_cost = sets.cost.front();
+    }
+    return true;
+}
+
+std::int64_t sum_bound(const cap_search& search)
+{
+    std::int64_t bound = 0;
+    for (std::size_t c = 0; c < search.sets.size(); ++c) {
+        const class_sets& sets = search.sets[c];
+        const auto m = search.problem->classes[c].members.size();
+        if (sets.lazy)
+            bound += static_cast<std::int64_t>(m) * sets.least_cost;
+        else
+            bound += std::accumulate(sets.cost.begin(), sets.cost.begin() + static_cast<std::ptrdiff_t>(m),
+                                     std::int64_t{0});
+    }
+    return bound;
+}
+
+namespace {
+
+bool out_of_time(cap_search& search)
+{
+    if (search.timed_out)
+        return true;
+    if (++search.nodes % nodes_per_clock_reading == 0 && time_is_up(*search.clock))
+        search.timed_out = true;
+    return search.timed_out;
+}
+
+void place(cap_search& search, int c, const word* row, std::int64_t cost)
+{
+    for (std::size_t i = 0; i < search.words; ++i)
+        search.used[i] |= row[i];
+    --search.remaining[static_cast<std::size_t>(c)];
+    search.cost += cost;
+    search.block_class.push_back(c);
+    search.block_bits.insert(search.block_bits.end(), row, row + search.words);
+}
+
+void unplace(cap_search& search, int c, const word* row, std::int64_t cost)
+{
+    for (std::size_t i = 0; i < search.words; ++i)
+        search.used[i] &= ~row[i];
+    ++search.remaining[static_cast<std::size_t>(c)];
+    search.cost -= cost;
+    search.block_class.pop_back();
+    search.block_bits.resize(search.block_bits.size() - search.words);
+}
+
+// A complete numbering: the k-th set placed for a class goes to its k-th country.
+void record_solution(cap_search& search)
+{
+    const numbering_problem& p = *search.problem;
+    owner_table owner(static_cast<std::size_t>(p.npairs) + 1, single_owner);
+    std::vector<std::size_t> next_member(p.classes.size(), 0);
+    for (std::size_t b = 0; b < search.block_class.size(); ++b) {
+        const auto c = static_cast<std::size_t>(search.block_class[b]);
+        const int country = p.classes[c].members[next_member[c]++];
+        const word* row = search.block_bits.data() + b * search.words;
+        for (int k = next_bit(row, 1, p.npairs); k > 0; k = next_bit(row, k + 1, p.npairs))
+            owner[static_cast<std::size_t>(k)] = country;
+    }
+    search.best = owner;
+    search.best_sum = search.cost;
+    search.found = true;
+    if (search.report != nullptr)
+        report_score(*search.report, numbering_score(p, owner), elapsed_seconds(*search.clock));
+}
+
+// The walk over the held-back classes, once every held class is placed: the
+// lowest free number goes to a set of a held-back class that starts there, or to
+// a one-pair country of its group.
+void lazy_level(cap_search& search, std::size_t depth)
+{
+    if (out_of_time(search))
+        return;
+    const numbering_problem& p = *search.problem;
+    std::int64_t rest = 0;
+    for (std::size_t c = 0; c < search.sets.size(); ++c)
+        rest += search.remaining[c] * search.sets[c].least_cost;
+    if (search.cost + rest >= search.best_sum)
+        return;
+    std::vector<word> free_numbers(search.words);
+    for (std::size_t i = 0; i < search.words; ++i)
+        free_numbers[i] = search.graph.all[i] & ~search.used[i];
+    const int x = next_bit(free_numbers.data(), 1, p.npairs);
+    if (x < 0) {
+        record_solution(search);
+        return;
+    }
+    const int g = group_of(search, x);
+    if (depth >= search.walks.size())
+        search.walks.emplace_back();
+    set_walk& walk = search.walks[depth];
+    for (std::size_t c = 0; c < search.sets.size(); ++c) {
+        if (search.remaining[c] == 0)
+            continue;
+        const std::vector<int>& need = p.classes[c].need;
+        // Every number below x is taken, so a class that still wants one there is lost.
+        for (int h = 0; h < g; ++h)
+            if (need[static_cast<std::size_t>(h)] > 0)
+                return;
+        if (need[static_cast<std::size_t>(g)] == 0)
+            continue;
+        start_walk(walk, p, search.graph, need, free_numbers.data(), x, search.clock);
+        std::vector<word> row(search.words);
+        while (next_set(walk)) {
+            const std::int64_t cost = square(walk.rounds.back());
+            if (search.cost + cost + rest - search.sets[c].least_cost >= search.best_sum)
+                continue;
+            std::fill(row.begin(), row.end(), 0);
+            for (int k : walk.chosen)
+                set_bit(row.data(), k);
+            place(search, static_cast<int>(c), row.data(), cost);
+            lazy_level(search, depth + 1);
+            unplace(search, static_cast<int>(c), row.data(), cost);
+            if (search.timed_out)
+                return;
+        }
+        if (walk.timed_out) {
+            search.timed_out = true;
+            return;
+        }
+    }
+    if (search.singles_left[static_cast<std::size_t>(g)] > 0) {
+        --search.singles_left[static_cast<std::size_t>(g)];
+        set_bit(search.used.data(), x);
+        lazy_level(search, depth + 1);
+        clear_bit(search.used.data(), x);
+        ++search.singles_left[static_cast<std::size_t>(g)];
+    }
+}
+
+struct option {
+    int cls;
+    std::size_t position;  // in the class's list
+    std::int64_t cost;
+};
+
+void held_level(cap_search& search, std::size_t base);
+
+// Places one set and goes one level down, with every list cut to the sets that
+// stay disjoint from it; the chosen class keeps only the sets after `after` in its
+// list when the branch is on the class (its remaining sets then come later).
+void descend(cap_search& search, std::size_t base, int cls, int set, std::int64_t cost, std::size_t after)
+{
+    const word* row = set_row(search, static_cast<std::size_t>(cls), set);
+    const std::size_t nclasses = search.sets.size();
+    const std::size_t pool_size = search.pool.size();
+    const std::size_t child = search.spans.size();
+    search.spans.resize(child + 2 * nclasses);
+    for (std::size_t c = 0; c < nclasses; ++c) {
+        std::size_t begin = search.spans[base + 2 * c], end = search.spans[base + 2 * c + 1];
+        if (static_cast<int>(c) == cls && after != 0)
+            begin = after;
+        const std::size_t from = search.pool.size();
+        if (!search.sets[c].lazy && search.remaining[c] > (static_cast<int>(c) == cls ? 1 : 0))
+            for (std::size_t i = begin; i < end; ++i) {
+                const int s = search.pool[i];
+                if (disjoint(set_row(search, c, s), row, search.words))
+                    search.pool.push_back(s);
+            }
+        search.spans[child + 2 * c] = from;
+        search.spans[child + 2 * c + 1] = search.pool.size();
+    }
+    place(search, cls, row, cost);
+    held_level(search, child);
+    unplace(search, cls, row, cost);
+    search.spans.resize(child);
+    search.pool.resize(pool_size);
+}
+
+void held_level(cap_search& search, std::size_t base)
+{
+    if (out_of_time(search))
+        return;
+    const numbering_problem& p = *search.problem;
+    const std::size_t nclasses = search.sets.size();
+    auto list_size = [&](std::size_t c) { return search.spans[base + 2 * c + 1] - search.spans[base + 2 * c]; };
+
+    // Bound: every class at least its cheapest remaining sets.
+    std::int64_t bound = search.cost;
+    bool held_left = false, lazy_left = false;
+    for (std::size_t c = 0; c < nclasses; ++c) {
+        const int m = search.remaining[c];
+        if (m == 0)
+            continue;
+        if (search.sets[c].lazy) {
+            lazy_left = true;
+            bound += m * search.sets[c].least_cost;
+            continue;
+        }
+        held_left = true;
+        if (list_size(c) < static_cast<std::size_t>(m))
+            return;
+        const std::size_t begin = search.spans[base + 2 * c];
+        for (std::size_t i = begin; i < begin + static_cast<std::size_t>(m); ++i)
+            bound += search.sets[c].cost[static_cast<std::size_t>(search.pool[i])];
+    }
+    if (bound >= search.best_sum)
+        return;
+    if (!held_left) {
+        if (lazy_left)
+            lazy_level(search, 0);
+        else
+            record_solution(search);
+        return;
+    }
+
+    // A free number that only held sets can take must be in one of them; the one
+    // with the fewest candidates is the tightest place to branch.
+    std::vector<bool> open_group(p.groups.size(), false);
+    bool any_closed = false;
+    for (std::size_t g = 0; g < p.groups.size(); ++g) {
+        open_group[g] = search.singles_left[g] > 0;
+        for (std::size_t c = 0; c < nclasses && !open_group[g]; ++c)
+            if (search.sets[c].lazy && search.remaining[c] > 0 && p.classes[c].need[g] > 0)
+                open_group[g] = true;
+        any_closed = any_closed || !open_group[g];
+    }
+    int tight_number = 0;
+    std::size_t tight_count = 0;
+    if (any_closed) {
+        std::fill(search.counts.begin(), search.counts.end(), 0);
+        for (std::size_t c = 0; c < nclasses; ++c) {
+            if (search.sets[c].lazy || search.remaining[c] == 0)
+                continue;
+            for (std::size_t i = search.spans[base + 2 * c]; i < search.spans[base + 2 * c + 1]; ++i) {
+                const word* row = set_row(search, c, search.pool[i]);
+                for (int k = next_bit(row, 1, p.npairs); k > 0; k = next_bit(row, k + 1, p.npairs))
+                    ++search.counts[static_cast<std::size_t>(k)];
+            }
+        }
+        for (int k = 1; k <= p.npairs; ++k) {
+            if (has_bit(search.used.data(), k) || open_group[static_cast<std::size_t>(group_of(search, k))])
+                continue;
+            const auto count = static_cast<std::size_t>(search.counts[static_cast<std::size_t>(k)]);
+            if (count == 0)
+                return;
+            if (tight_number == 0 || count < tight_count) {
+                tight_number = k;
+                tight_count = count;
+            }
+        }
+    }
+    std::size_t tight_class = nclasses;
+    for (std::size_t c = 0; c < nclasses; ++c)
+        if (!search.sets[c].lazy && search.remaining[c] > 0 &&
+            (tight_class == nclasses || list_size(c) < list_size(tight_class)))
+            tight_class = c;
+
+    int only_class = -1;
+    if (search.forced_number != 0 && search.block_class.empty()) {
+        tight_number = search.forced_number;
+        only_class = search.forced_class;
+    } else if (tight_number == 0 || tight_count >= list_size(tight_class)) {
+        // Branch on the class: the set tried is the first (in list order) of all
+        // the sets that the class's remaining countries will hold.
+        const std::size_t begin = search.spans[base + 2 * tight_class];
+        const std::size_t end = search.spans[base + 2 * tight_class + 1];
+        for (std::size_t i = begin; i < end && !search.timed_out; ++i) {
+            const int s = search.pool[i];
+            descend(search, base, static_cast<int>(tight_class), s,
+                    search.sets[tight_class].cost[static_cast<std::size_t>(s)], i + 1);
+        }
+        return;
+    }
+
+    // Branch on the number: one of the sets that hold it, cheapest first.
+    std::vector<option> options;
+    for (std::size_t c = 0; c < nclasses; ++c) {
+        if (search.sets[c].lazy || search.remaining[c] == 0 || (only_class >= 0 && c != static_cast<std::size_t>(only_class)))
+            continue;
+        for (std::size_t i = search.spans[base + 2 * c]; i < search.spans[base + 2 * c + 1]; ++i) {
+            const int s = search.pool[i];
+            if (has_bit(set_row(search, c, s), tight_number))
+                options.push_back({static_cast<int>(c), i, search.sets[c].cost[static_cast<std::size_t>(s)]});
+        }
+    }
+    std::stable_sort(options.begin(), options.end(), [](const option& a, const option& b) { return a.cost < b.cost; });
+    for (const option& o : options) {
+        if (search.timed_out)
+            return;
+        descend(search, base, o.cls, search.pool[o.position], o.cost, 0);
+    }
+}
+
+}  // namespace
+
+void run_cap_search(cap_search& search)
+{
+    const numbering_problem& p = *search.problem;
+    const std::size_t nclasses = search.sets.size();
+    search.used.assign(search.words, 0);
+    search.remaining.clear();
+    for (const country_class& k : p.classes)
+        search.remaining.push_back(static_cast<int>(k.members.size()));
+    search.singles_left = p.singles;
+    search.pool.clear();
+    search.spans.clear();
+    search.block_class.clear();
+    search.block_bits.clear();
+    search.counts.assign(static_cast<std::size_t>(p.npairs) + 1, 0);
+    search.cost = 0;
+    for (std::size_t c = 0; c < nclasses; ++c) {
+        search.spans.push_back(search.pool.size());
+        for (std::size_t s = 0; s < search.sets[c].cost.size(); ++s)
+            search.pool.push_back(static_cast<int>(s));
+        search.spans.push_back(search.pool.size());
+    }
+    held_level(search, 0);
+}

@@ -1,0 +1,140 @@
+#include "solver.h"
+
+#include <algorithm>
+
+#include "symmetry.h"
+
+std::vector<int> meeting_rounds(const numbering_problem& p)
+{
+    std::vector<int> rounds{0};
+    for (int a = 1; a <= p.npairs; ++a)
+        for (int b = a + 1; b <= p.npairs; ++b)
+            rounds.push_back(play_in_round(*p.sched, a, b));
+    std::sort(rounds.begin(), rounds.end());
+    rounds.erase(std::unique(rounds.begin(), rounds.end()), rounds.end());
+    return rounds;
+}
+
+namespace {
+
+// Whether a country of this make-up has any set of numbers under the cap; -1 when
+// time ran out before the answer.
+int has_set(const numbering_problem& p, const country_class& k, int cap, search_clock& clock)
+{
+    cap_graph graph;
+    build_cap_graph(graph, p, cap);
+    set_walk walk;
+    start_walk(walk, p, graph, k.need, graph.all.data(), 0, &clock);
+    if (next_set(walk))
+        return 1;
+    return walk.timed_out ? -1 : 0;
+}
+
+std::int64_t square(int round) { return static_cast<std::int64_t>(round) * round; }
+
+// The lower bound of the sum: every country at least its own least round.
+std::int64_t least_sum(const numbering_problem& p, const std::vector<int>& least)
+{
+    std::int64_t sum = 0;
+    for (std::size_t c = 0; c < p.classes.size(); ++c)
+        sum += static_cast<std::int64_t>(p.classes[c].members.size()) * square(least[c]);
+    return sum;
+}
+
+// The class whose first set the search may fix to hold the first number of a
+// group, when the schedule's rotation allows it: -1 and group -1 when not.
+std::pair<int, int> symmetry_breaker(const numbering_problem& p, const cap_search& search)
+{
+    for (std::size_t c = 0; c < p.classes.size(); ++c) {
+        if (search.sets[c].lazy)
+            continue;
+        for (std::size_t g = 0; g < p.groups.size(); ++g)
+            if (p.classes[c].need[g] > 0 && p.groups[g].last > p.groups[g].first)
+                return {static_cast<int>(c), static_cast<int>(g)};
+    }
+    return {-1, -1};
+}
+
+}  // namespace
+
+std::vector<int> least_rounds(const numbering_problem& p, const std::vector<int>& rounds, search_clock& clock)
+{
+    std::vector<int> least;
+    for (const country_class& k : p.classes) {
+        // The least index of a cap with a set: every cap below lo has none, the cap
+        // at hi has one (the last round of the table joins every two numbers).
+        std::size_t lo = 0, hi = rounds.size() - 1;
+        while (lo < hi) {
+            const std::size_t mid = (lo + hi) / 2;
+            const int answer = has_set(p, k, rounds[mid], clock);
+            if (answer < 0)
+                break;
+            if (answer == 1)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        least.push_back(rounds[lo]);
+    }
+    return least;
+}
+
+solver_result solve_numbering(const numbering_problem& p, const owner_table& start, search_clock& clock,
+                              search_report& report, const search_limits& limits)
+{
+    const std::vector<int> rounds = meeting_rounds(p);
+    const std::vector<int> least = least_rounds(p, rounds, clock);
+    solver_result result;
+    result.bound = {least.empty() ? 0 : *std::max_element(least.begin(), least.end()), least_sum(p, least)};
+    report_lower_bound(report, result.bound);
+    result.best = start;
+    result.best_score = numbering_score(p, start);
+    report_score(report, result.best_score, elapsed_seconds(clock));
+    result.optimal = !better(result.bound, result.best_score);
+    const bool symmetric = !result.optimal && rotation_keeps_meetings(p);
+
+    for (std::size_t r = 0; r < rounds.size() && !result.optimal; ++r) {
+        const int cap = rounds[r];
+        if (cap < result.bound.round)
+            continue;
+        if (cap > result.best_score.round || time_is_up(clock))
+            break;
+        cap_search search;
+        search.report = &report;
+        const bool fits = prepare_cap(search, p, cap, least, limits, clock);
+        if (search.timed_out)
+            break;
+        if (fits) {
+            result.bound = {cap, std::max(least_sum(p, least), sum_bound(search))};
+            search.best_sum = result.best_score.round == cap ? result.best_score.sum : no_sum;
+            if (symmetric) {
+                const auto [c, g] = symmetry_breaker(p, search);
+                if (c >= 0) {
+                    search.forced_class = c;
+                    search.forced_number = p.groups[static_cast<std::size_t>(g)].first;
+                }
+            }
+            if (result.bound.sum < search.best_sum)
+                run_cap_search(search);
+            if (search.found) {
+                result.best = search.best;
+                result.best_score = numbering_score(p, result.best);
+            }
+            if (search.timed_out)
+                break;
+            if (search.found || result.best_score.round == cap) {
+                result.bound = result.best_score;
+                result.optimal = true;
+                break;
+            }
+        }
+        // No numbering has this round: the bound moves on to the next round.
+        if (r + 1 < rounds.size())
+            result.bound = {rounds[r + 1], least_sum(p, least)};
+    }
+    if (result.optimal)
+        report_optimal(report, result.best_score, elapsed_seconds(clock));
+    else
+        report_time_limit(report, result.best_score, result.bound);
+    return result;
+}

@@ -1,0 +1,81 @@
+// Generated fields for the tests and the benchmark of the exact numbering search:
+// schedules (a round robin, two groups with a stationary and a moving group, or
+// meetings drawn at random) and rosters of countries spread over the groups.
+#pragma once
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fullrota.h"
+#include "output.h"
+#include "schedule.h"
+
+inline std::string round_robin_text(int pairs)
+{
+    static output out;
+    open_kept_output(out);
+    write_round_robin(out, pairs, round_robin_base(pairs));
+    flush_output(out);
+    return out.kept;
+}
+
+// Two groups of n: stationary pair j at table j meets moving pair
+// n + 1 + ((n - i + j - shift) mod n) in round i; for even n the moving group
+// skips a table from round n/2 + 1 on, and there are n - 1 rounds.
+inline std::string two_group_text(int n)
+{
+    const int rounds = n % 2 == 0 ? n - 1 : n;
+    const int skip = n % 2 == 0 ? n / 2 + 1 : n + 1;
+    std::string text = std::to_string(rounds) + "\n" + std::to_string(n) + "\n2\n" + std::to_string(n) + "\n" +
+                       std::to_string(n) + "\n";
+    for (int i = 1; i <= rounds; ++i) {
+        const int shift = i >= skip ? 1 : 0;
+        for (int j = 1; j <= n; ++j)
+            text += std::to_string(j) + " " + std::to_string(n + 1 + (n - i + j - shift) % n) + " ";
+        text += "\n";
+    }
+    return text;
+}
+
+// Meetings drawn at random, a pair number possibly meeting several times or never.
+inline std::string random_schedule_text(const std::vector<int>& groups, int rounds, int meetings, std::mt19937& rng)
+{
+    int n = 0;
+    std::string text = std::to_string(rounds) + " " + std::to_string(meetings) + " " + std::to_string(groups.size());
+    for (int size : groups) {
+        text += " " + std::to_string(size);
+        n += size;
+    }
+    std::uniform_int_distribution<int> number(1, n);
+    for (int i = 0; i < rounds * meetings; ++i)
+        text += " " + std::to_string(number(rng)) + " " + std::to_string(number(rng));
+    return text + "\n";
+}
+
+inline void read_schedule_text(const std::string& text, schedule& s)
+{
+    input in = input_from_text(text);
+    read_schedule(in, s);
+}
+
+// Countries of the given sizes, their pairs spread at random over the groups as
+// far as the groups have room; the numbers left over hold one-pair countries.
+inline std::vector<std::vector<int>> random_countries(const std::vector<int>& groups, const std::vector<int>& sizes,
+                                                      std::mt19937& rng)
+{
+    std::vector<int> seats;  // one entry per pair number: its group
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        seats.insert(seats.end(), static_cast<std::size_t>(groups[g]), static_cast<int>(g));
+    std::shuffle(seats.begin(), seats.end(), rng);
+    std::vector<std::vector<int>> countries;
+    std::size_t next = 0;
+    for (int size : sizes) {
+        std::vector<int> pairs(groups.size(), 0);
+        for (int i = 0; i < size && next < seats.size(); ++i)
+            ++pairs[static_cast<std::size_t>(seats[next++])];
+        countries.push_back(pairs);
+    }
+    return countries;
+}
