@@ -1,6 +1,7 @@
 #include "cap_search.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 
 namespace {
@@ -47,6 +48,14 @@ bool enumerate_class(cap_search& search, const country_class& k, class_sets& out
     return true;
 }
 
+// Adds one to the count of every number of the set.
+void count_numbers(int* counts, const word* row, std::size_t words)
+{
+    for (std::size_t w = 0; w < words; ++w)
+        for (word bits = row[w]; bits != 0; bits &= bits - 1)
+            ++counts[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
+}
+
 int group_of(const cap_search& search, int k) { return search.problem->group_of[static_cast<std::size_t>(k)]; }
 
 }  // namespace
@@ -59,6 +68,7 @@ bool prepare_cap(cap_search& search, const numbering_problem& p, int cap, const 
     build_cap_graph(search.graph, p, cap);
     search.words = search.graph.words;
     search.sets.assign(p.classes.size(), class_sets{});
+    init_memo(search.memo, search.words + p.classes.size(), limits.memo_bytes);
     std::size_t held = 0;
     for (std::size_t c = 0; c < p.classes.size(); ++c) {
         class_sets& sets = search.sets[c];
@@ -219,41 +229,66 @@ struct option {
 
 void held_level(cap_search& search, std::size_t base);
 
+// The state of the search: the numbers taken, and per class the countries left
+// and the start of its list.
+const word* state_key(cap_search& search)
+{
+    search.key.assign(search.used.begin(), search.used.end());
+    for (std::size_t c = 0; c < search.sets.size(); ++c)
+        search.key.push_back(static_cast<word>(search.remaining[c]) << 32 | static_cast<word>(search.floor[c]));
+    return search.key.data();
+}
+
 // Places one set and goes one level down, with every list cut to the sets that
 // stay disjoint from it; the chosen class keeps only the sets after `after` in its
 // list when the branch is on the class (its remaining sets then come later).
 void descend(cap_search& search, std::size_t base, int cls, int set, std::int64_t cost, std::size_t after)
 {
+    const int floor = search.floor[static_cast<std::size_t>(cls)];
+    if (after != 0)
+        search.floor[static_cast<std::size_t>(cls)] = set + 1;
     const word* row = set_row(search, static_cast<std::size_t>(cls), set);
     const std::size_t nclasses = search.sets.size();
+    const std::size_t words = search.words;
     const std::size_t pool_size = search.pool.size();
     const std::size_t child = search.spans.size();
     search.spans.resize(child + 2 * nclasses);
+    // The child's counts of candidate sets per number come with its lists.
+    const std::size_t stride = static_cast<std::size_t>(search.problem->npairs) + 1;
+    const std::size_t count_at = child / (2 * nclasses) * stride;
+    if (search.counts.size() < count_at + stride)
+        search.counts.resize(count_at + stride);
+    int* counts = search.counts.data() + count_at;
+    std::fill(counts, counts + stride, 0);
     for (std::size_t c = 0; c < nclasses; ++c) {
         std::size_t begin = search.spans[base + 2 * c], end = search.spans[base + 2 * c + 1];
         if (static_cast<int>(c) == cls && after != 0)
             begin = after;
         const std::size_t from = search.pool.size();
-        if (!search.sets[c].lazy && search.remaining[c] > (static_cast<int>(c) == cls ? 1 : 0))
+        if (!search.sets[c].lazy && search.remaining[c] > (static_cast<int>(c) == cls ? 1 : 0)) {
+            const word* bits = search.sets[c].bits.data();
             for (std::size_t i = begin; i < end; ++i) {
                 const int s = search.pool[i];
-                if (disjoint(set_row(search, c, s), row, search.words))
+                const word* candidate = bits + static_cast<std::size_t>(s) * words;
+                if (words == 1 ? (candidate[0] & row[0]) == 0 : disjoint(candidate, row, words)) {
                     search.pool.push_back(s);
+                    count_numbers(counts, candidate, words);
+                }
             }
+        }
         search.spans[child + 2 * c] = from;
         search.spans[child + 2 * c + 1] = search.pool.size();
     }
     place(search, cls, row, cost);
     held_level(search, child);
     unplace(search, cls, row, cost);
+    search.floor[static_cast<std::size_t>(cls)] = floor;
     search.spans.resize(child);
     search.pool.resize(pool_size);
 }
 
-void held_level(cap_search& search, std::size_t base)
+void explore_level(cap_search& search, std::size_t base)
 {
-    if (out_of_time(search))
-        return;
     const numbering_problem& p = *search.problem;
     const std::size_t nclasses = search.sets.size();
     auto list_size = [&](std::size_t c) { return search.spans[base + 2 * c + 1] - search.spans[base + 2 * c]; };
@@ -301,20 +336,12 @@ void held_level(cap_search& search, std::size_t base)
     int tight_number = 0;
     std::size_t tight_count = 0;
     if (any_closed) {
-        std::fill(search.counts.begin(), search.counts.end(), 0);
-        for (std::size_t c = 0; c < nclasses; ++c) {
-            if (search.sets[c].lazy || search.remaining[c] == 0)
-                continue;
-            for (std::size_t i = search.spans[base + 2 * c]; i < search.spans[base + 2 * c + 1]; ++i) {
-                const word* row = set_row(search, c, search.pool[i]);
-                for (int k = next_bit(row, 1, p.npairs); k > 0; k = next_bit(row, k + 1, p.npairs))
-                    ++search.counts[static_cast<std::size_t>(k)];
-            }
-        }
+        const std::size_t stride = static_cast<std::size_t>(p.npairs) + 1;
+        const int* counts = search.counts.data() + base / (2 * nclasses) * stride;
         for (int k = 1; k <= p.npairs; ++k) {
             if (has_bit(search.used.data(), k) || open_group[static_cast<std::size_t>(group_of(search, k))])
                 continue;
-            const auto count = static_cast<std::size_t>(search.counts[static_cast<std::size_t>(k)]);
+            const auto count = static_cast<std::size_t>(counts[k]);
             if (count == 0)
                 return;
             if (tight_number == 0 || count < tight_count) {
@@ -365,6 +392,23 @@ void held_level(cap_search& search, std::size_t base)
     }
 }
 
+// A state explored before to the end needs no second visit unless the sum it
+// proved still beats the best numbering.
+void held_level(cap_search& search, std::size_t base)
+{
+    if (out_of_time(search))
+        return;
+    const std::int64_t* proved = find_state(search.memo, state_key(search));
+    if (proved != nullptr && (*proved == no_sum || search.cost + *proved >= search.best_sum))
+        return;
+    explore_level(search, base);
+    if (search.timed_out)
+        return;
+    // Nothing below the best numbering is left in this state.
+    store_state(search.memo, state_key(search),
+                search.best_sum == no_sum ? no_sum : search.best_sum - search.cost);
+}
+
 }  // namespace
 
 void run_cap_search(cap_search& search)
@@ -381,11 +425,14 @@ void run_cap_search(cap_search& search)
     search.block_class.clear();
     search.block_bits.clear();
     search.counts.assign(static_cast<std::size_t>(p.npairs) + 1, 0);
+    search.floor.assign(nclasses, 0);
     search.cost = 0;
     for (std::size_t c = 0; c < nclasses; ++c) {
         search.spans.push_back(search.pool.size());
-        for (std::size_t s = 0; s < search.sets[c].cost.size(); ++s)
+        for (std::size_t s = 0; s < search.sets[c].cost.size(); ++s) {
             search.pool.push_back(static_cast<int>(s));
+            count_numbers(search.counts.data(), set_row(search, c, static_cast<int>(s)), search.words);
+        }
         search.spans.push_back(search.pool.size());
     }
     held_level(search, 0);

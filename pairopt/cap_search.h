@@ -18,6 +18,7 @@
 #include "report.h"
 #include "search_clock.h"
 #include "sets.h"
+#include "state_memo.h"
 
 struct class_sets {
     bool lazy = false;               // too many to hold: walked when needed
@@ -29,6 +30,7 @@ struct class_sets {
 struct search_limits {
     std::size_t class_sets = 100000;   // sets held for one class
     std::size_t total_sets = 1000000;  // sets held for all classes together
+    std::size_t memo_bytes = std::size_t{128} << 20;  // states explored, remembered
 };
 
 constexpr std::int64_t no_sum = std::numeric_limits<std::int64_t>::max();
@@ -55,7 +57,10 @@ struct cap_search {
     std::vector<int> block_class;     // the sets placed, in order
     std::vector<word> block_bits;
     std::deque<set_walk> walks;       // one per level of the walk over held-back classes
-    std::vector<int> counts;          // scratch: candidate sets per number
+    std::vector<int> counts;          // candidate sets per number, per open level
+    std::vector<int> floor;           // per class: its list holds no set below this index
+    state_memo memo;
+    std::vector<word> key;            // scratch: the key of the state at hand
     std::int64_t cost = 0;
     std::int64_t nodes = 0;
 
