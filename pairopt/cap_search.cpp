@@ -221,6 +221,8 @@ void lazy_level(cap_search& search, std::size_t depth)
     }
 }
 
+constexpr int single_class = -1;
+
 struct option {
     int cls;
     std::size_t position;  // in the class's list
@@ -244,10 +246,20 @@ const word* state_key(cap_search& search)
 // list when the branch is on the class (its remaining sets then come later).
 void descend(cap_search& search, std::size_t base, int cls, int set, std::int64_t cost, std::size_t after)
 {
-    const int floor = search.floor[static_cast<std::size_t>(cls)];
-    if (after != 0)
-        search.floor[static_cast<std::size_t>(cls)] = set + 1;
-    const word* row = set_row(search, static_cast<std::size_t>(cls), set);
+    // For a one-pair country, set is the number it takes.
+    std::vector<word> lone;
+    const word* row;
+    int floor = 0;
+    if (cls == single_class) {
+        lone.assign(search.words, 0);
+        set_bit(lone.data(), set);
+        row = lone.data();
+    } else {
+        floor = search.floor[static_cast<std::size_t>(cls)];
+        if (after != 0)
+            search.floor[static_cast<std::size_t>(cls)] = set + 1;
+        row = set_row(search, static_cast<std::size_t>(cls), set);
+    }
     const std::size_t nclasses = search.sets.size();
     const std::size_t words = search.words;
     const std::size_t pool_size = search.pool.size();
@@ -279,10 +291,16 @@ void descend(cap_search& search, std::size_t base, int cls, int set, std::int64_
         search.spans[child + 2 * c] = from;
         search.spans[child + 2 * c + 1] = search.pool.size();
     }
-    place(search, cls, row, cost);
-    held_level(search, child);
-    unplace(search, cls, row, cost);
-    search.floor[static_cast<std::size_t>(cls)] = floor;
+    if (cls == single_class) {
+        set_bit(search.used.data(), set);
+        held_level(search, child);
+        clear_bit(search.used.data(), set);
+    } else {
+        place(search, cls, row, cost);
+        held_level(search, child);
+        unplace(search, cls, row, cost);
+        search.floor[static_cast<std::size_t>(cls)] = floor;
+    }
     search.spans.resize(child);
     search.pool.resize(pool_size);
 }
@@ -322,27 +340,27 @@ void explore_level(cap_search& search, std::size_t base)
         return;
     }
 
-    // A free number that only held sets can take must be in one of them; the one
-    // with the fewest candidates is the tightest place to branch.
-    std::vector<bool> open_group(p.groups.size(), false);
-    bool any_closed = false;
-    for (std::size_t g = 0; g < p.groups.size(); ++g) {
-        open_group[g] = search.singles_left[g] > 0;
-        for (std::size_t c = 0; c < nclasses && !open_group[g]; ++c)
-            if (search.sets[c].lazy && search.remaining[c] > 0 && p.classes[c].need[g] > 0)
-                open_group[g] = true;
-        any_closed = any_closed || !open_group[g];
-    }
+    // Every free number goes to a held set or, in its group, to a one-pair
+    // country or a held-back class. Numbers that no held set can take any more
+    // must all find a one-pair country; the number with the fewest ways left is
+    // the tightest place to branch. Groups with held-back classes are left out.
+    const std::size_t stride = static_cast<std::size_t>(p.npairs) + 1;
+    const int* counts = search.counts.data() + base / (2 * nclasses) * stride;
     int tight_number = 0;
     std::size_t tight_count = 0;
-    if (any_closed) {
-        const std::size_t stride = static_cast<std::size_t>(p.npairs) + 1;
-        const int* counts = search.counts.data() + base / (2 * nclasses) * stride;
-        for (int k = 1; k <= p.npairs; ++k) {
-            if (has_bit(search.used.data(), k) || open_group[static_cast<std::size_t>(group_of(search, k))])
+    for (std::size_t g = 0; g < p.groups.size(); ++g) {
+        bool walked = false;
+        for (std::size_t c = 0; c < nclasses && !walked; ++c)
+            walked = search.sets[c].lazy && search.remaining[c] > 0 && p.classes[c].need[g] > 0;
+        if (walked)
+            continue;
+        const int singles = search.singles_left[g];
+        int stranded = 0;
+        for (int k = p.groups[g].first; k <= p.groups[g].last; ++k) {
+            if (has_bit(search.used.data(), k))
                 continue;
-            const auto count = static_cast<std::size_t>(counts[k]);
-            if (count == 0)
+            const auto count = static_cast<std::size_t>(counts[k]) + (singles > 0 ? 1 : 0);
+            if (counts[k] == 0 && ++stranded > singles)
                 return;
             if (tight_number == 0 || count < tight_count) {
                 tight_number = k;
@@ -385,6 +403,13 @@ void explore_level(cap_search& search, std::size_t base)
         }
     }
     std::stable_sort(options.begin(), options.end(), [](const option& a, const option& b) { return a.cost < b.cost; });
+    // Or a one-pair country of its group, which costs nothing: tried first.
+    const auto g = static_cast<std::size_t>(group_of(search, tight_number));
+    if (only_class < 0 && search.singles_left[g] > 0) {
+        --search.singles_left[g];
+        descend(search, base, single_class, tight_number, 0, 0);
+        ++search.singles_left[g];
+    }
     for (const option& o : options) {
         if (search.timed_out)
             return;

@@ -1,0 +1,76 @@
+// The exact numbering search on generated fields of the sizes that tournaments
+// have: the time to prove the best numbering, and the score it proves.
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fields.h"
+#include "local_search.h"
+#include "solver.h"
+
+namespace {
+
+struct bench_field {
+    const char* name;
+    bool two_groups;      // a stationary and a moving group of `size` pairs each
+    int size;             // pairs of the round robin, or of each group
+    std::vector<int> countries;  // pairs per country; the numbers left are one-pair countries
+    unsigned seed;        // spreads the countries over the groups
+};
+
+const std::vector<bench_field>& bench_fields()
+{
+    static const std::vector<bench_field> fields = {
+        {"rr20_4x5", false, 20, {5, 5, 5, 5}, 1},
+        {"rr24_8x3", false, 24, {3, 3, 3, 3, 3, 3, 3, 3}, 1},
+        {"rr30_10_6_4_3_singles", false, 30, {10, 6, 4, 3}, 1},
+        {"rr32_4x8", false, 32, {8, 8, 8, 8}, 1},
+        {"rr40_4x10", false, 40, {10, 10, 10, 10}, 1},
+        {"rr40_6x5_singles", false, 40, {5, 5, 5, 5, 5, 5}, 1},
+        {"rr40_8x5", false, 40, {5, 5, 5, 5, 5, 5, 5, 5}, 1},
+        {"two20_3_to_10_singles", true, 20, {10, 8, 6, 5, 4, 3}, 1},
+        {"two20_8x5", true, 20, {5, 5, 5, 5, 5, 5, 5, 5}, 1},
+        {"two30_12x5", true, 30, std::vector<int>(12, 5), 1},
+        {"two40_16x5", true, 40, std::vector<int>(16, 5), 1},
+        {"two40_10x4_singles", true, 40, std::vector<int>(10, 4), 2},
+    };
+    return fields;
+}
+
+void BM_pairopt_prove(benchmark::State& state, const bench_field& f)
+{
+    schedule s;
+    read_schedule_text(f.two_groups ? two_group_text(f.size) : round_robin_text(f.size), s);
+    const std::vector<int> groups = f.two_groups ? std::vector<int>{f.size, f.size} : std::vector<int>{f.size};
+    std::mt19937 rng(f.seed);
+    const numbering_problem p = make_problem(s, random_countries(groups, f.countries, rng));
+    solver_result result;
+    double seconds = 0;
+    for (auto _ : state) {
+        search_clock clock = real_clock(60);
+        owner_table start = fill_in_order(p);
+        improve_by_swaps(p, start, clock);
+        search_report report;
+        result = solve_numbering(p, start, clock, report);
+        seconds = elapsed_seconds(clock);
+    }
+    state.counters["optimal"] = result.optimal ? 1 : 0;
+    state.counters["round"] = result.best_score.round;
+    state.counters["sum"] = static_cast<double>(result.best_score.sum);
+    state.counters["bound_round"] = result.bound.round;
+    state.counters["bound_sum"] = static_cast<double>(result.bound.sum);
+    state.counters["seconds"] = seconds;
+}
+
+const bool registered = [] {
+    for (const bench_field& f : bench_fields())
+        benchmark::RegisterBenchmark((std::string("BM_pairopt_prove/") + f.name).c_str(),
+                                     [&f](benchmark::State& state) { BM_pairopt_prove(state, f); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+}  // namespace
