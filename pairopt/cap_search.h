@@ -15,7 +15,7 @@
 
 #include "bits.h"
 #include "problem.h"
-#include "report.h"
+#include "search_report.h"
 #include "search_clock.h"
 #include "sets.h"
 #include "state_memo.h"
@@ -28,8 +28,8 @@ struct class_sets {
 };
 
 struct search_limits {
-    std::size_t class_sets = 100000;   // sets held for one class
-    std::size_t total_sets = 1000000;  // sets held for all classes together
+    std::size_t class_sets = 2000000;  // sets held for one class
+    std::size_t total_sets = 4000000;  // sets held for all classes together
     std::size_t memo_bytes = std::size_t{128} << 20;  // states explored, remembered
 };
 

@@ -22,7 +22,7 @@ std::int64_t square(int round) { return static_cast<std::int64_t>(round) * round
 
 }  // namespace
 
-score improve_by_swaps(const numbering_problem& p, owner_table& owner, search_clock& clock)
+round_sum improve_by_swaps(const numbering_problem& p, owner_table& owner, search_clock& clock)
 {
     const schedule& s = *p.sched;
     const std::size_t ncountries = p.countries.size();
@@ -31,7 +31,7 @@ score improve_by_swaps(const numbering_problem& p, owner_table& owner, search_cl
         if (owner[static_cast<std::size_t>(k)] != single_owner)
             numbers[static_cast<std::size_t>(owner[static_cast<std::size_t>(k)])].push_back(k);
     std::vector<int> latest(ncountries);
-    score current;
+    round_sum current;
     for (std::size_t c = 0; c < ncountries; ++c) {
         latest[c] = latest_round(s, numbers[c]);
         current.round = std::max(current.round, latest[c]);
@@ -48,7 +48,7 @@ score improve_by_swaps(const numbering_problem& p, owner_table& owner, search_cl
                 const int ca = owner[static_cast<std::size_t>(a)], cb = owner[static_cast<std::size_t>(b)];
                 if (ca == cb)
                     continue;
-                score trial = current;
+                round_sum trial = current;
                 int new_a = 0, new_b = 0;
                 if (ca != single_owner) {
                     new_a = latest_after_move(s, numbers[static_cast<std::size_t>(ca)], a, b);

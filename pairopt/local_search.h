@@ -7,4 +7,4 @@
 
 // Swaps until no swap of two pairs of one group lowers the score, or time is up;
 // returns the score reached.
-score improve_by_swaps(const numbering_problem& p, owner_table& owner, search_clock& clock);
+round_sum improve_by_swaps(const numbering_problem& p, owner_table& owner, search_clock& clock);

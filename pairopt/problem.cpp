@@ -70,13 +70,13 @@ int latest_round(const schedule& s, const std::vector<int>& numbers)
     return latest;
 }
 
-score numbering_score(const numbering_problem& p, const owner_table& owner)
+round_sum numbering_score(const numbering_problem& p, const owner_table& owner)
 {
     std::vector<std::vector<int>> numbers(p.countries.size());
     for (int k = 1; k <= p.npairs; ++k)
         if (owner[static_cast<std::size_t>(k)] != single_owner)
             numbers[static_cast<std::size_t>(owner[static_cast<std::size_t>(k)])].push_back(k);
-    score result;
+    round_sum result;
     for (const std::vector<int>& held : numbers) {
         const int r = latest_round(*p.sched, held);
         result.round = std::max(result.round, r);

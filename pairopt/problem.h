@@ -45,13 +45,13 @@ using owner_table = std::vector<int>;
 
 // Round first, then sum: the latest round in which two compatriots meet, and the
 // sum over the countries of the square of each country's latest round.
-struct score {
+struct round_sum {
     int round = 0;
     std::int64_t sum = 0;
 };
 
-inline bool operator==(const score& a, const score& b) { return a.round == b.round && a.sum == b.sum; }
-inline bool better(const score& a, const score& b)
+inline bool operator==(const round_sum& a, const round_sum& b) { return a.round == b.round && a.sum == b.sum; }
+inline bool better(const round_sum& a, const round_sum& b)
 {
     return a.round < b.round || (a.round == b.round && a.sum < b.sum);
 }
@@ -60,7 +60,7 @@ inline bool better(const score& a, const score& b)
 int latest_round(const schedule& s, const std::vector<int>& numbers);
 
 // The score of a complete numbering, from the meeting table.
-score numbering_score(const numbering_problem& p, const owner_table& owner);
+round_sum numbering_score(const numbering_problem& p, const owner_table& owner);
 
 // True when the table gives every country exactly its pairs in every group and
 // leaves each group's one-pair countries exactly the numbers they need.

@@ -7,13 +7,13 @@
 
 #include "cap_search.h"
 #include "problem.h"
-#include "report.h"
+#include "search_report.h"
 #include "search_clock.h"
 
 struct solver_result {
     owner_table best;
-    score best_score;
-    score bound;           // no numbering scores below it
+    round_sum best_score;
+    round_sum bound;           // no numbering scores below it
     bool optimal = false;  // best_score == bound, proven
 };
 

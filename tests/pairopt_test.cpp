@@ -18,7 +18,7 @@ namespace {
 
 // The best score of all numberings, by enumerating every one: in each group every
 // arrangement of its countries' pairs (one-pair countries alike) on its numbers.
-score best_by_enumeration(const numbering_problem& p)
+round_sum best_by_enumeration(const numbering_problem& p)
 {
     std::vector<std::vector<int>> labels(p.groups.size());
     for (std::size_t g = 0; g < p.groups.size(); ++g) {
@@ -27,11 +27,11 @@ score best_by_enumeration(const numbering_problem& p)
             labels[g].insert(labels[g].end(), static_cast<std::size_t>(p.countries[c][g]), static_cast<int>(c));
         std::sort(labels[g].begin(), labels[g].end());
     }
-    score best{1 << 30, 0};
+    round_sum best{1 << 30, 0};
     owner_table owner(static_cast<std::size_t>(p.npairs) + 1, single_owner);
     auto arrange = [&](auto& self, std::size_t g) -> void {
         if (g == p.groups.size()) {
-            const score s = numbering_score(p, owner);
+            const round_sum s = numbering_score(p, owner);
             if (better(s, best))
                 best = s;
             return;
@@ -45,11 +45,11 @@ score best_by_enumeration(const numbering_problem& p)
     return best;
 }
 
-std::string score_text(score s) { return std::to_string(s.round) + "/" + std::to_string(s.sum); }
+std::string score_text(round_sum s) { return std::to_string(s.round) + "/" + std::to_string(s.sum); }
 
 // The report lines of a search that ran to the end: the lower bound, every better
 // score in falling order, and the optimum.
-void check_report(const std::string& kept, score bound, score best)
+void check_report(const std::string& kept, round_sum bound, round_sum best)
 {
     std::istringstream lines(kept);
     std::string line;
@@ -166,7 +166,7 @@ TEST(PairoptSearch, KnownSmallScores)
     read_schedule_text(round_robin_text(4), s);
     struct {
         std::vector<std::vector<int>> countries;
-        score best;
+        round_sum best;
     } cases[] = {
         {{{2}, {2}}, {1, 2}},
         {{{4}}, {3, 9}},
@@ -196,7 +196,7 @@ TEST(PairoptSearch, ReportsTheBoundEveryBetterScoreAndTheOptimum)
                            "Score 9/194 after 0.00 seconds\n"
                            "Score 5/59 after 0.00 seconds\n"
                            "Optimal score 5/59, proven in 0.00 seconds\n");
-    EXPECT_EQ(best_by_enumeration(p), (score{5, 59}));
+    EXPECT_EQ(best_by_enumeration(p), (round_sum{5, 59}));
 }
 
 TEST(PairoptSearch, EndsAtTheTimeLimitWithAValidNumberingAndABound)

@@ -1,4 +1,4 @@
-#include "report.h"
+#include "search_report.h"
 
 namespace {
 
@@ -14,14 +14,14 @@ void write_line(search_report& report, const char* line)
 
 }  // namespace
 
-void report_lower_bound(search_report& report, score bound)
+void report_lower_bound(search_report& report, round_sum bound)
 {
     char line[128];
     std::snprintf(line, sizeof line, "Lower bound %d/%lld\n", bound.round, static_cast<long long>(bound.sum));
     write_line(report, line);
 }
 
-void report_score(search_report& report, score found, double seconds)
+void report_score(search_report& report, round_sum found, double seconds)
 {
     char line[128];
     std::snprintf(line, sizeof line, "Score %d/%lld after %.2f seconds\n", found.round,
@@ -29,7 +29,7 @@ void report_score(search_report& report, score found, double seconds)
     write_line(report, line);
 }
 
-void report_optimal(search_report& report, score best, double seconds)
+void report_optimal(search_report& report, round_sum best, double seconds)
 {
     char line[128];
     std::snprintf(line, sizeof line, "Optimal score %d/%lld, proven in %.2f seconds\n", best.round,
@@ -37,7 +37,7 @@ void report_optimal(search_report& report, score best, double seconds)
     write_line(report, line);
 }
 
-void report_time_limit(search_report& report, score best, score bound)
+void report_time_limit(search_report& report, round_sum best, round_sum bound)
 {
     char line[160];
     std::snprintf(line, sizeof line, "Time limit reached: best score %d/%lld, lower bound %d/%lld\n",

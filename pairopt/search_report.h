@@ -14,10 +14,10 @@ struct search_report {
 };
 
 // "Lower bound R/S"
-void report_lower_bound(search_report& report, score bound);
+void report_lower_bound(search_report& report, round_sum bound);
 // "Score R/S after T seconds"
-void report_score(search_report& report, score found, double seconds);
+void report_score(search_report& report, round_sum found, double seconds);
 // "Optimal score R/S, proven in T seconds"
-void report_optimal(search_report& report, score best, double seconds);
+void report_optimal(search_report& report, round_sum best, double seconds);
 // "Time limit reached: best score R/S, lower bound R/S"
-void report_time_limit(search_report& report, score best, score bound);
+void report_time_limit(search_report& report, round_sum best, round_sum bound);
