@@ -1,8 +1,11 @@
 #include "cap_search.h"
 
+#include "lagrange.h"
+
 #include <algorithm>
 #include <bit>
 #include <numeric>
+#include <vector>
 
 namespace {
 
@@ -45,6 +48,7 @@ bool enumerate_class(cap_search& search, const country_class& k, class_sets& out
                     out.bits.begin() + static_cast<std::ptrdiff_t>(i * search.words));
         out.cost[i] = cost[order[i]];
     }
+    out.reduced = out.cost;
     return true;
 }
 
@@ -68,11 +72,15 @@ bool prepare_cap(cap_search& search, const numbering_problem& p, int cap, const 
     build_cap_graph(search.graph, p, cap);
     search.words = search.graph.words;
     search.sets.assign(p.classes.size(), class_sets{});
+    search.price.assign(static_cast<std::size_t>(p.npairs) + 1, 0);
+    search.priced_bound = 0;
+    search.priced = false;
     init_memo(search.memo, search.words + p.classes.size(), limits.memo_bytes);
     std::size_t held = 0;
     for (std::size_t c = 0; c < p.classes.size(); ++c) {
         class_sets& sets = search.sets[c];
-        const std::size_t room = std::min(limits.class_sets, limits.total_sets - held);
+        const std::size_t room = std::min(least_round[c] == 0 ? limits.apart_class_sets : limits.class_sets,
+                                          limits.total_sets - held);
         if (!enumerate_class(search, p.classes[c], sets, room, clock)) {
             if (time_is_up(clock)) {
                 search.timed_out = true;
@@ -91,6 +99,61 @@ bool prepare_cap(cap_search& search, const numbering_problem& p, int cap, const 
     return true;
 }
 
+void set_prices(cap_search& search, std::int64_t upper, std::size_t work)
+{
+    const numbering_problem& p = *search.problem;
+    relaxation r;
+    r.problem = &p;
+    r.upper = upper;
+    std::size_t step_work = 0;
+    for (std::size_t c = 0; c < search.sets.size(); ++c) {
+        const class_sets& sets = search.sets[c];
+        if (sets.lazy)
+            return;
+        priced_class k;
+        k.count = static_cast<int>(p.classes[c].members.size());
+        k.size = p.classes[c].size;
+        k.cost = sets.cost;
+        for (std::size_t s = 0; s < sets.cost.size(); ++s) {
+            const word* row = set_row(search, c, static_cast<int>(s));
+            for (int x = next_bit(row, 1, p.npairs); x > 0; x = next_bit(row, x + 1, p.npairs))
+                k.members.push_back(x);
+        }
+        step_work += k.members.size();
+        r.classes.push_back(std::move(k));
+    }
+    const int steps = static_cast<int>(std::clamp<std::size_t>(work / (step_work + 1), 20, 300));
+    const prices found = find_prices(r, steps, *search.clock);
+    clear_memo(search.memo);
+    search.price = found.price;
+    search.priced_bound = found.bound;
+    search.priced = std::any_of(search.price.begin(), search.price.end(), [](std::int64_t v) { return v != 0; });
+    for (std::size_t c = 0; c < search.sets.size(); ++c) {
+        class_sets& sets = search.sets[c];
+        const std::size_t nsets = sets.cost.size();
+        std::vector<std::int64_t> reduced(nsets);
+        for (std::size_t s = 0; s < nsets; ++s) {
+            reduced[s] = sets.cost[s];
+            for (int i = 0; i < r.classes[c].size; ++i)
+                reduced[s] -= search.price[static_cast<std::size_t>(
+                    r.classes[c].members[s * static_cast<std::size_t>(r.classes[c].size) + static_cast<std::size_t>(i)])];
+        }
+        std::vector<std::size_t> order(nsets);
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return reduced[a] < reduced[b]; });
+        class_sets sorted;
+        sorted.least_cost = sets.least_cost;
+        sorted.bits.resize(sets.bits.size());
+        for (std::size_t i = 0; i < nsets; ++i) {
+            std::copy_n(sets.bits.begin() + static_cast<std::ptrdiff_t>(order[i] * search.words), search.words,
+                        sorted.bits.begin() + static_cast<std::ptrdiff_t>(i * search.words));
+            sorted.cost.push_back(sets.cost[order[i]]);
+            sorted.reduced.push_back(reduced[order[i]]);
+        }
+        sets = std::move(sorted);
+    }
+}
+
 std::int64_t sum_bound(const cap_search& search)
 {
     std::int64_t bound = 0;
@@ -99,18 +162,20 @@ std::int64_t sum_bound(const cap_search& search)
         const auto m = search.problem->classes[c].members.size();
         if (sets.lazy)
             bound += static_cast<std::int64_t>(m) * sets.least_cost;
-        else
-            bound += std::accumulate(sets.cost.begin(), sets.cost.begin() + static_cast<std::ptrdiff_t>(m),
-                                     std::int64_t{0});
+        else {
+            std::vector<std::int64_t> costs = sets.cost;
+            std::nth_element(costs.begin(), costs.begin() + static_cast<std::ptrdiff_t>(m - 1), costs.end());
+            bound += std::accumulate(costs.begin(), costs.begin() + static_cast<std::ptrdiff_t>(m), std::int64_t{0});
+        }
     }
-    return bound;
+    return std::max(bound, search.priced_bound);
 }
 
 namespace {
 
 bool out_of_time(cap_search& search)
 {
-    if (search.timed_out)
+    if (search.timed_out || search.stopped)
         return true;
     if (++search.nodes % nodes_per_clock_reading == 0 && time_is_up(*search.clock))
         search.timed_out = true;
@@ -153,6 +218,7 @@ void record_solution(cap_search& search)
     search.best = owner;
     search.best_sum = search.cost;
     search.found = true;
+    search.stopped = search.stop_at_first;
     if (search.report != nullptr)
         report_score(*search.report, numbering_score(p, owner), elapsed_seconds(*search.clock));
 }
@@ -229,7 +295,6 @@ struct option {
     std::int64_t cost;
 };
 
-void held_level(cap_search& search, std::size_t base);
 
 // The state of the search: the numbers taken, and per class the countries left
 // and the start of its list.
@@ -244,65 +309,101 @@ const word* state_key(cap_search& search)
 // Places one set and goes one level down, with every list cut to the sets that
 // stay disjoint from it; the chosen class keeps only the sets after `after` in its
 // list when the branch is on the class (its remaining sets then come later).
+bool proved_before(cap_search& search);
+void visit_level(cap_search& search, std::size_t base);
+
 void descend(cap_search& search, std::size_t base, int cls, int set, std::int64_t cost, std::size_t after)
 {
+    if (out_of_time(search))
+        return;
     // For a one-pair country, set is the number it takes.
-    std::vector<word> lone;
+    word lone[1] = {0};
+    std::vector<word> lone_row;
     const word* row;
     int floor = 0;
     if (cls == single_class) {
-        lone.assign(search.words, 0);
-        set_bit(lone.data(), set);
-        row = lone.data();
+        if (search.words == 1) {
+            set_bit(lone, set);
+            row = lone;
+        } else {
+            lone_row.assign(search.words, 0);
+            set_bit(lone_row.data(), set);
+            row = lone_row.data();
+        }
+        set_bit(search.used.data(), set);
     } else {
         floor = search.floor[static_cast<std::size_t>(cls)];
         if (after != 0)
             search.floor[static_cast<std::size_t>(cls)] = set + 1;
         row = set_row(search, static_cast<std::size_t>(cls), set);
+        place(search, cls, row, cost);
     }
-    const std::size_t nclasses = search.sets.size();
-    const std::size_t words = search.words;
-    const std::size_t pool_size = search.pool.size();
-    const std::size_t child = search.spans.size();
-    search.spans.resize(child + 2 * nclasses);
-    // The child's counts of candidate sets per number come with its lists.
-    const std::size_t stride = static_cast<std::size_t>(search.problem->npairs) + 1;
-    const std::size_t count_at = child / (2 * nclasses) * stride;
-    if (search.counts.size() < count_at + stride)
-        search.counts.resize(count_at + stride);
-    int* counts = search.counts.data() + count_at;
-    std::fill(counts, counts + stride, 0);
-    for (std::size_t c = 0; c < nclasses; ++c) {
-        std::size_t begin = search.spans[base + 2 * c], end = search.spans[base + 2 * c + 1];
-        if (static_cast<int>(c) == cls && after != 0)
-            begin = after;
-        const std::size_t from = search.pool.size();
-        if (!search.sets[c].lazy && search.remaining[c] > (static_cast<int>(c) == cls ? 1 : 0)) {
-            const word* bits = search.sets[c].bits.data();
-            for (std::size_t i = begin; i < end; ++i) {
-                const int s = search.pool[i];
-                const word* candidate = bits + static_cast<std::size_t>(s) * words;
-                if (words == 1 ? (candidate[0] & row[0]) == 0 : disjoint(candidate, row, words)) {
-                    search.pool.push_back(s);
-                    count_numbers(counts, candidate, words);
+    if (!proved_before(search)) {
+        const std::size_t nclasses = search.sets.size();
+        const std::size_t words = search.words;
+        const std::size_t pool_size = search.pool.size();
+        const std::size_t child = search.spans.size();
+        search.spans.resize(child + 2 * nclasses);
+        // The child's counts of candidate sets per number come with its lists.
+        const std::size_t stride = static_cast<std::size_t>(search.problem->npairs) + 1;
+        const std::size_t count_at = child / (2 * nclasses) * stride;
+        if (search.counts.size() < count_at + stride)
+            search.counts.resize(count_at + stride);
+        int* counts = search.counts.data() + count_at;
+        std::fill(counts, counts + stride, 0);
+        for (std::size_t c = 0; c < nclasses; ++c) {
+            std::size_t begin = search.spans[base + 2 * c], end = search.spans[base + 2 * c + 1];
+            if (static_cast<int>(c) == cls && after != 0)
+                begin = after;
+            const std::size_t from = search.pool.size();
+            if (!search.sets[c].lazy && search.remaining[c] > 0) {
+                const word* bits = search.sets[c].bits.data();
+                for (std::size_t i = begin; i < end; ++i) {
+                    const int s = search.pool[i];
+                    const word* candidate = bits + static_cast<std::size_t>(s) * words;
+                    if (words == 1 ? (candidate[0] & row[0]) == 0 : disjoint(candidate, row, words)) {
+                        search.pool.push_back(s);
+                        count_numbers(counts, candidate, words);
+                    }
                 }
             }
+            search.spans[child + 2 * c] = from;
+            search.spans[child + 2 * c + 1] = search.pool.size();
         }
-        search.spans[child + 2 * c] = from;
-        search.spans[child + 2 * c + 1] = search.pool.size();
+        visit_level(search, child);
+        search.spans.resize(child);
+        search.pool.resize(pool_size);
     }
     if (cls == single_class) {
-        set_bit(search.used.data(), set);
-        held_level(search, child);
         clear_bit(search.used.data(), set);
     } else {
-        place(search, cls, row, cost);
-        held_level(search, child);
         unplace(search, cls, row, cost);
         search.floor[static_cast<std::size_t>(cls)] = floor;
     }
-    search.spans.resize(child);
-    search.pool.resize(pool_size);
+}
+
+// The prices of the free numbers, less those of the dearest free numbers of each
+// group, as many as it has one-pair countries left.
+std::int64_t priced_numbers(cap_search& search)
+{
+    if (!search.priced)
+        return 0;
+    const numbering_problem& p = *search.problem;
+    std::int64_t total = 0;
+    std::vector<std::int64_t> group_prices;
+    for (std::size_t g = 0; g < p.groups.size(); ++g) {
+        group_prices.clear();
+        for (int k = p.groups[g].first; k <= p.groups[g].last; ++k)
+            if (!has_bit(search.used.data(), k))
+                group_prices.push_back(search.price[static_cast<std::size_t>(k)]);
+        const auto t = std::min(static_cast<std::size_t>(search.singles_left[g]), group_prices.size());
+        if (t > 0)
+            std::nth_element(group_prices.begin(), group_prices.begin() + static_cast<std::ptrdiff_t>(t - 1),
+                             group_prices.end(), std::greater<>());
+        total += std::accumulate(group_prices.begin() + static_cast<std::ptrdiff_t>(t), group_prices.end(),
+                                 std::int64_t{0});
+    }
+    return total;
 }
 
 void explore_level(cap_search& search, std::size_t base)
@@ -311,8 +412,10 @@ void explore_level(cap_search& search, std::size_t base)
     const std::size_t nclasses = search.sets.size();
     auto list_size = [&](std::size_t c) { return search.spans[base + 2 * c + 1] - search.spans[base + 2 * c]; };
 
-    // Bound: every class at least its cheapest remaining sets.
-    std::int64_t bound = search.cost;
+    // Bound: the prices of the free numbers, less the dearest ones that the
+    // one-pair countries take, and every class its cheapest remaining sets at
+    // their reduced costs. (With no prices: every class its cheapest sets.)
+    std::int64_t bound = search.cost + priced_numbers(search);
     bool held_left = false, lazy_left = false;
     for (std::size_t c = 0; c < nclasses; ++c) {
         const int m = search.remaining[c];
@@ -328,7 +431,7 @@ void explore_level(cap_search& search, std::size_t base)
             return;
         const std::size_t begin = search.spans[base + 2 * c];
         for (std::size_t i = begin; i < begin + static_cast<std::size_t>(m); ++i)
-            bound += search.sets[c].cost[static_cast<std::size_t>(search.pool[i])];
+            bound += search.sets[c].reduced[static_cast<std::size_t>(search.pool[i])];
     }
     if (bound >= search.best_sum)
         return;
@@ -383,7 +486,7 @@ void explore_level(cap_search& search, std::size_t base)
         // the sets that the class's remaining countries will hold.
         const std::size_t begin = search.spans[base + 2 * tight_class];
         const std::size_t end = search.spans[base + 2 * tight_class + 1];
-        for (std::size_t i = begin; i < end && !search.timed_out; ++i) {
+        for (std::size_t i = begin; i < end && !search.timed_out && !search.stopped; ++i) {
             const int s = search.pool[i];
             descend(search, base, static_cast<int>(tight_class), s,
                     search.sets[tight_class].cost[static_cast<std::size_t>(s)], i + 1);
@@ -411,23 +514,25 @@ void explore_level(cap_search& search, std::size_t base)
         ++search.singles_left[g];
     }
     for (const option& o : options) {
-        if (search.timed_out)
+        if (search.timed_out || search.stopped)
             return;
         descend(search, base, o.cls, search.pool[o.position], o.cost, 0);
     }
 }
 
 // A state explored before to the end needs no second visit unless the sum it
-// proved still beats the best numbering.
-void held_level(cap_search& search, std::size_t base)
+// proved still beats the best numbering. Asked before the lists of the state are
+// made, since most states come again.
+bool proved_before(cap_search& search)
 {
-    if (out_of_time(search))
-        return;
     const std::int64_t* proved = find_state(search.memo, state_key(search));
-    if (proved != nullptr && (*proved == no_sum || search.cost + *proved >= search.best_sum))
-        return;
+    return proved != nullptr && (*proved == no_sum || search.cost + *proved >= search.best_sum);
+}
+
+void visit_level(cap_search& search, std::size_t base)
+{
     explore_level(search, base);
-    if (search.timed_out)
+    if (search.timed_out || search.stopped)
         return;
     // Nothing below the best numbering is left in this state.
     store_state(search.memo, state_key(search),
@@ -460,5 +565,5 @@ void run_cap_search(cap_search& search)
         }
         search.spans.push_back(search.pool.size());
     }
-    held_level(search, 0);
+    visit_level(search, 0);
 }

@@ -23,12 +23,16 @@
 struct class_sets {
     bool lazy = false;               // too many to hold: walked when needed
     std::vector<word> bits;          // one row per set
-    std::vector<std::int64_t> cost;  // square of each set's latest round, ascending
+    std::vector<std::int64_t> cost;  // square of each set's latest round
+    std::vector<std::int64_t> reduced;  // cost less the prices of its numbers; the sets ascend by it
     std::int64_t least_cost = 0;     // no set of the class costs less
 };
 
 struct search_limits {
     std::size_t class_sets = 2000000;  // sets held for one class
+    // A class whose pairs can all be kept apart (in a group that never meets
+    // itself, say) has sets in plenty: beyond this many it is walked at the end.
+    std::size_t apart_class_sets = 100000;
     std::size_t total_sets = 4000000;  // sets held for all classes together
     std::size_t memo_bytes = std::size_t{128} << 20;  // states explored, remembered
 };
@@ -57,6 +61,9 @@ struct cap_search {
     std::vector<int> block_class;     // the sets placed, in order
     std::vector<word> block_bits;
     std::deque<set_walk> walks;       // one per level of the walk over held-back classes
+    std::vector<std::int64_t> price;  // per pair number: its price in the bound (see lagrange.h)
+    bool priced = false;              // some price is not 0
+    std::int64_t priced_bound = 0;    // the bound with these prices at the start
     std::vector<int> counts;          // candidate sets per number, per open level
     std::vector<int> floor;           // per class: its list holds no set below this index
     state_memo memo;
@@ -69,6 +76,8 @@ struct cap_search {
     bool found = false;
     owner_table best;
     bool timed_out = false;
+    bool stop_at_first = false;       // end the search at the first numbering found
+    bool stopped = false;             // it did
 };
 
 // Builds the cap graph and the sets of every class under the cap. least_round
@@ -77,8 +86,15 @@ struct cap_search {
 bool prepare_cap(cap_search& search, const numbering_problem& p, int cap, const std::vector<int>& least_round,
                  const search_limits& limits, search_clock& clock);
 
-// The lowest sum that any numbering within the cap can reach, counting for every
-// class its cheapest sets.
+// Prices the pair numbers for a stronger bound on the sum (when every class is
+// held), and orders every class's sets by their cost less their prices. upper is
+// a sum that some numbering within the cap is known or guessed not to exceed.
+// The memo of explored states is emptied, since its keys name places in the lists.
+// The steps of the search for prices stop at about `work` reads of set numbers.
+void set_prices(cap_search& search, std::int64_t upper, std::size_t work);
+
+// The lowest sum that any numbering within the cap can reach: every class at
+// least its cheapest sets, or the priced bound when that is higher.
 std::int64_t sum_bound(const cap_search& search);
 
 // Searches for numberings within the cap whose sum is below search.best_sum;

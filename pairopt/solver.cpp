@@ -32,6 +32,20 @@ int has_set(const numbering_problem& p, const country_class& k, int cap, search_
 
 std::int64_t square(int round) { return static_cast<std::int64_t>(round) * round; }
 
+// The work spent on the prices of a cap (reads of set numbers): a little for every
+// cap, more once a numbering at the cap gives them a target.
+constexpr std::size_t quick_prices = 50000000;
+constexpr std::size_t thorough_prices = 200000000;
+
+// The highest sum of a numbering within the cap: every country at the cap.
+std::int64_t most_sum(const numbering_problem& p, int cap)
+{
+    const auto countries = static_cast<std::int64_t>(p.countries.size());
+    if (countries > 0 && square(cap) > (no_sum - 1) / countries)
+        return no_sum - 1;
+    return countries * square(cap);
+}
+
 // The lower bound of the sum: every country at least its own least round.
 std::int64_t least_sum(const numbering_problem& p, const std::vector<int>& least)
 {
@@ -105,8 +119,11 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
         if (search.timed_out)
             break;
         if (fits) {
+            // A numbering within the cap has at most the cap's square per country:
+            // a bound above that proves that there is none.
+            search.best_sum = result.best_score.round == cap ? result.best_score.sum : most_sum(p, cap) + 1;
+            set_prices(search, search.best_sum - 1, quick_prices);
             result.bound = {cap, std::max(least_sum(p, least), sum_bound(search))};
-            search.best_sum = result.best_score.round == cap ? result.best_score.sum : no_sum;
             if (symmetric) {
                 const auto [c, g] = symmetry_breaker(p, search);
                 if (c >= 0) {
@@ -114,8 +131,19 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
                     search.forced_number = p.groups[static_cast<std::size_t>(g)].first;
                 }
             }
-            if (result.bound.sum < search.best_sum)
+            if (result.bound.sum < search.best_sum) {
+                // Without a numbering at this round yet, the first one found gives
+                // the prices a target to aim at; the search then starts again.
+                search.stop_at_first = result.best_score.round != cap;
                 run_cap_search(search);
+                if (search.stopped && result.bound.sum < search.best_sum) {
+                    search.stop_at_first = search.stopped = false;
+                    set_prices(search, search.best_sum, thorough_prices);
+                    result.bound.sum = std::max(result.bound.sum, sum_bound(search));
+                    if (result.bound.sum < search.best_sum)
+                        run_cap_search(search);
+                }
+            }
             if (search.found) {
                 result.best = search.best;
                 result.best_score = numbering_score(p, result.best);

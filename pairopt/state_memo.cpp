@@ -50,6 +50,12 @@ void init_memo(state_memo& memo, std::size_t key_words, std::size_t bytes)
     make_room(memo, std::min<std::size_t>(memo.most_slots, 1024));
 }
 
+void clear_memo(state_memo& memo)
+{
+    std::fill(memo.taken.begin(), memo.taken.end(), 0);
+    memo.filled = 0;
+}
+
 const std::int64_t* find_state(const state_memo& memo, const word* key)
 {
     if (memo.slots == 0)

@@ -24,6 +24,9 @@ struct state_memo {
 // A memo for keys of the given length, in about the given number of bytes.
 void init_memo(state_memo& memo, std::size_t key_words, std::size_t bytes);
 
+// Forgets every state.
+void clear_memo(state_memo& memo);
+
 // The amount stored for the key, or null.
 const std::int64_t* find_state(const state_memo& memo, const word* key);
 
