@@ -154,9 +154,9 @@ TEST(PairoptSearch, FindsItAlsoWhenNoSetsAreHeldInAdvance)
 {
     // No room for the sets of any class: every country is placed by the walk
     // over the free numbers.
-    check_small_fields(search_limits{0, 0}, 1000);
+    check_small_fields(search_limits{.class_sets = 0, .apart_class_sets = 0, .total_sets = 0}, 1000);
     // Room for a few sets only: some classes are held, others walked.
-    check_small_fields(search_limits{8, 12}, 2000);
+    check_small_fields(search_limits{.class_sets = 8, .apart_class_sets = 8, .total_sets = 12}, 2000);
 }
 
 TEST(PairoptSearch, KnownSmallScores)
@@ -218,4 +218,109 @@ TEST(PairoptSearch, EndsAtTheTimeLimitWithAValidNumberingAndABound)
     const std::string last = "Time limit reached: best score " + score_text(result.best_score) + ", lower bound " +
                              score_text(result.bound) + "\n";
     EXPECT_TRUE(report.kept.ends_with(last)) << report.kept;
+}
+
+TEST(PairoptSets, WalksExactlyTheSetsWithinTheCap)
+{
+    // Every set of the walk, against every choice of numbers with the right count
+    // per group whose meetings all lie within the cap.
+    struct {
+        std::string text;
+        std::vector<int> need;
+        int cap;
+    } cases[] = {
+        {round_robin_text(8), {3}, 3},
+        {round_robin_text(8), {4}, 5},
+        {two_group_text(5), {2, 2}, 3},
+        {two_group_text(4), {1, 2}, 2},
+    };
+    for (const auto& c : cases) {
+        schedule s;
+        read_schedule_text(c.text, s);
+        const numbering_problem p = make_problem(s, {c.need});
+        cap_graph graph;
+        build_cap_graph(graph, p, c.cap);
+        set_walk walk;
+        start_walk(walk, p, graph, c.need, graph.all.data(), 0, nullptr);
+        std::vector<std::vector<int>> walked;
+        while (next_set(walk)) {
+            walked.push_back(walk.chosen);
+            EXPECT_EQ(walk.rounds.back(), latest_round(s, walk.chosen));
+        }
+        std::vector<std::vector<int>> expected;
+        const int n = s.npairs;
+        for (unsigned mask = 0; mask < (1u << n); ++mask) {
+            std::vector<int> numbers, per_group(p.groups.size(), 0);
+            for (int k = 1; k <= n; ++k)
+                if (mask & (1u << (k - 1))) {
+                    numbers.push_back(k);
+                    ++per_group[static_cast<std::size_t>(p.group_of[static_cast<std::size_t>(k)])];
+                }
+            if (per_group == c.need && latest_round(s, numbers) <= c.cap)
+                expected.push_back(numbers);
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(walked, expected);  // ascending, each set once
+        EXPECT_FALSE(expected.empty());
+    }
+}
+
+TEST(PairoptSymmetry, UsesTheMoveOfEveryPairOneTableOnOnlyWhereItKeepsTheRounds)
+{
+    for (int n : {4, 5, 6, 7}) {
+        schedule s;
+        read_schedule_text(two_group_text(n), s);
+        EXPECT_TRUE(rotation_keeps_meetings(make_problem(s, {}))) << n;
+    }
+    // A round robin rotates its rounds, and a two-group schedule with one
+    // meeting moved to another round is no longer symmetric.
+    schedule rr;
+    read_schedule_text(round_robin_text(8), rr);
+    EXPECT_FALSE(rotation_keeps_meetings(make_problem(rr, {})));
+    schedule moved;
+    std::string text = two_group_text(4);
+    text.replace(text.find("1 5 2 6"), 7, "1 5 2 7");  // round 1, table 2: 2 meets 7 twice
+    read_schedule_text(text, moved);
+    EXPECT_FALSE(rotation_keeps_meetings(make_problem(moved, {})));
+}
+
+TEST(PairoptLocalSearch, EndsWhereNoSwapWithinAGroupLowersTheScore)
+{
+    for (unsigned seed = 0; seed < 20; ++seed) {
+        std::mt19937 rng(seed);
+        schedule s;
+        const bool two = seed % 2 == 0;
+        read_schedule_text(two ? two_group_text(8) : round_robin_text(16), s);
+        const std::vector<int> groups = two ? std::vector<int>{8, 8} : std::vector<int>{16};
+        const numbering_problem p = make_problem(s, random_countries(groups, {4, 3, 3, 2}, rng));
+        owner_table owner = fill_in_order(p);
+        const round_sum start = numbering_score(p, owner);
+        search_clock clock = fake_clock(1e9, 0);
+        const round_sum reached = improve_by_swaps(p, owner, clock);
+        ASSERT_TRUE(valid_numbering(p, owner));
+        EXPECT_EQ(reached, numbering_score(p, owner));
+        EXPECT_FALSE(better(start, reached));
+        for (int a = 1; a <= p.npairs; ++a)
+            for (int b = a + 1; b <= p.npairs; ++b) {
+                if (p.group_of[static_cast<std::size_t>(a)] != p.group_of[static_cast<std::size_t>(b)])
+                    continue;
+                std::swap(owner[static_cast<std::size_t>(a)], owner[static_cast<std::size_t>(b)]);
+                EXPECT_FALSE(better(numbering_score(p, owner), reached)) << a << " " << b;
+                std::swap(owner[static_cast<std::size_t>(a)], owner[static_cast<std::size_t>(b)]);
+            }
+    }
+}
+
+TEST(PairoptProblem, GroupsInterchangeableCountriesAndCountsOnePairCountries)
+{
+    schedule s;
+    read_schedule_text(two_group_text(5), s);
+    const numbering_problem p = make_problem(s, {{2, 1}, {1, 0}, {0, 2}, {2, 1}, {0, 1}});
+    EXPECT_EQ(p.countries, (std::vector<std::vector<int>>{{2, 1}, {0, 2}, {2, 1}}));
+    EXPECT_EQ(p.singles, (std::vector<int>{1, 1}));  // the one-pair countries take what is left
+    ASSERT_EQ(p.classes.size(), 2u);
+    EXPECT_EQ(p.classes[0].members, (std::vector<int>{0, 2}));  // largest first
+    EXPECT_EQ(p.classes[1].members, (std::vector<int>{1}));
+    EXPECT_TRUE(valid_numbering(p, fill_in_order(p)));
+    EXPECT_FATAL(make_problem(s, {{4, 0}, {2, 0}}), "group 1 has more pairs than pair numbers");
 }
