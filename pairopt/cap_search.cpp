@@ -79,8 +79,11 @@ bool prepare_cap(cap_search& search, const numbering_problem& p, int cap, const 
     std::size_t held = 0;
     for (std::size_t c = 0; c < p.classes.size(); ++c) {
         class_sets& sets = search.sets[c];
-        const std::size_t room = std::min(least_round[c] == 0 ? limits.apart_class_sets : limits.class_sets,
-                                          limits.total_sets - held);
+        // A held set takes its row of numbers, its cost and reduced cost, and an
+        // entry in the candidate lists.
+        const std::size_t bytes_per_set = search.words * sizeof(word) + 2 * sizeof(std::int64_t) + sizeof(int);
+        const std::size_t room = std::min({least_round[c] == 0 ? limits.apart_class_sets : limits.class_sets,
+                                           limits.total_sets - held, limits.set_bytes / bytes_per_set - held});
         if (!enumerate_class(search, p.classes[c], sets, room, clock)) {
             if (time_is_up(clock)) {
                 search.timed_out = true;

@@ -34,6 +34,7 @@ struct search_limits {
     // itself, say) has sets in plenty: beyond this many it is walked at the end.
     std::size_t apart_class_sets = 100000;
     std::size_t total_sets = 4000000;  // sets held for all classes together
+    std::size_t set_bytes = std::size_t{256} << 20;  // and the memory they may take
     std::size_t memo_bytes = std::size_t{128} << 20;  // states explored, remembered
 };
 
