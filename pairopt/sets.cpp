@@ -51,6 +51,7 @@ void start_walk(set_walk& walk, const numbering_problem& p, const cap_graph& gra
     walk.graph = &graph;
     walk.clock = clock;
     walk.timed_out = false;
+    walk.gave_up = false;
     walk.steps = 0;
     walk.level_group.clear();
     walk.later_need.clear();
@@ -94,6 +95,11 @@ bool next_set(set_walk& walk)
     while (t >= walk.fixed) {
         if ((++walk.steps & 4095) == 0 && walk.clock != nullptr && time_is_up(*walk.clock)) {
             walk.timed_out = true;
+            walk.level = -1;
+            return false;
+        }
+        if (walk.steps == walk.most_steps) {
+            walk.gave_up = true;
             walk.level = -1;
             return false;
         }

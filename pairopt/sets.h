@@ -33,6 +33,8 @@ struct set_walk {
     search_clock* clock = nullptr;  // read every few thousand steps; may be null
     bool timed_out = false;
     std::int64_t steps = 0;
+    std::int64_t most_steps = -1;   // a walk that takes more steps gives up; -1 for no end
+    bool gave_up = false;
     int size = 0;
     int fixed = 0;                  // leading levels given by the caller
     int level = 0;                  // -1 once the walk is over

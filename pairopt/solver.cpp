@@ -17,17 +17,22 @@ std::vector<int> meeting_rounds(const numbering_problem& p)
 
 namespace {
 
+// The steps that the bound of one country alone may take for one cap: a large
+// country among many numbers can take forever to prove that it has no set.
+constexpr std::int64_t bound_steps = 1000000;
+
 // Whether a country of this make-up has any set of numbers under the cap; -1 when
-// time ran out before the answer.
+// the answer did not come within its steps or the time.
 int has_set(const numbering_problem& p, const country_class& k, int cap, search_clock& clock)
 {
     cap_graph graph;
     build_cap_graph(graph, p, cap);
     set_walk walk;
     start_walk(walk, p, graph, k.need, graph.all.data(), 0, &clock);
+    walk.most_steps = bound_steps;
     if (next_set(walk))
         return 1;
-    return walk.timed_out ? -1 : 0;
+    return walk.timed_out || walk.gave_up ? -1 : 0;
 }
 
 std::int64_t square(int round) { return static_cast<std::int64_t>(round) * round; }
