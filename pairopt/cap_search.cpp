@@ -13,7 +13,7 @@ constexpr int nodes_per_clock_reading = 1024;
 
 std::int64_t square(int round) { return static_cast<std::int64_t>(round) * round; }
 
-const word* set_row(const cap_search& search, std::size_t c, int index)
+const bit_word* set_row(const cap_search& search, std::size_t c, int index)
 {
     return search.sets[c].bits.data() + static_cast<std::size_t>(index) * search.words;
 }
@@ -25,7 +25,7 @@ bool enumerate_class(cap_search& search, const country_class& k, class_sets& out
 {
     set_walk walk;
     start_walk(walk, *search.problem, search.graph, k.need, search.graph.all.data(), 0, &clock);
-    std::vector<word> bits;
+    std::vector<bit_word> bits;
     std::vector<std::int64_t> cost;
     while (next_set(walk)) {
         if (cost.size() == room)
@@ -53,10 +53,10 @@ bool enumerate_class(cap_search& search, const country_class& k, class_sets& out
 }
 
 // Adds one to the count of every number of the set.
-void count_numbers(int* counts, const word* row, std::size_t words)
+void count_numbers(int* counts, const bit_word* row, std::size_t words)
 {
     for (std::size_t w = 0; w < words; ++w)
-        for (word bits = row[w]; bits != 0; bits &= bits - 1)
+        for (bit_word bits = row[w]; bits != 0; bits &= bits - 1)
             ++counts[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
 }
 
@@ -81,7 +81,7 @@ bool prepare_cap(cap_search& search, const numbering_problem& p, int cap, const 
         class_sets& sets = search.sets[c];
         // A held set takes its row of numbers, its cost and reduced cost, and an
         // entry in the candidate lists.
-        const std::size_t bytes_per_set = search.words * sizeof(word) + 2 * sizeof(std::int64_t) + sizeof(int);
+        const std::size_t bytes_per_set = search.words * sizeof(bit_word) + 2 * sizeof(std::int64_t) + sizeof(int);
         const std::size_t room = std::min({least_round[c] == 0 ? limits.apart_class_sets : limits.class_sets,
                                            limits.total_sets - held, limits.set_bytes / bytes_per_set - held});
         if (!enumerate_class(search, p.classes[c], sets, room, clock)) {
@@ -118,7 +118,7 @@ void set_prices(cap_search& search, std::int64_t upper, std::size_t work)
         k.size = p.classes[c].size;
         k.cost = sets.cost;
         for (std::size_t s = 0; s < sets.cost.size(); ++s) {
-            const word* row = set_row(search, c, static_cast<int>(s));
+            const bit_word* row = set_row(search, c, static_cast<int>(s));
             for (int x = next_bit(row, 1, p.npairs); x > 0; x = next_bit(row, x + 1, p.npairs))
                 k.members.push_back(x);
         }
@@ -185,7 +185,7 @@ bool out_of_time(cap_search& search)
     return search.timed_out;
 }
 
-void place(cap_search& search, int c, const word* row, std::int64_t cost)
+void place(cap_search& search, int c, const bit_word* row, std::int64_t cost)
 {
     for (std::size_t i = 0; i < search.words; ++i)
         search.used[i] |= row[i];
@@ -195,7 +195,7 @@ void place(cap_search& search, int c, const word* row, std::int64_t cost)
     search.block_bits.insert(search.block_bits.end(), row, row + search.words);
 }
 
-void unplace(cap_search& search, int c, const word* row, std::int64_t cost)
+void unplace(cap_search& search, int c, const bit_word* row, std::int64_t cost)
 {
     for (std::size_t i = 0; i < search.words; ++i)
         search.used[i] &= ~row[i];
@@ -214,7 +214,7 @@ void record_solution(cap_search& search)
     for (std::size_t b = 0; b < search.block_class.size(); ++b) {
         const auto c = static_cast<std::size_t>(search.block_class[b]);
         const int country = p.classes[c].members[next_member[c]++];
-        const word* row = search.block_bits.data() + b * search.words;
+        const bit_word* row = search.block_bits.data() + b * search.words;
         for (int k = next_bit(row, 1, p.npairs); k > 0; k = next_bit(row, k + 1, p.npairs))
             owner[static_cast<std::size_t>(k)] = country;
     }
@@ -239,7 +239,7 @@ void lazy_level(cap_search& search, std::size_t depth)
         rest += search.remaining[c] * search.sets[c].least_cost;
     if (search.cost + rest >= search.best_sum)
         return;
-    std::vector<word> free_numbers(search.words);
+    std::vector<bit_word> free_numbers(search.words);
     for (std::size_t i = 0; i < search.words; ++i)
         free_numbers[i] = search.graph.all[i] & ~search.used[i];
     const int x = next_bit(free_numbers.data(), 1, p.npairs);
@@ -262,7 +262,7 @@ void lazy_level(cap_search& search, std::size_t depth)
         if (need[static_cast<std::size_t>(g)] == 0)
             continue;
         start_walk(walk, p, search.graph, need, free_numbers.data(), x, search.clock);
-        std::vector<word> row(search.words);
+        std::vector<bit_word> row(search.words);
         while (next_set(walk)) {
             const std::int64_t cost = square(walk.rounds.back());
             if (search.cost + cost + rest - search.sets[c].least_cost >= search.best_sum)
@@ -301,11 +301,11 @@ struct option {
 
 // The state of the search: the numbers taken, and per class the countries left
 // and the start of its list.
-const word* state_key(cap_search& search)
+const bit_word* state_key(cap_search& search)
 {
     search.key.assign(search.used.begin(), search.used.end());
     for (std::size_t c = 0; c < search.sets.size(); ++c)
-        search.key.push_back(static_cast<word>(search.remaining[c]) << 32 | static_cast<word>(search.floor[c]));
+        search.key.push_back(static_cast<bit_word>(search.remaining[c]) << 32 | static_cast<bit_word>(search.floor[c]));
     return search.key.data();
 }
 
@@ -320,9 +320,9 @@ void descend(cap_search& search, std::size_t base, int cls, int set, std::int64_
     if (out_of_time(search))
         return;
     // For a one-pair country, set is the number it takes.
-    word lone[1] = {0};
-    std::vector<word> lone_row;
-    const word* row;
+    bit_word lone[1] = {0};
+    std::vector<bit_word> lone_row;
+    const bit_word* row;
     int floor = 0;
     if (cls == single_class) {
         if (search.words == 1) {
@@ -360,10 +360,10 @@ void descend(cap_search& search, std::size_t base, int cls, int set, std::int64_
                 begin = after;
             const std::size_t from = search.pool.size();
             if (!search.sets[c].lazy && search.remaining[c] > 0) {
-                const word* bits = search.sets[c].bits.data();
+                const bit_word* bits = search.sets[c].bits.data();
                 for (std::size_t i = begin; i < end; ++i) {
                     const int s = search.pool[i];
-                    const word* candidate = bits + static_cast<std::size_t>(s) * words;
+                    const bit_word* candidate = bits + static_cast<std::size_t>(s) * words;
                     if (words == 1 ? (candidate[0] & row[0]) == 0 : disjoint(candidate, row, words)) {
                         search.pool.push_back(s);
                         count_numbers(counts, candidate, words);

@@ -22,7 +22,7 @@
 
 struct class_sets {
     bool lazy = false;               // too many to hold: walked when needed
-    std::vector<word> bits;          // one row per set
+    std::vector<bit_word> bits;          // one row per set
     std::vector<std::int64_t> cost;  // square of each set's latest round
     std::vector<std::int64_t> reduced;  // cost less the prices of its numbers; the sets ascend by it
     std::int64_t least_cost = 0;     // no set of the class costs less
@@ -54,13 +54,13 @@ struct cap_search {
     int forced_class = -1;
 
     // The state of the walk.
-    std::vector<word> used;
+    std::vector<bit_word> used;
     std::vector<int> remaining;       // countries of each class still to place
     std::vector<int> singles_left;    // per group
     std::vector<int> pool;            // candidate lists of every open level
     std::vector<std::size_t> spans;   // begin and end in pool of each class's list, per level
     std::vector<int> block_class;     // the sets placed, in order
-    std::vector<word> block_bits;
+    std::vector<bit_word> block_bits;
     std::deque<set_walk> walks;       // one per level of the walk over held-back classes
     std::vector<std::int64_t> price;  // per pair number: its price in the bound (see lagrange.h)
     bool priced = false;              // some price is not 0
@@ -68,7 +68,7 @@ struct cap_search {
     std::vector<int> counts;          // candidate sets per number, per open level
     std::vector<int> floor;           // per class: its list holds no set below this index
     state_memo memo;
-    std::vector<word> key;            // scratch: the key of the state at hand
+    std::vector<bit_word> key;            // scratch: the key of the state at hand
     std::int64_t cost = 0;
     std::int64_t nodes = 0;
 

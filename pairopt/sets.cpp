@@ -11,7 +11,7 @@ void build_cap_graph(cap_graph& graph, const numbering_problem& p, int cap)
     graph.all.assign(graph.words, 0);
     for (int a = 1; a <= n; ++a) {
         set_bit(graph.all.data(), a);
-        word* row = graph.adjacent.data() + static_cast<std::size_t>(a) * graph.words;
+        bit_word* row = graph.adjacent.data() + static_cast<std::size_t>(a) * graph.words;
         for (int b = 1; b <= n; ++b)
             if (b != a && play_in_round(*p.sched, a, b) <= cap)
                 set_bit(row, b);
@@ -20,7 +20,7 @@ void build_cap_graph(cap_graph& graph, const numbering_problem& p, int cap)
 
 namespace {
 
-word* row_of(set_walk& walk, int level)
+bit_word* row_of(set_walk& walk, int level)
 {
     return walk.candidates.data() + static_cast<std::size_t>(level) * walk.graph->words;
 }
@@ -29,7 +29,7 @@ word* row_of(set_walk& walk, int level)
 // give every later level a number of its group.
 bool enough_left(set_walk& walk, int level, int above)
 {
-    const word* row = row_of(walk, level);
+    const bit_word* row = row_of(walk, level);
     const std::vector<group_range>& groups = walk.problem->groups;
     int t = level;
     while (t < walk.size) {
@@ -45,7 +45,7 @@ bool enough_left(set_walk& walk, int level, int above)
 }  // namespace
 
 void start_walk(set_walk& walk, const numbering_problem& p, const cap_graph& graph,
-                const std::vector<int>& need, const word* allowed, int first, search_clock* clock)
+                const std::vector<int>& need, const bit_word* allowed, int first, search_clock* clock)
 {
     walk.problem = &p;
     walk.graph = &graph;
@@ -72,8 +72,8 @@ void start_walk(set_walk& walk, const numbering_problem& p, const cap_graph& gra
         walk.chosen[0] = first;
         walk.fixed = 1;
         walk.level = 1;
-        const word* adj = neighbours(graph, first);
-        word* next = row_of(walk, 1);
+        const bit_word* adj = neighbours(graph, first);
+        bit_word* next = row_of(walk, 1);
         for (std::size_t i = 0; i < graph.words; ++i)
             next[i] = row_of(walk, 0)[i] & adj[i];
         if (walk.size == 1 || !enough_left(walk, 1, first))
@@ -108,7 +108,7 @@ bool next_set(set_walk& walk)
         const int previous = t > 0 ? walk.chosen[ut - 1] : 0;
         int from = walk.chosen[ut] != 0 ? walk.chosen[ut] + 1 : previous + 1;
         from = std::max(from, range.first);
-        const word* row = row_of(walk, t);
+        const bit_word* row = row_of(walk, t);
         const int y = next_bit(row, from, range.last);
         // The numbers after y in the group must still fill this group's later levels.
         if (y < 0 || count_bits(row, y + 1, range.last) < walk.later_need[ut]) {
@@ -125,8 +125,8 @@ bool next_set(set_walk& walk)
             walk.level = t;
             return true;
         }
-        const word* adj = neighbours(*walk.graph, y);
-        word* next = row_of(walk, t + 1);
+        const bit_word* adj = neighbours(*walk.graph, y);
+        bit_word* next = row_of(walk, t + 1);
         for (std::size_t i = 0; i < walk.graph->words; ++i)
             next[i] = row[i] & adj[i];
         if (!enough_left(walk, t + 1, y))

@@ -16,13 +16,13 @@
 struct cap_graph {
     int cap = 0;
     std::size_t words = 0;
-    std::vector<word> adjacent;  // one row per pair number 0..n; row 0 unused
-    std::vector<word> all;       // every pair number 1..n
+    std::vector<bit_word> adjacent;  // one row per pair number 0..n; row 0 unused
+    std::vector<bit_word> all;       // every pair number 1..n
 };
 
 void build_cap_graph(cap_graph& graph, const numbering_problem& p, int cap);
 
-inline const word* neighbours(const cap_graph& graph, int k)
+inline const bit_word* neighbours(const cap_graph& graph, int k)
 {
     return graph.adjacent.data() + static_cast<std::size_t>(k) * graph.words;
 }
@@ -40,7 +40,7 @@ struct set_walk {
     int level = 0;                  // -1 once the walk is over
     std::vector<int> level_group;   // group of every level: the sets are ascending
     std::vector<int> later_need;    // numbers still wanted in the group after each level
-    std::vector<word> candidates;   // one row per level
+    std::vector<bit_word> candidates;   // one row per level
     std::vector<int> chosen;        // the numbers of the set, ascending
     std::vector<int> rounds;        // latest round of the numbers chosen up to each level
 };
@@ -49,7 +49,7 @@ struct set_walk {
 // numbers of allowed. With a first number (not 0), every set walked holds it as
 // its lowest number; it must belong to the group of the set's lowest level.
 void start_walk(set_walk& walk, const numbering_problem& p, const cap_graph& graph,
-                const std::vector<int>& need, const word* allowed, int first, search_clock* clock);
+                const std::vector<int>& need, const bit_word* allowed, int first, search_clock* clock);
 
 // Moves to the next set; false when there is none (or time is up). The set is
 // then walk.chosen, with latest round walk.rounds.back().

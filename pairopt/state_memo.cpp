@@ -4,9 +4,9 @@
 
 namespace {
 
-std::size_t hash_key(const word* key, std::size_t words)
+std::size_t hash_key(const bit_word* key, std::size_t words)
 {
-    word h = 0x9e3779b97f4a7c15u;
+    bit_word h = 0x9e3779b97f4a7c15u;
     for (std::size_t i = 0; i < words; ++i) {
         h ^= key[i] + 0x9e3779b97f4a7c15u + (h << 6) + (h >> 2);
         h *= 0xff51afd7ed558ccdu;
@@ -16,7 +16,7 @@ std::size_t hash_key(const word* key, std::size_t words)
 }
 
 // The slot holding the key, or the empty slot where it would go.
-std::size_t slot_of(const state_memo& memo, const word* key)
+std::size_t slot_of(const state_memo& memo, const bit_word* key)
 {
     std::size_t i = hash_key(key, memo.key_words) & (memo.slots - 1);
     while (memo.taken[i] &&
@@ -43,7 +43,7 @@ void make_room(state_memo& memo, std::size_t slots)
 void init_memo(state_memo& memo, std::size_t key_words, std::size_t bytes)
 {
     memo.key_words = key_words;
-    const std::size_t per_slot = key_words * sizeof(word) + sizeof(std::int64_t) + 1;
+    const std::size_t per_slot = key_words * sizeof(bit_word) + sizeof(std::int64_t) + 1;
     memo.most_slots = 0;
     for (std::size_t s = 1024; s * per_slot <= bytes; s *= 2)
         memo.most_slots = s;
@@ -56,7 +56,7 @@ void clear_memo(state_memo& memo)
     memo.filled = 0;
 }
 
-const std::int64_t* find_state(const state_memo& memo, const word* key)
+const std::int64_t* find_state(const state_memo& memo, const bit_word* key)
 {
     if (memo.slots == 0)
         return nullptr;
@@ -64,7 +64,7 @@ const std::int64_t* find_state(const state_memo& memo, const word* key)
     return memo.taken[i] ? &memo.values[i] : nullptr;
 }
 
-void store_state(state_memo& memo, const word* key, std::int64_t value)
+void store_state(state_memo& memo, const bit_word* key, std::int64_t value)
 {
     if (memo.slots == 0)
         return;

@@ -16,7 +16,7 @@ struct state_memo {
     std::size_t slots = 0;      // a power of two, or 0 for no memo at all
     std::size_t most_slots = 0; // the most that the room allows
     std::size_t filled = 0;
-    std::vector<word> keys;     // slots × key_words
+    std::vector<bit_word> keys;     // slots × key_words
     std::vector<std::int64_t> values;
     std::vector<unsigned char> taken;
 };
@@ -28,7 +28,7 @@ void init_memo(state_memo& memo, std::size_t key_words, std::size_t bytes);
 void clear_memo(state_memo& memo);
 
 // The amount stored for the key, or null.
-const std::int64_t* find_state(const state_memo& memo, const word* key);
+const std::int64_t* find_state(const state_memo& memo, const bit_word* key);
 
 // Stores (or replaces) the amount for the key.
-void store_state(state_memo& memo, const word* key, std::int64_t value);
+void store_state(state_memo& memo, const bit_word* key, std::int64_t value);
