@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "cap_heuristic.h"
+#include "local_search.h"
 #include "symmetry.h"
 
 std::vector<int> meeting_rounds(const numbering_problem& p)
@@ -41,6 +43,9 @@ std::int64_t square(int round) { return static_cast<std::int64_t>(round) * round
 // cap, more once a numbering at the cap gives them a target.
 constexpr std::size_t quick_prices = 50000000;
 constexpr std::size_t thorough_prices = 200000000;
+
+// Swaps that the hunt for a numbering within a cap may weigh.
+constexpr std::int64_t hunt_trials = 2000000;
 
 // The highest sum of a numbering within the cap: every country at the cap.
 std::int64_t most_sum(const numbering_problem& p, int cap)
@@ -126,9 +131,24 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
         if (fits) {
             // A numbering within the cap has at most the cap's square per country:
             // a bound above that proves that there is none.
-            search.best_sum = result.best_score.round == cap ? result.best_score.sum : most_sum(p, cap) + 1;
-            set_prices(search, search.best_sum - 1, quick_prices);
+            const bool held = result.best_score.round == cap;
+            search.best_sum = held ? result.best_score.sum : most_sum(p, cap) + 1;
+            set_prices(search, search.best_sum - 1, held ? thorough_prices : quick_prices);
             result.bound = {cap, std::max(least_sum(p, least), sum_bound(search))};
+            if (!held && result.bound.sum < search.best_sum) {
+                // Swaps may find a numbering within the cap long before the search
+                // does; it then gives the prices a target to aim at.
+                owner_table hunted = result.best;
+                if (hunt_within_cap(p, hunted, cap, hunt_trials, static_cast<std::uint64_t>(cap), clock)) {
+                    improve_by_swaps(p, hunted, clock);
+                    result.best = hunted;
+                    result.best_score = numbering_score(p, hunted);
+                    report_score(report, result.best_score, elapsed_seconds(clock));
+                    search.best_sum = result.best_score.sum;
+                    set_prices(search, search.best_sum, thorough_prices);
+                    result.bound.sum = std::max(result.bound.sum, sum_bound(search));
+                }
+            }
             if (symmetric) {
                 const auto [c, g] = symmetry_breaker(p, search);
                 if (c >= 0) {
