@@ -15,6 +15,35 @@ namespace {
 
 constexpr int large_field = 4000;
 
+// Times write(out) into the suite's writer on /dev/null; numbers is how many pair
+// numbers one schedule holds.
+template <typename Write>
+void time_writer(benchmark::State& state, std::int64_t numbers, Write write)
+{
+    int fd = open("/dev/null", O_WRONLY);
+    static output out;
+    open_output(out, fd);
+    for (auto _ : state) {
+        write(out);
+        flush_output(out);
+    }
+    close(fd);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * numbers);
+}
+
+// Times write(file) with printf on /dev/null, for the same schedule.
+template <typename Write>
+void time_printf(benchmark::State& state, std::int64_t numbers, Write write)
+{
+    std::FILE* file = std::fopen("/dev/null", "w");
+    for (auto _ : state) {
+        write(file);
+        std::fflush(file);
+    }
+    std::fclose(file);
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * numbers);
+}
+
 // The round robin of write_round_robin, written number by number with printf("%d ").
 void printf_round_robin(std::FILE* file, int pairs, const std::vector<int>& base)
 {
@@ -34,48 +63,20 @@ void printf_round_robin(std::FILE* file, int pairs, const std::vector<int>& base
     }
 }
 
-void numbers_per_run(benchmark::State& state, std::int64_t numbers)
-{
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * numbers);
-}
-
-void numbers_written(benchmark::State& state, int pairs)
-{
-    numbers_per_run(state, static_cast<std::int64_t>(pairs) * (pairs - 1));
-}
-
-// The numbers of the rounds of two groups of n pairs.
-void two_group_numbers(benchmark::State& state, int n)
-{
-    numbers_per_run(state, static_cast<std::int64_t>(n % 2 == 0 ? n - 1 : n) * 2 * n);
-}
+std::int64_t round_robin_numbers(int pairs) { return static_cast<std::int64_t>(pairs) * (pairs - 1); }
 
 void BM_fullrota_writer(benchmark::State& state)
 {
     const int pairs = static_cast<int>(state.range(0));
     const std::vector<int> base = round_robin_base(pairs);
-    int fd = open("/dev/null", O_WRONLY);
-    static output out;
-    open_output(out, fd);
-    for (auto _ : state) {
-        write_round_robin(out, pairs, base);
-        flush_output(out);
-    }
-    close(fd);
-    numbers_written(state, pairs);
+    time_writer(state, round_robin_numbers(pairs), [&](output& out) { write_round_robin(out, pairs, base); });
 }
 
 void BM_fullrota_printf(benchmark::State& state)
 {
     const int pairs = static_cast<int>(state.range(0));
     const std::vector<int> base = round_robin_base(pairs);
-    std::FILE* file = std::fopen("/dev/null", "w");
-    for (auto _ : state) {
-        printf_round_robin(file, pairs, base);
-        std::fflush(file);
-    }
-    std::fclose(file);
-    numbers_written(state, pairs);
+    time_printf(state, round_robin_numbers(pairs), [&](std::FILE* file) { printf_round_robin(file, pairs, base); });
 }
 
 // The schedule of write_two_groups, written with printf.
@@ -92,34 +93,22 @@ void printf_two_groups(std::FILE* file, int n)
     }
 }
 
+std::int64_t two_group_numbers(int n) { return static_cast<std::int64_t>(n % 2 == 0 ? n - 1 : n) * 2 * n; }
+
 void BM_tworota_writer(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    int fd = open("/dev/null", O_WRONLY);
-    static output out;
-    open_output(out, fd);
-    for (auto _ : state) {
-        write_two_groups(out, n);
-        flush_output(out);
-    }
-    close(fd);
-    two_group_numbers(state, n);
+    time_writer(state, two_group_numbers(n), [n](output& out) { write_two_groups(out, n); });
 }
 
 void BM_tworota_printf(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
-    std::FILE* file = std::fopen("/dev/null", "w");
-    for (auto _ : state) {
-        printf_two_groups(file, n);
-        std::fflush(file);
-    }
-    std::fclose(file);
-    two_group_numbers(state, n);
+    time_printf(state, two_group_numbers(n), [n](std::FILE* file) { printf_two_groups(file, n); });
 }
 
-// A large expansion: 2000 rounds of the round-robin base round of 1000 pairs, 500
-// tables, 999 of them rotating, so that the rounds wrap around twice.
+// A large expansion: the round-robin base round of 1000 pairs, 500 tables of which
+// 999 pair numbers rotate, over more rounds than there are rotating pairs.
 base_round large_expansion(int rounds)
 {
     base_round b;
@@ -142,35 +131,21 @@ void printf_expansion(std::FILE* file, const base_round& b)
     }
 }
 
-void expanded_numbers(benchmark::State& state, const base_round& b)
+std::int64_t expanded_numbers(const base_round& b)
 {
-    numbers_per_run(state, static_cast<std::int64_t>(b.rounds) * static_cast<std::int64_t>(b.pairs.size()));
+    return static_cast<std::int64_t>(b.rounds) * static_cast<std::int64_t>(b.pairs.size());
 }
 
 void BM_baserota_writer(benchmark::State& state)
 {
     const base_round b = large_expansion(static_cast<int>(state.range(0)));
-    int fd = open("/dev/null", O_WRONLY);
-    static output out;
-    open_output(out, fd);
-    for (auto _ : state) {
-        write_expansion(out, b);
-        flush_output(out);
-    }
-    close(fd);
-    expanded_numbers(state, b);
+    time_writer(state, expanded_numbers(b), [&b](output& out) { write_expansion(out, b); });
 }
 
 void BM_baserota_printf(benchmark::State& state)
 {
     const base_round b = large_expansion(static_cast<int>(state.range(0)));
-    std::FILE* file = std::fopen("/dev/null", "w");
-    for (auto _ : state) {
-        printf_expansion(file, b);
-        std::fflush(file);
-    }
-    std::fclose(file);
-    expanded_numbers(state, b);
+    time_printf(state, expanded_numbers(b), [&b](std::FILE* file) { printf_expansion(file, b); });
 }
 
 }  // namespace
