@@ -13,8 +13,8 @@
 #include "fatal_matcher.h"
 #include "fullrota.h"
 #include "schedule.h"
+#include "schedule_texts.h"
 #include "subr.h"
-#include "tworota.h"
 
 namespace {
 
@@ -23,29 +23,7 @@ std::string expansion_text(const std::string& input_text)
     base_round b;
     input in = input_from_text(input_text);
     read_base_round(in, b);
-    static output out;
-    open_kept_output(out);
-    write_expansion(out, b);
-    flush_output(out);
-    return out.kept;
-}
-
-std::string round_robin_text(int pairs)
-{
-    static output out;
-    open_kept_output(out);
-    write_round_robin(out, pairs, round_robin_base(pairs));
-    flush_output(out);
-    return out.kept;
-}
-
-std::string two_group_text(int groupsize)
-{
-    static output out;
-    open_kept_output(out);
-    write_two_groups(out, groupsize);
-    flush_output(out);
-    return out.kept;
+    return written_text([&b](output& out) { write_expansion(out, b); });
 }
 
 }  // namespace
@@ -158,6 +136,7 @@ TEST(BaseRound, StoresNoMoreThanTheInputHoldsOrTheHeaderAnnounces)
 #endif
 #endif
 
+#ifndef ADDRESS_SANITIZER
 namespace {
 
 // Feeds a base round of a billion tables through a pipe, with the address space
@@ -199,10 +178,12 @@ namespace {
 
 TEST(BaseRoundDeathTest, RefusesABaseRoundThatCannotBeStored)
 {
-#ifdef ADDRESS_SANITIZER
-    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit leaves";
-#else
     EXPECT_EXIT(read_base_round_beyond_memory(), testing::ExitedWithCode(1),
                 "^Error: base round of 1000000000 tables does not fit in memory\n$");
-#endif
 }
+#else
+TEST(BaseRoundDeathTest, RefusesABaseRoundThatCannotBeStored)
+{
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit leaves";
+}
+#endif

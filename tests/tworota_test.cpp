@@ -7,18 +7,10 @@
 #include <vector>
 
 #include "schedule.h"
+#include "schedule_texts.h"
 #include "subr.h"
 
 namespace {
-
-std::string two_group_text(int groupsize)
-{
-    static output out;
-    open_kept_output(out);
-    write_two_groups(out, groupsize);
-    flush_output(out);
-    return out.kept;
-}
 
 // The moving pair that stationary pair j never meets when the group size is even.
 int missed_partner(int n, int j)
