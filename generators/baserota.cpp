@@ -47,7 +47,7 @@ void read_base_round(input& in, base_round& b)
     b.rotating = read_number(in);
     b.fixed = read_number(in);
     const std::int64_t npairs = total_pairs(b);
-    for (int m = 1; m <= b.meetings; ++m) {
+    for (int m = 0; m < b.meetings; ++m) {  // m < T never steps past INT_MAX
         // Both numbers of a meeting are read before either is tested, so a missing
         // second number is a read_number error, not a range error.
         const int first = read_number(in);
