@@ -9,6 +9,7 @@
 
 namespace {
 
+// A base round whose numbers do not fit in memory is refused before anything is written.
 [[noreturn]] void refuse_base_round(int meetings)
 {
     error("base round of " + std::to_string(meetings) + " tables does not fit in memory");
