@@ -3,6 +3,7 @@ BUILD       ?= build
 ASAN_BUILD  ?= build-asan
 BENCH_BUILD ?= build-bench
 PACKAGE_BUILD ?= build-package
+LINT_BUILD  ?= build-lint
 PREFIX      ?= /usr/local
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 BENCH_ARGS  ?=
@@ -14,7 +15,7 @@ endif
 
 CONFIGURE = cmake -S . -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(WARNINGS)
 
-.PHONY: all build test demo bench sanitize install package clean need-gtest need-benchmark
+.PHONY: all build test demo bench sanitize install package lint clean need-gtest need-benchmark
 
 all: build
 
@@ -56,6 +57,11 @@ package:
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 	@ls $(PACKAGE_BUILD)/*.deb
 
+# The layout (.clang-format) and the checks of .clang-tidy, over every source.
+lint: need-gtest need-benchmark
+	$(CONFIGURE) -B $(LINT_BUILD) -DTESTS_REQUIRED=ON -DBUILD_BENCHMARKS=ON >/dev/null
+	scripts/lint $(LINT_BUILD)
+
 need-gtest:
 	@scripts/need-package libgtest-dev gtest/gtest.h GoogleTest
 
@@ -63,4 +69,4 @@ need-benchmark:
 	@scripts/need-package libbenchmark-dev benchmark/benchmark.h "Google Benchmark"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(LINT_BUILD)
