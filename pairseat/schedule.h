@@ -43,3 +43,10 @@ inline int play_in_round(const schedule& s, int a, int b)
     return s.meet[static_cast<std::size_t>(a - 1) * static_cast<std::size_t>(s.npairs) +
                   static_cast<std::size_t>(b - 1)];
 }
+
+// Row a of the meeting table: entry b - 1 is the round in which a and b meet. A
+// search that looks at many numbers against one placed number reads it in a row.
+inline const std::int32_t* meeting_row(const schedule& s, int a)
+{
+    return s.meet.get() + static_cast<std::size_t>(a - 1) * static_cast<std::size_t>(s.npairs);
+}
