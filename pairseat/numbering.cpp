@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "latest_rounds.h"
 #include "subr.h"
 
 namespace {
@@ -32,13 +33,14 @@ void start_numbering(numbering_state& t, const schedule& s, roster& r, std::uint
     t.pairs = &r;
     seed_random(t.random, seed);
     t.n_pair_order = 0;
-    t.latest.assign(at(r.totalpairs) + 1, 0);
-    t.occupied.assign(at(r.totalpairs) + 1, 0);
-}
-
-int compare_pair(const pair_order_entry& a, const pair_order_entry& b)
-{
-    return (b.key > a.key) - (b.key < a.key);
+    const std::size_t entries = mark_entries(r.totalpairs);
+    if (s.narrow_meet) {
+        t.narrow.latest.assign(entries, 0);
+        t.narrow.occupied.assign(entries, 0);
+    } else {
+        t.wide.latest.assign(entries, 0);
+        t.wide.occupied.assign(entries, 0);
+    }
 }
 
 int compare_country_ref(const country_ref& a, const country_ref& b)
@@ -50,54 +52,54 @@ void order_pairs(numbering_state& t, const country& c)
 {
     if (c.npairs > max_country_pairs)
         error("Too many pairs in a country");
+    // Each pair in turn goes to a random place among those so far, and the pair
+    // that stood there moves to the end: a random order without a sort.
+    random_generator random = t.random;
     int k = 0;
-    for (pair* p = c.pairs; p != nullptr; p = p->next)
-        t.pair_order[k++] = {p, random_value(t.random)};
-    std::sort(t.pair_order, t.pair_order + k, [](const pair_order_entry& a, const pair_order_entry& b) {
-        return compare_pair(a, b) < 0;
-    });
+    for (pair* p = c.pairs; p != nullptr; p = p->next, ++k) {
+        const int place = random_below(random, k + 1);
+        t.pair_order[k] = t.pair_order[place];
+        t.pair_order[place] = p;
+    }
+    t.random = random;
     t.n_pair_order = k;
 }
 
-std::int64_t number_pairs(numbering_state& t, score so_far, score limit)
+namespace {
+
+template <typename cell, typename mark>
+std::int64_t place_pairs(numbering_state& t, number_marks<mark>& marks, const cell* table, score so_far,
+                         score limit)
 {
+    constexpr mark taken = std::numeric_limits<mark>::max();
     roster& r = *t.pairs;
-    std::uint32_t* latest = t.latest.data();
-    std::uint32_t* occupied = t.occupied.data();
+    // Indexed by pair number - 1, like a row of the meeting table.
+    mark* latest = marks.latest.data();
+    mark* occupied = marks.occupied.data();
+    const int n = r.totalpairs;
 
     // Only the numbers of the country's own groups can receive its pairs, so the
     // latest rounds are kept for that span alone; a new country starts from 0 on
     // every free number.
-    int low = r.totalpairs + 1, high = 0;
+    int low = n, high = -1;
     for (int i = 0; i < t.n_pair_order; ++i) {
-        low = std::min(low, t.pair_order[i].pair->first);
-        high = std::max(high, t.pair_order[i].pair->last);
+        low = std::min(low, t.pair_order[i]->first - 1);
+        high = std::max(high, t.pair_order[i]->last - 1);
     }
     if (low <= high)
         std::memcpy(latest + low, occupied + low, at(high - low + 1) * sizeof *latest);
 
-    std::uint32_t result = 0;
+    mark result = 0;
     for (int i = 0; i < t.n_pair_order; ++i) {
-        pair* p = t.pair_order[i].pair;
-        std::uint32_t lowest = taken;
-        for (int j = p->first; j <= p->last; ++j)
-            lowest = std::min(lowest, latest[j]);
+        pair* p = t.pair_order[i];
+        const int first = p->first - 1, last = p->last - 1;
+        const mark lowest = lowest_round(latest, first, last);
         if (lowest == taken)
             error("no place for pair in number_pars");
-        // Among the numbers at the lowest latest round the lowest random part wins,
-        // an exact tie the lowest number; numbers at a later round never would.
-        int chosen = 0;
-        std::int32_t best = 1000;
-        for (int j = p->first; j <= p->last; ++j) {
-            if (latest[j] != lowest)
-                continue;
-            const std::int32_t part = random_value(t.random) % 1000;
-            if (part < best) {
-                best = part;
-                chosen = j;
-            }
-        }
-        r.currentnumbering[at(chosen)] = p;
+        random_generator random = t.random;  // kept in registers over the draws
+        const int chosen = pick_number(latest, first, last, lowest, random);
+        t.random = random;
+        r.currentnumbering[at(chosen) + 1] = p;
         occupied[chosen] = taken;
         latest[chosen] = taken;
         if (lowest > result) {
@@ -105,29 +107,43 @@ std::int64_t number_pairs(numbering_state& t, score so_far, score limit)
             if (!score_beats(with_country(so_far, result), limit))
                 return result;
         }
-        if (i + 1 == t.n_pair_order)
-            break;
         // The compatriots still to come now also meet this pair: one row of the
-        // meeting table over the span.
-        const std::int32_t* row = meeting_row(*t.sched, chosen) - 1;
-        for (int j = low; j <= high; ++j)
-            latest[j] = std::max(latest[j], static_cast<std::uint32_t>(row[j]));
+        // meeting table over the span. Taken numbers keep their mark.
+        if (i + 1 < t.n_pair_order)
+            raise_rounds(latest, table + at(chosen) * at(n), low, high, n);
     }
     return result;
+}
+
+}  // namespace
+
+std::int64_t number_pairs(numbering_state& t, score so_far, score limit)
+{
+    const schedule& s = *t.sched;
+    if (s.narrow_meet)
+        return place_pairs(t, t.narrow, s.narrow_meet.get(), so_far, limit);
+    return place_pairs(t, t.wide, s.wide_meet.get(), so_far, limit);
 }
 
 score numbering_try(numbering_state& t, score limit)
 {
     roster& r = *t.pairs;
     clear_numbering(r);
-    std::fill(t.occupied.begin(), t.occupied.end(), 0);
+    std::fill(t.narrow.occupied.begin(), t.narrow.occupied.end(), 0);
+    std::fill(t.wide.occupied.begin(), t.wide.occupied.end(), 0);
 
     country_ref* refs = r.country_refs;
     for (int i = 0; i < r.ncountries; ++i)
         refs[i].weight = (random_value(t.random) % 1000 + 4000) * static_cast<std::int64_t>(refs[i].country->npairs);
-    std::sort(refs, refs + r.ncountries, [](const country_ref& a, const country_ref& b) {
-        return compare_country_ref(a, b) < 0;
-    });
+    // The table stands as the previous try left it, sorted but for the random part
+    // of the weights, so an insertion sort has little to move.
+    for (int i = 1; i < r.ncountries; ++i) {
+        const country_ref moving = refs[i];
+        int j = i;
+        for (; j > 0 && compare_country_ref(moving, refs[j - 1]) < 0; --j)
+            refs[j] = refs[j - 1];
+        refs[j] = moving;
+    }
 
     score result;
     for (int i = 0; i < r.ncountries; ++i) {

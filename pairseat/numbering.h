@@ -32,9 +32,14 @@ inline bool score_beats(score a, score b)
 constexpr score no_limit{std::numeric_limits<std::int64_t>::max(),
                          std::numeric_limits<std::int64_t>::max()};
 
-struct pair_order_entry {
-    struct pair* pair = nullptr;
-    std::int32_t key = 0;  // random; the pairs are placed by descending key
+// Per pair number, for the country being placed: the latest round against the
+// compatriots placed so far, or the largest value of `mark` for a number that
+// holds a pair; and per pair number that same mark or 0 for the try under way.
+// 16-bit marks go with a narrow meeting table, 64-bit ones with a wide one.
+template <typename mark>
+struct number_marks {
+    std::vector<mark> latest;
+    std::vector<mark> occupied;
 };
 
 // What a try works in: allocated once for the run, so that a try allocates nothing.
@@ -43,29 +48,22 @@ struct numbering_state {
     roster* pairs = nullptr;
     random_generator random;
     // The pairs of the country being placed, in placing order.
-    pair_order_entry pair_order[max_country_pairs];
+    pair* pair_order[max_country_pairs] = {};
     int n_pair_order = 0;
-    // Per pair number, for the country being placed: the latest round against the
-    // compatriots placed so far, or `taken` for a number that holds a pair.
-    std::vector<std::uint32_t> latest;
-    // Per pair number: `taken` or 0, for this try.
-    std::vector<std::uint32_t> occupied;
+    number_marks<std::int16_t> narrow;
+    number_marks<std::int64_t> wide;
 };
-
-// Above every round that the meeting table can hold.
-constexpr std::uint32_t taken = std::numeric_limits<std::uint32_t>::max();
 
 // Ties the state to a schedule and a roster whose numberings exist (init_numbering),
 // and seeds its generator.
 void start_numbering(numbering_state& t, const schedule& s, roster& r, std::uint64_t seed);
 
-// Orders of the sort: the second entry's key or weight against the first's, so that
-// a negative result puts the first entry first (descending order).
-int compare_pair(const pair_order_entry& a, const pair_order_entry& b);
+// The order of the country sort: the second entry's weight against the first's,
+// so that a negative result puts the first entry first (descending weight).
 int compare_country_ref(const country_ref& a, const country_ref& b);
 
-// Fills pair_order with the country's pairs in random order. A country of more
-// than 50 pairs stops with "Too many pairs in a country".
+// Fills pair_order with the country's pairs in random order (every order equally
+// likely). A country of more than 50 pairs stops with "Too many pairs in a country".
 void order_pairs(numbering_state& t, const country& c);
 
 // Places the pairs of pair_order in currentnumbering and returns the country's
