@@ -35,11 +35,11 @@ void start_numbering(numbering_state& t, const schedule& s, roster& r, std::uint
     t.n_pair_order = 0;
     const std::size_t entries = mark_entries(r.totalpairs);
     if (s.narrow_meet) {
-        t.narrow.latest.assign(entries, 0);
-        t.narrow.occupied.assign(entries, 0);
+        t.narrow_latest.assign(entries, 0);
+        t.narrow_taken.assign(entries, 0);
     } else {
-        t.wide.latest.assign(entries, 0);
-        t.wide.occupied.assign(entries, 0);
+        t.wide_latest.assign(entries, 0);
+        t.wide_taken.assign(entries, 0);
     }
 }
 
@@ -68,14 +68,11 @@ void order_pairs(numbering_state& t, const country& c)
 namespace {
 
 template <typename cell, typename mark>
-std::int64_t place_pairs(numbering_state& t, number_marks<mark>& marks, const cell* table, score so_far,
+std::int64_t place_pairs(numbering_state& t, mark* latest, mark* occupied, const cell* table, score so_far,
                          score limit)
 {
     constexpr mark taken = std::numeric_limits<mark>::max();
     roster& r = *t.pairs;
-    // Indexed by pair number - 1, like a row of the meeting table.
-    mark* latest = marks.latest.data();
-    mark* occupied = marks.occupied.data();
     const int n = r.totalpairs;
 
     // Only the numbers of the country's own groups can receive its pairs, so the
@@ -100,8 +97,8 @@ std::int64_t place_pairs(numbering_state& t, number_marks<mark>& marks, const ce
         const int chosen = pick_number(latest, first, last, lowest, random);
         t.random = random;
         r.currentnumbering[at(chosen) + 1] = p;
-        occupied[chosen] = taken;
         latest[chosen] = taken;
+        occupied[chosen] = taken;
         if (lowest > result) {
             result = lowest;
             if (!score_beats(with_country(so_far, result), limit))
@@ -121,17 +118,20 @@ std::int64_t number_pairs(numbering_state& t, score so_far, score limit)
 {
     const schedule& s = *t.sched;
     if (s.narrow_meet)
-        return place_pairs(t, t.narrow, s.narrow_meet.get(), so_far, limit);
-    return place_pairs(t, t.wide, s.wide_meet.get(), so_far, limit);
+        return place_pairs(t, t.narrow_latest.data(), t.narrow_taken.data(), s.narrow_meet.get(), so_far, limit);
+    return place_pairs(t, t.wide_latest.data(), t.wide_taken.data(), s.wide_meet.get(), so_far, limit);
 }
 
-score numbering_try(numbering_state& t, score limit)
+void begin_try(numbering_state& t)
+{
+    clear_numbering(*t.pairs);
+    std::fill(t.narrow_taken.begin(), t.narrow_taken.end(), 0);
+    std::fill(t.wide_taken.begin(), t.wide_taken.end(), 0);
+}
+
+void order_countries(numbering_state& t)
 {
     roster& r = *t.pairs;
-    clear_numbering(r);
-    std::fill(t.narrow.occupied.begin(), t.narrow.occupied.end(), 0);
-    std::fill(t.wide.occupied.begin(), t.wide.occupied.end(), 0);
-
     country_ref* refs = r.country_refs;
     for (int i = 0; i < r.ncountries; ++i)
         refs[i].weight = (random_value(t.random) % 1000 + 4000) * static_cast<std::int64_t>(refs[i].country->npairs);
@@ -144,10 +144,16 @@ score numbering_try(numbering_state& t, score limit)
             refs[j] = refs[j - 1];
         refs[j] = moving;
     }
+}
 
+score numbering_try(numbering_state& t, score limit)
+{
+    begin_try(t);
+    order_countries(t);
+    const roster& r = *t.pairs;
     score result;
     for (int i = 0; i < r.ncountries; ++i) {
-        order_pairs(t, *refs[i].country);
+        order_pairs(t, *r.country_refs[i].country);
         result = with_country(result, number_pairs(t, result, limit));
         // Rounds and sums only grow as countries are added: once the try cannot
         // beat the limit, the remaining countries are not placed.
