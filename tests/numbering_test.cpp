@@ -41,12 +41,17 @@ std::string random_schedule(const std::vector<int>& groups, int rounds, std::mt1
     return text;
 }
 
-std::vector<int> random_groups(std::mt19937& random)
+// A random schedule of `rounds` rounds over one to three groups of 1 to 30 pairs,
+// and a roster for it.
+std::string random_field_text(int rounds, std::mt19937& random)
 {
     std::vector<int> groups(1 + random() % 3);
-    for (int& size : groups)
+    int n = 0;
+    for (int& size : groups) {
         size = 1 + static_cast<int>(random() % 30);
-    return groups;
+        n += size;
+    }
+    return random_schedule(groups, rounds, random) + roster_lines(random_countries(n, random));
 }
 
 // The latest round in which number j meets a number that holds a compatriot of p.
@@ -131,14 +136,10 @@ TEST(Numbering, EveryPlacementTakesALowestRoundFreeNumber)
 {
     std::mt19937 random(7);
     for (int field_number = 0; field_number < 60; ++field_number) {
-        const std::vector<int> groups = random_groups(random);
-        int n = 0;
-        for (int size : groups)
-            n += size;
         // A few fields have more rounds than a narrow table holds.
         const int rounds = field_number % 20 == 19 ? 33000 + static_cast<int>(random() % 100)
                                                    : 1 + static_cast<int>(random() % 40);
-        auto f = read_field(random_schedule(groups, rounds, random) + roster_lines(random_countries(n, random)));
+        auto f = read_field(random_field_text(rounds, random));
         ASSERT_EQ(f->sched.narrow_meet != nullptr, rounds <= narrow_rounds);
         for (std::uint64_t seed = 1; seed <= 3; ++seed) {
             SCOPED_TRACE("field " + std::to_string(field_number) + " seed " + std::to_string(seed));
@@ -153,17 +154,10 @@ TEST(Numbering, ATryScoresWhatItsNumberingScores)
 {
     std::mt19937 random(11);
     for (int field_number = 0; field_number < 40; ++field_number) {
-        const std::vector<int> groups = random_groups(random);
-        int n = 0;
-        for (int size : groups)
-            n += size;
-        const std::string text = field_number % 2 == 0
-                                     ? random_schedule(groups, 1 + static_cast<int>(random() % 60), random)
-                                     : two_group_text(4 + field_number % 20);
-        const std::string roster_text =
-            field_number % 2 == 0 ? roster_lines(random_countries(n, random))
-                                  : roster_lines(random_countries(2 * (4 + field_number % 20), random));
-        auto f = read_field(text + roster_text);
+        const int half = 4 + field_number % 20;
+        auto f = read_field(field_number % 2 == 0
+                                ? random_field_text(1 + static_cast<int>(random() % 60), random)
+                                : two_group_text(half) + roster_lines(random_countries(2 * half, random)));
         numbering_state t;
         start_numbering(t, f->sched, f->pairs, static_cast<std::uint64_t>(field_number));
         for (int i = 0; i < 20; ++i) {
