@@ -210,6 +210,15 @@ TEST(Numbering, PlacesFiftyPairsOfACountryAndRefusesFiftyOne)
     EXPECT_FATAL(complete_try(*too_many, 1), "Too many pairs in a country");
 }
 
+TEST(Numbering, RefusesAPairWhoseRangeHasNoFreeNumber)
+{
+    // The roster reading never gives a group more pairs than numbers; a caller
+    // that does is stopped.
+    auto f = read_field("0 0 1 1\n" + roster_lines({0}));
+    enter_pair(f->pairs, "Land 1", "East", "West", "1", 1, 1);
+    EXPECT_FATAL(complete_try(*f, 1), "no place for pair in number_pars");
+}
+
 TEST(Numbering, LargerCountriesComeFirstWithSomeChanceBetweenNearSizes)
 {
     // Countries of 6, 5, 4, and 3 pairs.
