@@ -1,6 +1,10 @@
-// The numbering try and the whole search on fields of realistic make-up: countries
-// of Zipf-like sizes, their pairs spread over the groups. The direct reading of the
-// try (bench/direct_numbering.h) runs beside the one the program uses.
+// The numbering try on fields of realistic make-up: countries of Zipf-like sizes,
+// their pairs spread over the groups. The direct reading of the try
+// (bench/direct_numbering.h) runs beside the one the program uses.
+//
+// The whole run, extensions included, is timed from the command line on the
+// two-group field of 200 pairs, which bench/field200.txt holds as text:
+//   time build/bin/pairseat < bench/field200.txt
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,7 +17,6 @@
 #include "direct_numbering.h"
 #include "fullrota.h"
 #include "numbering.h"
-#include "search.h"
 
 namespace {
 
@@ -177,26 +180,6 @@ void BM_try_in_search_direct(benchmark::State& state)
     state.counters["limit_round"] = static_cast<double>(limit.round);
 }
 
-// The whole search on two groups of 100, extensions included, with the real clock.
-void BM_whole_search_200(benchmark::State& state)
-{
-    for (auto _ : state) {
-        auto f = make_field(two_groups_of_100);
-        numbering_state t;
-        start_numbering(t, f->sched, f->pairs, static_cast<std::uint64_t>(state.range(0)));
-        user_clock clock;
-        search s;
-        report_stream reports;
-        open_kept_report(reports);
-        start_search(s, f->pairs.totalpairs);
-        run_search(s, t, clock, reports);
-        state.counters["tries"] = static_cast<double>(s.budget);
-        state.counters["best_try"] = static_cast<double>(s.best_try);
-        state.counters["round"] = static_cast<double>(s.best.round);
-        state.counters["sum"] = static_cast<double>(s.best.sum);
-    }
-}
-
 void fields(benchmark::internal::Benchmark* b)
 {
     b->ArgName("field");
@@ -210,4 +193,3 @@ BENCHMARK(BM_try_complete)->Apply(fields)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_try_complete_direct)->Apply(fields)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_try_in_search)->Apply(fields)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_try_in_search_direct)->Apply(fields)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_whole_search_200)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
