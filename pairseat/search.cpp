@@ -1,22 +1,31 @@
 #include "search.h"
 
+#include <limits>
 #include <string>
 
 namespace {
 
 std::string text(std::int64_t value) { return std::to_string(value); }
 
+// a * b for a, b >= 0, held at 2^63 - 1 beyond it: a count of tries that large is
+// never reached, and must not wrap.
+std::int64_t times(std::int64_t a, std::int64_t b)
+{
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    return b != 0 && a > most / b ? most : a * b;
+}
+
 // Seconds after the first extension check beyond which the budget stops growing.
 constexpr std::int64_t horizon = 900;
 
 void extend_budget(search& s, user_clock& clock, report_stream& reports)
 {
-    const std::int64_t tenfold = 10 * s.try_number;
+    const std::int64_t tenfold = times(10, s.try_number);
     if (tenfold <= s.budget)
         return;
     // Until 90 seconds have passed the cap is at least ten times the try number;
     // after that it shrinks, and from 900 seconds on it is 0.
-    const std::int64_t cap = (horizon / usertime(clock)) * s.try_number;
+    const std::int64_t cap = times(horizon / usertime(clock), s.try_number);
     std::int64_t budget = s.budget;
     if (cap >= tenfold)
         budget = tenfold;
@@ -33,7 +42,7 @@ void extend_budget(search& s, user_clock& clock, report_stream& reports)
 std::int64_t initial_budget(int totalpairs)
 {
     const std::int64_t n = totalpairs;
-    return 10 * n * n;
+    return times(10, times(n, n));
 }
 
 void start_search(search& s, int totalpairs)

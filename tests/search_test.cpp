@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <limits>
 #include <map>
 #include <random>
 #include <regex>
@@ -114,7 +115,10 @@ TEST(Search, CountsTriesIn64Bits)
     EXPECT_EQ(initial_budget(12), 1440);
     // Ten times 14,655 squared is beyond the signed 32-bit range.
     EXPECT_EQ(initial_budget(14655), 2147690250);
-    EXPECT_EQ(initial_budget(2147483647), 9223371993905102858);
+    EXPECT_EQ(initial_budget(960383883), 9223372027261576890);
+    // Beyond 2^63 - 1 the budget stays there instead of wrapping.
+    EXPECT_EQ(initial_budget(960383884), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(initial_budget(2147483647), std::numeric_limits<std::int64_t>::max());
 
     driver d(0);
     EXPECT_FALSE(next_try(d.s));
