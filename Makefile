@@ -36,9 +36,11 @@ sanitize: need-gtest
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-# The generator on a small field.
+# The whole pipeline on a bundled example: the round robin of 14 pairs followed by
+# the roster in examples/roster14.txt, numbered by pairseat. Its reports come on
+# standard error, then the roster in pair-number order.
 demo: build
-	$(BUILD)/bin/fullrota 8
+	{ $(BUILD)/bin/fullrota 14 && cat examples/roster14.txt; } | $(BUILD)/bin/pairseat
 
 # Speed, measured by Google Benchmark in an optimised build.
 bench: need-benchmark
