@@ -2,6 +2,8 @@
 BUILD       ?= build
 ASAN_BUILD  ?= build-asan
 BENCH_BUILD ?= build-bench
+PACKAGE_BUILD ?= build-package
+LINT_BUILD  ?= build-lint
 PREFIX      ?= /usr/local
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 BENCH_ARGS  ?=
@@ -13,7 +15,7 @@ endif
 
 CONFIGURE = cmake -S . -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(WARNINGS)
 
-.PHONY: all build test demo bench sanitize install clean need-gtest need-benchmark
+.PHONY: all build test demo bench sanitize install package lint clean need-gtest need-benchmark
 
 all: build
 
@@ -50,6 +52,18 @@ bench: need-benchmark
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# A Debian package of the programs and their manual pages, in $(PACKAGE_BUILD)/.
+package:
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(WARNINGS)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+	@ls $(PACKAGE_BUILD)/*.deb
+
+# The layout (.clang-format) and the checks of .clang-tidy, over every source.
+lint: need-gtest need-benchmark
+	$(CONFIGURE) -B $(LINT_BUILD) -DTESTS_REQUIRED=ON -DBUILD_BENCHMARKS=ON >/dev/null
+	scripts/lint $(LINT_BUILD)
+
 need-gtest:
 	@scripts/need-package libgtest-dev gtest/gtest.h GoogleTest
 
@@ -57,4 +71,4 @@ need-benchmark:
 	@scripts/need-package libbenchmark-dev benchmark/benchmark.h "Google Benchmark"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(LINT_BUILD)
