@@ -2,6 +2,8 @@
 BUILD       ?= build
 ASAN_BUILD  ?= build-asan
 BENCH_BUILD ?= build-bench
+PACKAGE_BUILD ?= build-package
+LINT_BUILD  ?= build-lint
 PREFIX      ?= /usr/local
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 BENCH_ARGS  ?=
@@ -13,7 +15,7 @@ endif
 
 CONFIGURE = cmake -S . -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(WARNINGS)
 
-.PHONY: all build test demo bench sanitize install clean need-gtest need-benchmark
+.PHONY: all build test demo bench sanitize install package lint clean need-gtest need-benchmark
 
 all: build
 
@@ -34,9 +36,11 @@ sanitize: need-gtest
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
-# The generator on a small field.
+# The whole pipeline on a bundled example: the round robin of 14 pairs followed by
+# the roster in examples/roster14.txt, numbered by pairseat. Its reports come on
+# standard error, then the roster in pair-number order.
 demo: build
-	$(BUILD)/bin/fullrota 8
+	{ $(BUILD)/bin/fullrota 14 && cat examples/roster14.txt; } | $(BUILD)/bin/pairseat
 
 # Speed, measured by Google Benchmark in an optimised build.
 bench: need-benchmark
@@ -48,6 +52,18 @@ bench: need-benchmark
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# A Debian package of the programs and their manual pages, in $(PACKAGE_BUILD)/.
+package:
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(WARNINGS)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+	@ls $(PACKAGE_BUILD)/*.deb
+
+# The layout (.clang-format) and the checks of .clang-tidy, over every source.
+lint: need-gtest need-benchmark
+	$(CONFIGURE) -B $(LINT_BUILD) -DTESTS_REQUIRED=ON -DBUILD_BENCHMARKS=ON >/dev/null
+	scripts/lint $(LINT_BUILD)
+
 need-gtest:
 	@scripts/need-package libgtest-dev gtest/gtest.h GoogleTest
 
@@ -55,4 +71,4 @@ need-benchmark:
 	@scripts/need-package libbenchmark-dev benchmark/benchmark.h "Google Benchmark"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(LINT_BUILD)

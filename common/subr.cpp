@@ -46,7 +46,7 @@ void read_line(input& in)
         skip_byte(in);
 }
 
-int bound_check(int value, std::string_view name, int low, int high)
+int bound_check(int value, std::string_view name, std::int64_t low, std::int64_t high)
 {
     if (value < low || value > high) {
         std::string message(name);

@@ -2,6 +2,7 @@
 // space from the input, range checks of values, and the fatal error.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,9 @@ int read_number(input& in);
 void read_line(input& in);
 
 // Returns value when low <= value <= high, and otherwise stops with
-// "<name>(<value>) should be between <low> and <high>".
-int bound_check(int value, std::string_view name, int low, int high);
+// "<name>(<value>) should be between <low> and <high>". The bounds are wide, so a
+// bound computed from two 32-bit counts (A + B pairs) is tested and shown as it is.
+int bound_check(int value, std::string_view name, std::int64_t low, std::int64_t high);
 
 // A copy of a text from the input, kept by whoever holds it.
 std::string string_copy(std::string_view s);

@@ -42,25 +42,43 @@ std::vector<std::int32_t> read_meetings(input& in, const sch_info& info, int npa
     return numbers;
 }
 
-void fill_meeting_table(schedule& s, const std::vector<std::int32_t>& numbers)
+// Allocates the table zero-filled; zero-filled pages of a large table are only
+// mapped, not touched, until a meeting writes them.
+template <typename cell>
+cell* new_table(const schedule& s)
 {
     const std::size_t n = static_cast<std::size_t>(s.npairs);
-    if (n == 0)
-        return;
-    // Zero-filled pages of a large table are only mapped, not touched, until a
-    // meeting writes them.
-    void* cells = std::calloc(n * n, sizeof(std::int32_t));
+    void* cells = std::calloc(n * n, sizeof(cell));
     if (cells == nullptr)
         error("meeting table of " + std::to_string(s.npairs) + " pairs does not fit in memory");
-    s.meet.reset(static_cast<std::int32_t*>(cells));
+    return static_cast<cell*>(cells);
+}
+
+template <typename cell>
+void fill_cells(cell* table, const schedule& s, const std::vector<std::int32_t>& numbers)
+{
+    const std::size_t n = static_cast<std::size_t>(s.npairs);
     const std::size_t per_round = 2 * static_cast<std::size_t>(s.info.meetings);
     for (std::size_t i = 0; i < numbers.size(); i += 2) {
         // A couple that meets in several rounds keeps the latest of them.
-        const auto round = static_cast<std::int32_t>(i / per_round + 1);
+        const auto round = static_cast<cell>(i / per_round + 1);
         const auto a = static_cast<std::size_t>(numbers[i] - 1);
         const auto b = static_cast<std::size_t>(numbers[i + 1] - 1);
-        s.meet[b * n + a] = round;
-        s.meet[a * n + b] = round;
+        table[b * n + a] = round;
+        table[a * n + b] = round;
+    }
+}
+
+void fill_meeting_table(schedule& s, const std::vector<std::int32_t>& numbers)
+{
+    if (s.npairs == 0)
+        return;
+    if (s.info.rounds <= narrow_rounds) {
+        s.narrow_meet.reset(new_table<std::int16_t>(s));
+        fill_cells(s.narrow_meet.get(), s, numbers);
+    } else {
+        s.wide_meet.reset(new_table<std::int32_t>(s));
+        fill_cells(s.wide_meet.get(), s, numbers);
     }
 }
 

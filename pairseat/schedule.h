@@ -23,12 +23,19 @@ struct free_deleter {
     void operator()(void* p) const { std::free(p); }
 };
 
+// Rounds up to this fit a narrow cell, with room above them for a search's mark.
+constexpr int narrow_rounds = 32766;
+
 struct schedule {
     sch_info info;
     int npairs = 0;  // n, the sum of the group sizes: pair numbers run 1..n
     // The meeting table, n rows of n cells: cell (a, b) at (a-1)*n + (b-1) holds the
-    // last round in which pair numbers a and b meet, 0 when they never meet.
-    std::unique_ptr<std::int32_t[], free_deleter> meet;
+    // last round in which pair numbers a and b meet, 0 when they never meet. The
+    // cells are 16 bits wide when every round number fits, which halves the memory
+    // and the cache lines that the search reads, and 32 bits wide otherwise: one of
+    // the two tables exists when n > 0.
+    std::unique_ptr<std::int16_t[], free_deleter> narrow_meet;
+    std::unique_ptr<std::int32_t[], free_deleter> wide_meet;
 };
 
 // Reads the header and every round, and leaves the input at the first byte of the
@@ -37,9 +44,19 @@ struct schedule {
 // the signed 32-bit range and a meeting table that cannot be had are refused too.
 void read_schedule(input& in, schedule& s);
 
+inline std::size_t cell_index(const schedule& s, int a, int b)
+{
+    return static_cast<std::size_t>(a - 1) * static_cast<std::size_t>(s.npairs) +
+           static_cast<std::size_t>(b - 1);
+}
+
 // The round in which pair numbers a and b (each 1..n) meet; 0 for never.
 inline int play_in_round(const schedule& s, int a, int b)
 {
-    return s.meet[static_cast<std::size_t>(a - 1) * static_cast<std::size_t>(s.npairs) +
-                  static_cast<std::size_t>(b - 1)];
+    return s.narrow_meet ? s.narrow_meet[cell_index(s, a, b)] : s.wide_meet[cell_index(s, a, b)];
 }
+
+// Row a of the meeting table: entry b - 1 is the round in which a and b meet. A
+// search that looks at many numbers against one placed number reads it in a row.
+inline const std::int16_t* narrow_row(const schedule& s, int a) { return &s.narrow_meet[cell_index(s, a, 1)]; }
+inline const std::int32_t* wide_row(const schedule& s, int a) { return &s.wide_meet[cell_index(s, a, 1)]; }

@@ -8,18 +8,10 @@
 
 #include "fatal_matcher.h"
 #include "schedule.h"
+#include "schedule_texts.h"
 #include "subr.h"
 
 namespace {
-
-std::string round_robin_text(int pairs)
-{
-    static output out;
-    open_kept_output(out);
-    write_round_robin(out, pairs, round_robin_base(pairs));
-    flush_output(out);
-    return out.kept;
-}
 
 // Checks the round robin of an even number of pairs: the layout of its lines, every
 // pair once in every round, every two pairs meeting exactly once, and a meeting

@@ -1,0 +1,175 @@
+#include "roster.h"
+
+#include <algorithm>
+
+#include "subr.h"
+
+namespace {
+
+struct roster_line {
+    std::string bytes;      // as read: the line feed kept, a carriage return before it removed
+    bool too_long = false;  // more than max_roster_line bytes before the line end
+};
+
+// Reads one line up to and including its line feed, or up to the end of the input.
+// Returns false when the input ends before the line's first byte. A longer line
+// than the roster allows is not split into two roster lines: the reading stops
+// and flags it.
+bool read_roster_line(input& in, roster_line& line)
+{
+    line.bytes.clear();
+    line.too_long = false;
+    if (peek_byte(in) == end_of_input)
+        return false;
+    for (;;) {
+        int c = peek_byte(in);
+        if (c == end_of_input)
+            break;
+        if (c == '\n') {
+            skip_byte(in);
+            line.bytes += '\n';
+            break;
+        }
+        // One byte more than a line may hold, so that a carriage return there can
+        // still turn out to be part of the line end.
+        if (line.bytes.size() > max_roster_line) {
+            line.too_long = true;
+            return true;
+        }
+        line.bytes += static_cast<char>(c);
+        skip_byte(in);
+    }
+    // Rosters exported from spreadsheets end their lines with a carriage return
+    // and a line feed; the carriage return is line end, not part of the country.
+    std::size_t end = line.bytes.size();
+    bool feed = end > 0 && line.bytes[end - 1] == '\n';
+    std::size_t text = feed ? end - 1 : end;
+    if (text > 0 && line.bytes[text - 1] == '\r') {
+        line.bytes.erase(text - 1, 1);
+        --text;
+    }
+    line.too_long = text > max_roster_line;
+    return true;
+}
+
+// Splits name1,name2,id,country: the first three fields each end at a comma, the
+// country at a comma, the line feed or the end of the line; anything after the
+// country is dropped. No field may be empty.
+bool parse_roster_line(std::string_view line, std::string_view (&fields)[4])
+{
+    std::size_t pos = 0;
+    for (int f = 0; f < 3; ++f) {
+        std::size_t end = line.find(',', pos);
+        if (end == std::string_view::npos || end == pos)
+            return false;
+        fields[f] = line.substr(pos, end - pos);
+        pos = end + 1;
+    }
+    std::size_t end = std::min(line.find_first_of(",\n", pos), line.size());
+    if (end == pos)
+        return false;
+    fields[3] = line.substr(pos, end - pos);
+    return true;
+}
+
+[[noreturn]] void bad_format(int position, std::string_view shown)
+{
+    error("Pair " + std::to_string(position) + " bad format: " + std::string(shown));
+}
+
+}  // namespace
+
+void read_pairs(input& in, roster& r, int count, int first, int last)
+{
+    roster_line line;
+    for (int i = 1; i <= count; ++i) {
+        if (!read_roster_line(in, line))
+            bad_format(i, "");
+        std::string_view bytes = line.bytes;
+        if (line.too_long)
+            bad_format(i, bytes.substr(0, max_roster_line));
+        // A NUL byte cannot stand in a text of the output: the line is refused,
+        // shown as far as it can be shown.
+        if (std::size_t nul = bytes.find('\0'); nul != std::string_view::npos)
+            bad_format(i, bytes.substr(0, nul));
+        std::string_view fields[4];
+        if (!parse_roster_line(bytes, fields))
+            bad_format(i, bytes);
+        enter_pair(r, fields[3], fields[0], fields[1], fields[2], first, last);
+    }
+}
+
+void enter_pair(roster& r, std::string_view country_text, std::string_view name1,
+                std::string_view name2, std::string_view id_text, int first, int last)
+{
+    country* home = nullptr;
+    for (int i = 0; i < r.ncountries; ++i) {
+        if (r.countries[i].name == country_text) {
+            home = &r.countries[i];
+            break;
+        }
+    }
+    if (home == nullptr) {
+        if (r.ncountries == max_countries)
+            error("Too many countries");
+        home = &r.countries[r.ncountries];
+        home->name = string_copy(country_text);
+        r.country_refs[r.ncountries].country = home;
+        ++r.ncountries;
+    }
+    pair& p = r.pairs.emplace_back();
+    p.name1 = string_copy(name1);
+    p.name2 = string_copy(name2);
+    p.id = decimal_value(id_text);
+    p.first = first;
+    p.last = last;
+    p.next = home->pairs;
+    p.country = home;
+    home->pairs = &p;
+    ++home->npairs;
+}
+
+void read_roster(input& in, const std::vector<int>& groupsize, roster& r)
+{
+    int before = 0;  // the pair numbers of the groups read so far
+    for (int size : groupsize) {
+        read_pairs(in, r, size, before + 1, before + size);
+        before += size;
+    }
+    init_numbering(r, before);
+}
+
+void init_numbering(roster& r, int n)
+{
+    const std::size_t entries = static_cast<std::size_t>(n) + 1;
+    r.currentnumbering.assign(entries, nullptr);
+    r.bestnumbering.assign(entries, nullptr);
+    r.totalpairs = n;
+}
+
+void clear_numbering(roster& r)
+{
+    std::fill(r.currentnumbering.begin() + 1, r.currentnumbering.end(), nullptr);
+}
+
+void save_numbering(roster& r)
+{
+    std::copy(r.currentnumbering.begin() + 1, r.currentnumbering.end(), r.bestnumbering.begin() + 1);
+}
+
+void output_numbering(const roster& r, output& out)
+{
+    for (int k = 1; k <= r.totalpairs; ++k) {
+        const pair* p = r.bestnumbering[static_cast<std::size_t>(k)];
+        if (p == nullptr)
+            error("no numbering to write: pair number " + std::to_string(k) + " is free");
+        put_text(out, p->name1);
+        put_char(out, ',');
+        put_text(out, p->name2);
+        put_char(out, ',');
+        put_number(out, p->id);
+        put_char(out, ',');
+        put_text(out, p->country->name);
+        put_char(out, '\n');
+    }
+}

@@ -1,0 +1,85 @@
+// The pair roster: the entered pairs, grouped by country, each with the range of
+// pair numbers of its group, and the two numberings that the search fills: the one
+// under construction and the best one found. The roster is read after the meeting
+// schedule and written back at the end, one line per pair number.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input.h"
+#include "output.h"
+
+// Fixed capacities: countries in one roster, pairs in one country.
+constexpr int max_countries = 50;
+constexpr int max_country_pairs = 50;
+
+// The longest roster line, without its line end, that is read whole.
+constexpr std::size_t max_roster_line = 199;
+
+struct country;
+
+// One roster line.
+struct pair {
+    pair* next = nullptr;             // the next pair of the same country, older than this one
+    std::string name1;
+    std::string name2;
+    int id = 0;                       // the id field as a number
+    struct country* country = nullptr;
+    int first = 0;                    // the lowest pair number of the pair's group
+    int last = 0;                     // the highest pair number of the pair's group
+};
+
+struct country {
+    std::string name;                 // compared byte for byte: case and blanks count
+    int npairs = 0;                   // 0 marks a free entry
+    pair* pairs = nullptr;            // the pair read last; the list runs to the oldest
+};
+
+struct country_ref {
+    struct country* country = nullptr;
+    std::int64_t weight = 0;          // set afresh by every try of the search
+};
+
+// Pairs, countries and numberings refer to each other by address, so a roster is
+// never copied or moved once it exists.
+struct roster {
+    std::deque<pair> pairs;           // every pair, in reading order; addresses stay put
+    country countries[max_countries];
+    country_ref country_refs[max_countries];
+    int ncountries = 0;
+    int totalpairs = 0;
+    // Indexed by pair number 1..totalpairs; entry 0 is never used. An empty entry
+    // is a free number.
+    std::vector<pair*> currentnumbering;
+    std::vector<pair*> bestnumbering;
+
+    roster() = default;
+    roster(const roster&) = delete;
+    roster& operator=(const roster&) = delete;
+};
+
+// Reads count roster lines and enters each pair with the pair numbers first..last.
+// A line that is missing, badly formed or longer than max_roster_line stops with
+// "Pair <i> bad format: <line as read>", i counting from 1 within this call.
+void read_pairs(input& in, roster& r, int count, int first, int last);
+
+// Finds or creates the country and adds the pair to the head of its list. A 51st
+// country stops with "Too many countries" before the pair is made.
+void enter_pair(roster& r, std::string_view country_text, std::string_view name1,
+                std::string_view name2, std::string_view id_text, int first, int last);
+
+// Reads the lines of every group in group order, each group's pairs with its
+// range of pair numbers, then makes the numberings for all the pair numbers.
+void read_roster(input& in, const std::vector<int>& groupsize, roster& r);
+
+// Makes both numberings with n + 1 empty entries and sets totalpairs to n.
+void init_numbering(roster& r, int n);
+void clear_numbering(roster& r);
+void save_numbering(roster& r);
+
+// Writes the best numbering, line k for pair number k, as name1,name2,id,country.
+void output_numbering(const roster& r, output& out);

@@ -1,0 +1,92 @@
+#include "search.h"
+
+#include <limits>
+#include <string>
+
+namespace {
+
+std::string text(std::int64_t value) { return std::to_string(value); }
+
+// a * b for a, b >= 0, held at 2^63 - 1 beyond it: a count of tries that large is
+// never reached, and must not wrap.
+std::int64_t times(std::int64_t a, std::int64_t b)
+{
+    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
+    return b != 0 && a > most / b ? most : a * b;
+}
+
+// Seconds after the first extension check beyond which the budget stops growing.
+constexpr std::int64_t horizon = 900;
+
+void extend_budget(search& s, user_clock& clock, report_stream& reports)
+{
+    const std::int64_t tenfold = times(10, s.try_number);
+    if (tenfold <= s.budget)
+        return;
+    // Until 90 seconds have passed the cap is at least ten times the try number;
+    // after that it shrinks, and from 900 seconds on it is 0.
+    const std::int64_t cap = times(horizon / usertime(clock), s.try_number);
+    std::int64_t budget = s.budget;
+    if (cap >= tenfold)
+        budget = tenfold;
+    else if (cap > s.budget)
+        budget = cap;
+    if (budget == s.budget)
+        return;
+    s.budget = budget;
+    write_report(reports, "Extending search to " + text(budget) + " tries\n");
+}
+
+}  // namespace
+
+std::int64_t initial_budget(int totalpairs)
+{
+    const std::int64_t n = totalpairs;
+    return times(10, times(n, n));
+}
+
+void start_search(search& s, int totalpairs)
+{
+    s = search{};
+    s.budget = initial_budget(totalpairs);
+}
+
+bool next_try(search& s)
+{
+    ++s.try_number;
+    return s.try_number <= s.budget;
+}
+
+score search_limit(const search& s) { return s.found ? s.best : no_limit; }
+
+bool record_try(search& s, score made, user_clock& clock, report_stream& reports)
+{
+    if (s.found && !score_beats(made, s.best))
+        return false;
+    write_report(reports, "At try " + text(s.try_number) + "(" + text(s.budget) + ") round " +
+                              text(made.round) + "/" + text(made.sum) + " beats " +
+                              text(s.best.round) + "/" + text(s.best.sum) + "\n");
+    extend_budget(s, clock, reports);
+    s.found = true;
+    s.best = made;
+    s.best_try = s.try_number;
+    return true;
+}
+
+void run_search(search& s, numbering_state& t, user_clock& clock, report_stream& reports)
+{
+    while (next_try(s)) {
+        if (record_try(s, numbering_try(t, search_limit(s)), clock, reports))
+            save_numbering(*t.pairs);
+        // No numbering beats round 0 and sum 0: the remaining tries would all be
+        // abandoned at once.
+        if (s.found && s.best.round == 0 && s.best.sum == 0)
+            break;
+    }
+}
+
+void report_final(const search& s, report_stream& reports)
+{
+    write_report(reports, "Found best possibility at try " + text(s.best_try) + "(" + text(s.budget) +
+                              "), score " + text(s.best.round) + "/" + text(s.best.sum) + "\n");
+}

@@ -1,0 +1,45 @@
+// The search driver: repeats numbering tries within a budget of tries, keeps the
+// best numbering, reports every improvement, and lengthens the run while
+// improvements keep coming late, up to a horizon of time.
+#pragma once
+
+#include <cstdint>
+
+#include "numbering.h"
+#include "report.h"
+#include "usertime.h"
+
+// The score that stands for "no numbering yet" in the report lines.
+constexpr std::int64_t no_score = 1000000;
+
+struct search {
+    std::int64_t budget = 0;       // tries to make; it only ever grows
+    std::int64_t try_number = 0;   // the try under way
+    bool found = false;            // whether a try has finished and been kept
+    score best{no_score, no_score};
+    std::int64_t best_try = 0;     // the try that made the best numbering; 0 before
+};
+
+// Ten times the square of the number of pairs.
+std::int64_t initial_budget(int totalpairs);
+
+void start_search(search& s, int totalpairs);
+
+// Moves on to the next try; false once the budget, compared afresh every time,
+// is spent.
+bool next_try(search& s);
+
+// What a try made must beat to be kept.
+score search_limit(const search& s);
+
+// Takes the score of the try under way. On an improvement it writes the
+// improvement line, extends the budget when the improvement came after the first
+// tenth of it (reading the clock only then), keeps the score and returns true: the
+// caller then saves the numbering.
+bool record_try(search& s, score made, user_clock& clock, report_stream& reports);
+
+// Makes the tries and saves the best numbering into bestnumbering.
+void run_search(search& s, numbering_state& t, user_clock& clock, report_stream& reports);
+
+// "Found best possibility at try ..."
+void report_final(const search& s, report_stream& reports);
