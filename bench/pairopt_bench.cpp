@@ -1,14 +1,20 @@
-// The exact numbering search on generated fields of the sizes that tournaments
-// have: the time to prove the best numbering, and the score it proves.
+// The exact numbering program on generated fields of the sizes that tournaments
+// have: the time to prove the best numbering and the score it proves, against the
+// score of pairseat's greedy search on the same input in the same run.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "fields.h"
-#include "local_search.h"
-#include "solver.h"
+#include "numbering.h"
+#include "optimal_numbering.h"
+#include "roster.h"
+#include "search.h"
 
 namespace {
 
@@ -47,29 +53,67 @@ const std::vector<bench_field>& bench_fields()
     return fields;
 }
 
-void BM_pairopt_prove(benchmark::State& state, const bench_field& f)
+// The field as pairopt and pairseat read it: the schedule, then the roster.
+std::string field_text(const bench_field& f)
 {
-    schedule s;
-    read_schedule_text(f.two_groups ? two_group_text(f.size) : round_robin_text(f.size), s);
     const std::vector<int> groups = f.two_groups ? std::vector<int>{f.size, f.size} : std::vector<int>{f.size};
     std::mt19937 rng(f.seed);
-    const numbering_problem p = make_problem(s, random_countries(groups, f.countries, rng));
+    return (f.two_groups ? two_group_text(f.size) : round_robin_text(f.size)) + roster_text(groups, f.countries, rng);
+}
+
+// pairseat's randomized greedy search on the same field, its starting budget of
+// ten times the square of the pairs (the extensions for late improvements, which
+// can run for a quarter of an hour, left out).
+score pairseat_score(const std::string& text, std::uint64_t seed)
+{
+    input in = input_from_text(text);
+    static schedule s;
+    read_schedule(in, s);
+    auto r = std::make_unique<roster>();
+    read_roster(in, s.info.groupsize, *r);
+    numbering_state tries;
+    start_numbering(tries, s, *r, seed);
+    score best = no_limit;
+    for (std::int64_t t = 0; t < initial_budget(r->totalpairs); ++t) {
+        const score made = numbering_try(tries, best);
+        if (score_beats(made, best))
+            best = made;
+    }
+    return best;
+}
+
+// The time pairopt takes, from reading to the proof (or its 60 seconds), and the
+// score it proves; beside it, the score of pairseat's search on the same input.
+void BM_pairopt_prove(benchmark::State& state, const bench_field& f)
+{
+    const std::string text = field_text(f);
     solver_result result;
     double seconds = 0;
     for (auto _ : state) {
         search_clock clock = real_clock(60);
-        owner_table start = fill_in_order(p);
-        improve_by_swaps(p, start, clock);
+        input in = input_from_text(text);
+        static schedule s;
+        read_schedule(in, s);
+        auto r = std::make_unique<roster>();
+        read_roster(in, s.info.groupsize, *r);
         search_report report;
-        result = solve_numbering(p, start, clock, report);
+        result = optimal_numbering(s, *r, clock, report);
         seconds = elapsed_seconds(clock);
     }
+    const auto start = std::chrono::steady_clock::now();
+    const score greedy = pairseat_score(text, f.seed);
+    const std::chrono::duration<double> greedy_seconds = std::chrono::steady_clock::now() - start;
     state.counters["optimal"] = result.optimal ? 1 : 0;
     state.counters["round"] = result.best_score.round;
     state.counters["sum"] = static_cast<double>(result.best_score.sum);
     state.counters["bound_round"] = result.bound.round;
     state.counters["bound_sum"] = static_cast<double>(result.bound.sum);
     state.counters["seconds"] = seconds;
+    state.counters["pairseat_round"] = static_cast<double>(greedy.round);
+    state.counters["pairseat_sum"] = static_cast<double>(greedy.sum);
+    state.counters["pairseat_seconds"] = greedy_seconds.count();
+    if (score_beats(greedy, {result.best_score.round, result.best_score.sum}))
+        state.SkipWithError("pairseat's search beat pairopt");
 }
 
 const bool registered = [] {

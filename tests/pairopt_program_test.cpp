@@ -15,30 +15,6 @@
 
 namespace {
 
-// Roster lines for a field: countries of the given sizes spread at random over
-// the groups, one-pair countries on the numbers left over.
-std::string roster_text(const std::vector<int>& groups, const std::vector<int>& sizes, std::mt19937& rng)
-{
-    std::vector<std::vector<std::string>> lines(groups.size());
-    const std::vector<std::vector<int>> countries = random_countries(groups, sizes, rng);
-    for (std::size_t c = 0; c < countries.size(); ++c)
-        for (std::size_t g = 0; g < groups.size(); ++g)
-            for (int i = 0; i < countries[c][g]; ++i)
-                lines[g].push_back("C" + std::to_string(c));
-    std::string text;
-    int id = 1;
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        while (lines[g].size() < static_cast<std::size_t>(groups[g]))
-            lines[g].push_back("S" + std::to_string(id * 100 + static_cast<int>(lines[g].size())));
-        std::shuffle(lines[g].begin(), lines[g].end(), rng);
-        for (const std::string& country : lines[g]) {
-            text += "p" + std::to_string(id) + ",q," + std::to_string(id) + "," + country + "\n";
-            ++id;
-        }
-    }
-    return text;
-}
-
 // The score of the roster's best numbering, from the meeting table alone.
 round_sum rescore(const schedule& s, const roster& r)
 {
