@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,7 +41,8 @@ bool enumerate_class(cap_search& search, const country_class& k, class_sets& out
         return false;
     std::vector<std::size_t> order(cost.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return cost[a] < cost[b]; });
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return cost[a] != cost[b] ? cost[a] < cost[b] : a < b; });
     out.bits.resize(bits.size());
     out.cost.resize(cost.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -143,7 +145,9 @@ void set_prices(cap_search& search, std::int64_t upper, std::size_t work)
         }
         std::vector<std::size_t> order(nsets);
         std::iota(order.begin(), order.end(), 0);
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return reduced[a] < reduced[b]; });
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return reduced[a] != reduced[b] ? reduced[a] < reduced[b] : a < b;
+        });
         class_sets sorted;
         sorted.least_cost = sets.least_cost;
         sorted.bits.resize(sets.bits.size());
@@ -508,7 +512,10 @@ void explore_level(cap_search& search, std::size_t base)
                 options.push_back({static_cast<int>(c), i, search.sets[c].cost[static_cast<std::size_t>(s)]});
         }
     }
-    std::stable_sort(options.begin(), options.end(), [](const option& a, const option& b) { return a.cost < b.cost; });
+    // Ties in the order the options were gathered: class by class, down each list.
+    std::sort(options.begin(), options.end(), [](const option& a, const option& b) {
+        return a.cost != b.cost ? a.cost < b.cost : std::pair(a.cls, a.position) < std::pair(b.cls, b.position);
+    });
     // Or a one-pair country of its group, which costs nothing: tried first.
     const auto g = static_cast<std::size_t>(group_of(search, tight_number));
     if (only_class < 0 && search.singles_left[g] > 0) {

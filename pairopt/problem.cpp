@@ -56,8 +56,10 @@ numbering_problem make_problem(const schedule& s, const std::vector<std::vector<
         }
         same->members.push_back(c);
     }
-    std::stable_sort(p.classes.begin(), p.classes.end(),
-                     [](const country_class& a, const country_class& b) { return a.size > b.size; });
+    // (Ties keep the order of the countries' first members, for the same result on every platform.)
+    std::sort(p.classes.begin(), p.classes.end(), [](const country_class& a, const country_class& b) {
+        return a.size != b.size ? a.size > b.size : a.members.front() < b.members.front();
+    });
     return p;
 }
 

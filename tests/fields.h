@@ -1,5 +1,5 @@
 // Generated fields for the tests and the benchmark of the exact numbering search:
-// schedules (a round robin, two groups with a stationary and a moving group, or
+// schedules (the generators' round robin and two groups, from schedule_texts.h, or
 // meetings drawn at random) and rosters of countries spread over the groups.
 #pragma once
 
@@ -8,36 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "fullrota.h"
-#include "output.h"
 #include "schedule.h"
-
-inline std::string round_robin_text(int pairs)
-{
-    static output out;
-    open_kept_output(out);
-    write_round_robin(out, pairs, round_robin_base(pairs));
-    flush_output(out);
-    return out.kept;
-}
-
-// Two groups of n: stationary pair j at table j meets moving pair
-// n + 1 + ((n - i + j - shift) mod n) in round i; for even n the moving group
-// skips a table from round n/2 + 1 on, and there are n - 1 rounds.
-inline std::string two_group_text(int n)
-{
-    const int rounds = n % 2 == 0 ? n - 1 : n;
-    const int skip = n % 2 == 0 ? n / 2 + 1 : n + 1;
-    std::string text = std::to_string(rounds) + "\n" + std::to_string(n) + "\n2\n" + std::to_string(n) + "\n" +
-                       std::to_string(n) + "\n";
-    for (int i = 1; i <= rounds; ++i) {
-        const int shift = i >= skip ? 1 : 0;
-        for (int j = 1; j <= n; ++j)
-            text += std::to_string(j) + " " + std::to_string(n + 1 + (n - i + j - shift) % n) + " ";
-        text += "\n";
-    }
-    return text;
-}
+#include "schedule_texts.h"
 
 // Meetings drawn at random, a pair number possibly meeting several times or never.
 inline std::string random_schedule_text(const std::vector<int>& groups, int rounds, int meetings, std::mt19937& rng)
