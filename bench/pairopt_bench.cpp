@@ -20,10 +20,10 @@ namespace {
 
 struct bench_field {
     const char* name;
-    bool two_groups;      // a stationary and a moving group of `size` pairs each
-    int size;             // pairs of the round robin, or of each group
+    bool two_groups;             // a stationary and a moving group of `size` pairs each
+    int size;                    // pairs of the round robin, or of each group
     std::vector<int> countries;  // pairs per country; the numbers left are one-pair countries
-    unsigned seed;        // spreads the countries over the groups
+    unsigned seed;               // spreads the countries over the groups
 };
 
 const std::vector<bench_field>& bench_fields()
@@ -56,9 +56,11 @@ const std::vector<bench_field>& bench_fields()
 // The field as pairopt and pairseat read it: the schedule, then the roster.
 std::string field_text(const bench_field& f)
 {
-    const std::vector<int> groups = f.two_groups ? std::vector<int>{f.size, f.size} : std::vector<int>{f.size};
+    const std::vector<int> groups =
+        f.two_groups ? std::vector<int>{f.size, f.size} : std::vector<int>{f.size};
     std::mt19937 rng(f.seed);
-    return (f.two_groups ? two_group_text(f.size) : round_robin_text(f.size)) + roster_text(groups, f.countries, rng);
+    return (f.two_groups ? two_group_text(f.size) : round_robin_text(f.size)) +
+           roster_text(groups, f.countries, rng);
 }
 
 // pairseat's randomized greedy search on the same field, its starting budget of

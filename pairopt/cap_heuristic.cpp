@@ -7,7 +7,8 @@ namespace {
 
 // Compatriots of the country at `number` (other than at `except`) that the pair
 // at `at` would meet after the cap.
-int late_meetings(const numbering_problem& p, const std::vector<int>& numbers, int at, int except, int cap)
+int late_meetings(const numbering_problem& p, const std::vector<int>& numbers, int at, int except,
+                  int cap)
 {
     int late = 0;
     for (int k : numbers)
@@ -48,9 +49,11 @@ bool hunt_within_cap(const numbering_problem& p, owner_table& owner, int cap, st
             return false;
         bool improved = false;
         for (int a = 1; a <= p.npairs && late > 0 && done < trials; ++a) {
-            const group_range& range = p.groups[static_cast<std::size_t>(p.group_of[static_cast<std::size_t>(a)])];
+            const group_range& range =
+                p.groups[static_cast<std::size_t>(p.group_of[static_cast<std::size_t>(a)])];
             for (int b = a + 1; b <= range.last && late > 0; ++b) {
-                const int ca = owner[static_cast<std::size_t>(a)], cb = owner[static_cast<std::size_t>(b)];
+                const int ca = owner[static_cast<std::size_t>(a)],
+                          cb = owner[static_cast<std::size_t>(b)];
                 if (ca == cb)
                     continue;
                 ++done;
@@ -75,11 +78,15 @@ bool hunt_within_cap(const numbering_problem& p, owner_table& owner, int cap, st
         // A dead end: a few random swaps within groups, then on downhill again.
         for (int kick = 0; kick < 3; ++kick) {
             const int a = 1 + static_cast<int>(random() % static_cast<std::uint64_t>(p.npairs));
-            const group_range& range = p.groups[static_cast<std::size_t>(p.group_of[static_cast<std::size_t>(a)])];
-            const int b = range.first + static_cast<int>(random() % static_cast<std::uint64_t>(range.last - range.first + 1));
+            const group_range& range =
+                p.groups[static_cast<std::size_t>(p.group_of[static_cast<std::size_t>(a)])];
+            const int b = range.first +
+                          static_cast<int>(
+                              random() % static_cast<std::uint64_t>(range.last - range.first + 1));
             if (a == b || owner[static_cast<std::size_t>(a)] == owner[static_cast<std::size_t>(b)])
                 continue;
-            const int ca = owner[static_cast<std::size_t>(a)], cb = owner[static_cast<std::size_t>(b)];
+            const int ca = owner[static_cast<std::size_t>(a)],
+                      cb = owner[static_cast<std::size_t>(b)];
             if (ca != single_owner) {
                 const std::vector<int>& held = numbers[static_cast<std::size_t>(ca)];
                 late += late_meetings(p, held, b, a, cap) - late_meetings(p, held, a, a, cap);

@@ -41,13 +41,14 @@ bool enumerate_class(cap_search& search, const country_class& k, class_sets& out
         return false;
     std::vector<std::size_t> order(cost.size());
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return cost[a] != cost[b] ? cost[a] < cost[b] : a < b; });
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return cost[a] != cost[b] ? cost[a] < cost[b] : a < b;
+    });
     out.bits.resize(bits.size());
     out.cost.resize(cost.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
-        std::copy_n(bits.begin() + static_cast<std::ptrdiff_t>(order[i] * search.words), search.words,
-                    out.bits.begin() + static_cast<std::ptrdiff_t>(i * search.words));
+        std::copy_n(bits.begin() + static_cast<std::ptrdiff_t>(order[i] * search.words),
+                    search.words, out.bits.begin() + static_cast<std::ptrdiff_t>(i * search.words));
         out.cost[i] = cost[order[i]];
     }
     out.reduced = out.cost;
@@ -62,12 +63,16 @@ void count_numbers(int* counts, const bit_word* row, std::size_t words)
             ++counts[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))];
 }
 
-int group_of(const cap_search& search, int k) { return search.problem->group_of[static_cast<std::size_t>(k)]; }
+int group_of(const cap_search& search, int k)
+{
+    return search.problem->group_of[static_cast<std::size_t>(k)];
+}
 
 }  // namespace
 
-bool prepare_cap(cap_search& search, const numbering_problem& p, int cap, const std::vector<int>& least_round,
-                 const search_limits& limits, search_clock& clock)
+bool prepare_cap(cap_search& search, const numbering_problem& p, int cap,
+                 const std::vector<int>& least_round, const search_limits& limits,
+                 search_clock& clock)
 {
     search.problem = &p;
     search.clock = &clock;
@@ -83,9 +88,11 @@ bool prepare_cap(cap_search& search, const numbering_problem& p, int cap, const 
         class_sets& sets = search.sets[c];
         // A held set takes its row of numbers, its cost and reduced cost, and an
         // entry in the candidate lists.
-        const std::size_t bytes_per_set = search.words * sizeof(bit_word) + 2 * sizeof(std::int64_t) + sizeof(int);
-        const std::size_t room = std::min({least_round[c] == 0 ? limits.apart_class_sets : limits.class_sets,
-                                           limits.total_sets - held, limits.set_bytes / bytes_per_set - held});
+        const std::size_t bytes_per_set =
+            search.words * sizeof(bit_word) + 2 * sizeof(std::int64_t) + sizeof(int);
+        const std::size_t room =
+            std::min({least_round[c] == 0 ? limits.apart_class_sets : limits.class_sets,
+                      limits.total_sets - held, limits.set_bytes / bytes_per_set - held});
         if (!enumerate_class(search, p.classes[c], sets, room, clock)) {
             if (time_is_up(clock)) {
                 search.timed_out = true;
@@ -132,7 +139,8 @@ void set_prices(cap_search& search, std::int64_t upper, std::size_t work)
     clear_memo(search.memo);
     search.price = found.price;
     search.priced_bound = found.bound;
-    search.priced = std::any_of(search.price.begin(), search.price.end(), [](std::int64_t v) { return v != 0; });
+    search.priced = std::any_of(search.price.begin(), search.price.end(),
+                                [](std::int64_t v) { return v != 0; });
     for (std::size_t c = 0; c < search.sets.size(); ++c) {
         class_sets& sets = search.sets[c];
         const std::size_t nsets = sets.cost.size();
@@ -141,7 +149,8 @@ void set_prices(cap_search& search, std::int64_t upper, std::size_t work)
             reduced[s] = sets.cost[s];
             for (int i = 0; i < r.classes[c].size; ++i)
                 reduced[s] -= search.price[static_cast<std::size_t>(
-                    r.classes[c].members[s * static_cast<std::size_t>(r.classes[c].size) + static_cast<std::size_t>(i)])];
+                    r.classes[c].members[s * static_cast<std::size_t>(r.classes[c].size) +
+                                         static_cast<std::size_t>(i)])];
         }
         std::vector<std::size_t> order(nsets);
         std::iota(order.begin(), order.end(), 0);
@@ -152,7 +161,8 @@ void set_prices(cap_search& search, std::int64_t upper, std::size_t work)
         sorted.least_cost = sets.least_cost;
         sorted.bits.resize(sets.bits.size());
         for (std::size_t i = 0; i < nsets; ++i) {
-            std::copy_n(sets.bits.begin() + static_cast<std::ptrdiff_t>(order[i] * search.words), search.words,
+            std::copy_n(sets.bits.begin() + static_cast<std::ptrdiff_t>(order[i] * search.words),
+                        search.words,
                         sorted.bits.begin() + static_cast<std::ptrdiff_t>(i * search.words));
             sorted.cost.push_back(sets.cost[order[i]]);
             sorted.reduced.push_back(reduced[order[i]]);
@@ -171,8 +181,10 @@ std::int64_t sum_bound(const cap_search& search)
             bound += static_cast<std::int64_t>(m) * sets.least_cost;
         else {
             std::vector<std::int64_t> costs = sets.cost;
-            std::nth_element(costs.begin(), costs.begin() + static_cast<std::ptrdiff_t>(m - 1), costs.end());
-            bound += std::accumulate(costs.begin(), costs.begin() + static_cast<std::ptrdiff_t>(m), std::int64_t{0});
+            std::nth_element(costs.begin(), costs.begin() + static_cast<std::ptrdiff_t>(m - 1),
+                             costs.end());
+            bound += std::accumulate(costs.begin(), costs.begin() + static_cast<std::ptrdiff_t>(m),
+                                     std::int64_t{0});
         }
     }
     return std::max(bound, search.priced_bound);
@@ -302,14 +314,14 @@ struct option {
     std::int64_t cost;
 };
 
-
 // The state of the search: the numbers taken, and per class the countries left
 // and the start of its list.
 const bit_word* state_key(cap_search& search)
 {
     search.key.assign(search.used.begin(), search.used.end());
     for (std::size_t c = 0; c < search.sets.size(); ++c)
-        search.key.push_back(static_cast<bit_word>(search.remaining[c]) << 32 | static_cast<bit_word>(search.floor[c]));
+        search.key.push_back(static_cast<bit_word>(search.remaining[c]) << 32 |
+                             static_cast<bit_word>(search.floor[c]));
     return search.key.data();
 }
 
@@ -319,7 +331,8 @@ const bit_word* state_key(cap_search& search)
 bool proved_before(cap_search& search);
 void visit_level(cap_search& search, std::size_t base);
 
-void descend(cap_search& search, std::size_t base, int cls, int set, std::int64_t cost, std::size_t after)
+void descend(cap_search& search, std::size_t base, int cls, int set, std::int64_t cost,
+             std::size_t after)
 {
     if (out_of_time(search))
         return;
@@ -368,7 +381,8 @@ void descend(cap_search& search, std::size_t base, int cls, int set, std::int64_
                 for (std::size_t i = begin; i < end; ++i) {
                     const int s = search.pool[i];
                     const bit_word* candidate = bits + static_cast<std::size_t>(s) * words;
-                    if (words == 1 ? (candidate[0] & row[0]) == 0 : disjoint(candidate, row, words)) {
+                    if (words == 1 ? (candidate[0] & row[0]) == 0
+                                   : disjoint(candidate, row, words)) {
                         search.pool.push_back(s);
                         count_numbers(counts, candidate, words);
                     }
@@ -403,12 +417,14 @@ std::int64_t priced_numbers(cap_search& search)
         for (int k = p.groups[g].first; k <= p.groups[g].last; ++k)
             if (!has_bit(search.used.data(), k))
                 group_prices.push_back(search.price[static_cast<std::size_t>(k)]);
-        const auto t = std::min(static_cast<std::size_t>(search.singles_left[g]), group_prices.size());
+        const auto t =
+            std::min(static_cast<std::size_t>(search.singles_left[g]), group_prices.size());
         if (t > 0)
-            std::nth_element(group_prices.begin(), group_prices.begin() + static_cast<std::ptrdiff_t>(t - 1),
+            std::nth_element(group_prices.begin(),
+                             group_prices.begin() + static_cast<std::ptrdiff_t>(t - 1),
                              group_prices.end(), std::greater<>());
-        total += std::accumulate(group_prices.begin() + static_cast<std::ptrdiff_t>(t), group_prices.end(),
-                                 std::int64_t{0});
+        total += std::accumulate(group_prices.begin() + static_cast<std::ptrdiff_t>(t),
+                                 group_prices.end(), std::int64_t{0});
     }
     return total;
 }
@@ -417,7 +433,9 @@ void explore_level(cap_search& search, std::size_t base)
 {
     const numbering_problem& p = *search.problem;
     const std::size_t nclasses = search.sets.size();
-    auto list_size = [&](std::size_t c) { return search.spans[base + 2 * c + 1] - search.spans[base + 2 * c]; };
+    auto list_size = [&](std::size_t c) {
+        return search.spans[base + 2 * c + 1] - search.spans[base + 2 * c];
+    };
 
     // Bound: the prices of the free numbers, less the dearest ones that the
     // one-pair countries take, and every class its cheapest remaining sets at
@@ -504,17 +522,20 @@ void explore_level(cap_search& search, std::size_t base)
     // Branch on the number: one of the sets that hold it, cheapest first.
     std::vector<option> options;
     for (std::size_t c = 0; c < nclasses; ++c) {
-        if (search.sets[c].lazy || search.remaining[c] == 0 || (only_class >= 0 && c != static_cast<std::size_t>(only_class)))
+        if (search.sets[c].lazy || search.remaining[c] == 0 ||
+            (only_class >= 0 && c != static_cast<std::size_t>(only_class)))
             continue;
         for (std::size_t i = search.spans[base + 2 * c]; i < search.spans[base + 2 * c + 1]; ++i) {
             const int s = search.pool[i];
             if (has_bit(set_row(search, c, s), tight_number))
-                options.push_back({static_cast<int>(c), i, search.sets[c].cost[static_cast<std::size_t>(s)]});
+                options.push_back(
+                    {static_cast<int>(c), i, search.sets[c].cost[static_cast<std::size_t>(s)]});
         }
     }
     // Ties in the order the options were gathered: class by class, down each list.
     std::sort(options.begin(), options.end(), [](const option& a, const option& b) {
-        return a.cost != b.cost ? a.cost < b.cost : std::pair(a.cls, a.position) < std::pair(b.cls, b.position);
+        return a.cost != b.cost ? a.cost < b.cost
+                                : std::pair(a.cls, a.position) < std::pair(b.cls, b.position);
     });
     // Or a one-pair country of its group, which costs nothing: tried first.
     const auto g = static_cast<std::size_t>(group_of(search, tight_number));
@@ -571,7 +592,8 @@ void run_cap_search(cap_search& search)
         search.spans.push_back(search.pool.size());
         for (std::size_t s = 0; s < search.sets[c].cost.size(); ++s) {
             search.pool.push_back(static_cast<int>(s));
-            count_numbers(search.counts.data(), set_row(search, c, static_cast<int>(s)), search.words);
+            count_numbers(search.counts.data(), set_row(search, c, static_cast<int>(s)),
+                          search.words);
         }
         search.spans.push_back(search.pool.size());
     }

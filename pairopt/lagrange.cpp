@@ -7,7 +7,8 @@
 namespace {
 
 // The value at real prices, and how often the cheapest choice covers each number.
-double value_and_cover(const relaxation& r, const std::vector<double>& price, std::vector<int>& cover)
+double value_and_cover(const relaxation& r, const std::vector<double>& price,
+                       std::vector<int>& cover)
 {
     const numbering_problem& p = *r.problem;
     std::fill(cover.begin(), cover.end(), 0);
@@ -20,19 +21,22 @@ double value_and_cover(const relaxation& r, const std::vector<double>& price, st
         for (std::size_t s = 0; s < nsets; ++s) {
             double rc = static_cast<double>(c.cost[s]);
             for (int i = 0; i < c.size; ++i)
-                rc -= price[static_cast<std::size_t>(c.members[s * static_cast<std::size_t>(c.size) + static_cast<std::size_t>(i)])];
+                rc -= price[static_cast<std::size_t>(
+                    c.members[s * static_cast<std::size_t>(c.size) + static_cast<std::size_t>(i)])];
             reduced[s] = rc;
         }
         order.resize(nsets);
         std::iota(order.begin(), order.end(), 0);
-        const auto m = static_cast<std::ptrdiff_t>(std::min<std::size_t>(static_cast<std::size_t>(c.count), nsets));
+        const auto m = static_cast<std::ptrdiff_t>(
+            std::min<std::size_t>(static_cast<std::size_t>(c.count), nsets));
         std::nth_element(order.begin(), order.begin() + m - 1, order.end(),
                          [&](std::size_t a, std::size_t b) { return reduced[a] < reduced[b]; });
         for (std::ptrdiff_t i = 0; i < m; ++i) {
             const std::size_t s = order[static_cast<std::size_t>(i)];
             value += reduced[s];
             for (int j = 0; j < c.size; ++j)
-                ++cover[static_cast<std::size_t>(c.members[s * static_cast<std::size_t>(c.size) + static_cast<std::size_t>(j)])];
+                ++cover[static_cast<std::size_t>(
+                    c.members[s * static_cast<std::size_t>(c.size) + static_cast<std::size_t>(j)])];
         }
     }
     // The one-pair countries of a group take, for nothing, its dearest numbers.
@@ -44,8 +48,11 @@ double value_and_cover(const relaxation& r, const std::vector<double>& price, st
         numbers.clear();
         for (int k = p.groups[g].first; k <= p.groups[g].last; ++k)
             numbers.push_back(k);
-        std::nth_element(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(t - 1), numbers.end(),
-                         [&](int a, int b) { return price[static_cast<std::size_t>(a)] > price[static_cast<std::size_t>(b)]; });
+        std::nth_element(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(t - 1),
+                         numbers.end(), [&](int a, int b) {
+                             return price[static_cast<std::size_t>(a)] >
+                                    price[static_cast<std::size_t>(b)];
+                         });
         for (std::size_t i = 0; i < t; ++i) {
             value -= price[static_cast<std::size_t>(numbers[i])];
             ++cover[static_cast<std::size_t>(numbers[i])];
@@ -68,10 +75,12 @@ std::int64_t relaxed_value(const relaxation& r, const std::vector<std::int64_t>&
         for (std::size_t s = 0; s < nsets; ++s) {
             std::int64_t rc = c.cost[s];
             for (int i = 0; i < c.size; ++i)
-                rc -= price[static_cast<std::size_t>(c.members[s * static_cast<std::size_t>(c.size) + static_cast<std::size_t>(i)])];
+                rc -= price[static_cast<std::size_t>(
+                    c.members[s * static_cast<std::size_t>(c.size) + static_cast<std::size_t>(i)])];
             reduced[s] = rc;
         }
-        const auto m = static_cast<std::ptrdiff_t>(std::min<std::size_t>(static_cast<std::size_t>(c.count), nsets));
+        const auto m = static_cast<std::ptrdiff_t>(
+            std::min<std::size_t>(static_cast<std::size_t>(c.count), nsets));
         std::nth_element(reduced.begin(), reduced.begin() + m - 1, reduced.end());
         value += std::accumulate(reduced.begin(), reduced.begin() + m, std::int64_t{0});
     }
@@ -80,11 +89,14 @@ std::int64_t relaxed_value(const relaxation& r, const std::vector<std::int64_t>&
         const auto t = static_cast<std::size_t>(p.singles[g]);
         if (t == 0)
             continue;
-        group_prices.assign(price.begin() + p.groups[g].first, price.begin() + p.groups[g].last + 1);
-        std::nth_element(group_prices.begin(), group_prices.begin() + static_cast<std::ptrdiff_t>(t - 1),
+        group_prices.assign(price.begin() + p.groups[g].first,
+                            price.begin() + p.groups[g].last + 1);
+        std::nth_element(group_prices.begin(),
+                         group_prices.begin() + static_cast<std::ptrdiff_t>(t - 1),
                          group_prices.end(), std::greater<>());
-        value -= std::accumulate(group_prices.begin(), group_prices.begin() + static_cast<std::ptrdiff_t>(t),
-                                 std::int64_t{0});
+        value -=
+            std::accumulate(group_prices.begin(),
+                            group_prices.begin() + static_cast<std::ptrdiff_t>(t), std::int64_t{0});
     }
     return value;
 }

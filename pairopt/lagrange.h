@@ -13,21 +13,21 @@
 #include "search_clock.h"
 
 struct priced_class {
-    int count = 0;                      // countries of the class
-    int size = 0;                       // numbers in each set
-    std::vector<int> members;           // the numbers of every set, size per set
-    std::vector<std::int64_t> cost;     // per set
+    int count = 0;                   // countries of the class
+    int size = 0;                    // numbers in each set
+    std::vector<int> members;        // the numbers of every set, size per set
+    std::vector<std::int64_t> cost;  // per set
 };
 
 struct relaxation {
     const numbering_problem* problem = nullptr;
     std::vector<priced_class> classes;
-    std::int64_t upper = 0;             // a sum that some numbering reaches, or a guess above the best
+    std::int64_t upper = 0;  // a sum that some numbering reaches, or a guess above the best
 };
 
 struct prices {
-    std::vector<std::int64_t> price;    // per pair number 1..n; entry 0 unused
-    std::int64_t bound = 0;             // the relaxation's value at these prices
+    std::vector<std::int64_t> price;  // per pair number 1..n; entry 0 unused
+    std::int64_t bound = 0;           // the relaxation's value at these prices
 };
 
 // The relaxation's value at the given prices.

@@ -76,9 +76,11 @@ round_sum improve_by_swaps(const numbering_problem& p, owner_table& owner, searc
         for (int a = 1; a <= p.npairs; ++a) {
             if (a % 16 == 0 && time_is_up(clock))
                 break;
-            const group_range& range = p.groups[static_cast<std::size_t>(p.group_of[static_cast<std::size_t>(a)])];
+            const group_range& range =
+                p.groups[static_cast<std::size_t>(p.group_of[static_cast<std::size_t>(a)])];
             for (int b = a + 1; b <= range.last; ++b) {
-                const int ca = owner[static_cast<std::size_t>(a)], cb = owner[static_cast<std::size_t>(b)];
+                const int ca = owner[static_cast<std::size_t>(a)],
+                          cb = owner[static_cast<std::size_t>(b)];
                 if (ca == cb)
                     continue;
                 round_sum trial = current;

@@ -20,7 +20,8 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     try {
         bound_check(argc, "argument count", 1, 2);
-        const int seconds = argc == 2 ? bound_check(decimal_value(argv[1]), "time limit", 1, 86400) : 60;
+        const int seconds =
+            argc == 2 ? bound_check(decimal_value(argv[1]), "time limit", 1, 86400) : 60;
         search_clock clock = real_clock(seconds);
         input in = input_from_fd(STDIN_FILENO);
         static schedule s;

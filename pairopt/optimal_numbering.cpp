@@ -29,7 +29,8 @@ void greedy_start(const schedule& s, roster& r, search_clock& clock)
 
 }  // namespace
 
-solver_result optimal_numbering(const schedule& s, roster& r, search_clock& clock, search_report& report)
+solver_result optimal_numbering(const schedule& s, roster& r, search_clock& clock,
+                                search_report& report)
 {
     greedy_start(s, r, clock);
     static roster_problem rp;

@@ -13,4 +13,5 @@
 // ten times the square of the number of pairs, at most this many.
 constexpr std::int64_t most_greedy_tries = 2000;
 
-solver_result optimal_numbering(const schedule& s, roster& r, search_clock& clock, search_report& report);
+solver_result optimal_numbering(const schedule& s, roster& r, search_clock& clock,
+                                search_report& report);

@@ -6,7 +6,8 @@
 
 #include "subr.h"
 
-numbering_problem make_problem(const schedule& s, const std::vector<std::vector<int>>& country_pairs)
+numbering_problem make_problem(const schedule& s,
+                               const std::vector<std::vector<int>>& country_pairs)
 {
     numbering_problem p;
     p.sched = &s;
@@ -24,8 +25,8 @@ numbering_problem make_problem(const schedule& s, const std::vector<std::vector<
     const std::size_t ngroups = p.groups.size();
     for (const std::vector<int>& pairs : country_pairs) {
         if (pairs.size() != ngroups)
-            error("a country is given for " + std::to_string(pairs.size()) + " groups, the schedule has " +
-                  std::to_string(ngroups));
+            error("a country is given for " + std::to_string(pairs.size()) +
+                  " groups, the schedule has " + std::to_string(ngroups));
         const int total = std::accumulate(pairs.begin(), pairs.end(), 0);
         for (std::size_t g = 0; g < ngroups; ++g) {
             if (pairs[g] < 0)
@@ -57,9 +58,10 @@ numbering_problem make_problem(const schedule& s, const std::vector<std::vector<
         same->members.push_back(c);
     }
     // (Ties keep the order of the countries' first members, for the same result on every platform.)
-    std::sort(p.classes.begin(), p.classes.end(), [](const country_class& a, const country_class& b) {
-        return a.size != b.size ? a.size > b.size : a.members.front() < b.members.front();
-    });
+    std::sort(p.classes.begin(), p.classes.end(),
+              [](const country_class& a, const country_class& b) {
+                  return a.size != b.size ? a.size > b.size : a.members.front() < b.members.front();
+              });
     return p;
 }
 

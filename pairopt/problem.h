@@ -36,7 +36,8 @@ struct numbering_problem {
 // The problem of a schedule and its countries, given as pairs per group (in group
 // order). Countries of a single pair fill left-over numbers; a roster that asks a
 // group for more pairs than it has numbers is refused.
-numbering_problem make_problem(const schedule& s, const std::vector<std::vector<int>>& country_pairs);
+numbering_problem make_problem(const schedule& s,
+                               const std::vector<std::vector<int>>& country_pairs);
 
 // A numbering: for every pair number 1..n the country that holds it, or
 // single_owner for a pair of a one-pair country. Entry 0 is unused.
@@ -50,7 +51,10 @@ struct round_sum {
     std::int64_t sum = 0;
 };
 
-inline bool operator==(const round_sum& a, const round_sum& b) { return a.round == b.round && a.sum == b.sum; }
+inline bool operator==(const round_sum& a, const round_sum& b)
+{
+    return a.round == b.round && a.sum == b.sum;
+}
 inline bool better(const round_sum& a, const round_sum& b)
 {
     return a.round < b.round || (a.round == b.round && a.sum < b.sum);

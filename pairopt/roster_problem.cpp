@@ -68,7 +68,8 @@ void save_owners(const roster_problem& rp, roster& r, const owner_table& owner)
     }
     // Each group's pairs of a country fill its numbers in that group in order.
     std::vector<std::size_t> next_single(p.groups.size(), 0);
-    std::vector<std::vector<std::size_t>> next_of(rp.countries.size(), std::vector<std::size_t>(p.groups.size(), 0));
+    std::vector<std::vector<std::size_t>> next_of(rp.countries.size(),
+                                                  std::vector<std::size_t>(p.groups.size(), 0));
     for (int k = 1; k <= p.npairs; ++k) {
         const auto g = static_cast<std::size_t>(p.group_of[static_cast<std::size_t>(k)]);
         const int c = owner[static_cast<std::size_t>(k)];

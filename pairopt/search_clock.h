@@ -7,10 +7,10 @@
 
 struct search_clock {
     std::chrono::steady_clock::time_point start;
-    double limit = 60;      // seconds from the start
+    double limit = 60;  // seconds from the start
     bool fake = false;
-    double fake_now = 0;    // seconds shown by the fake clock
-    double fake_step = 0;   // seconds that every reading adds
+    double fake_now = 0;   // seconds shown by the fake clock
+    double fake_step = 0;  // seconds that every reading adds
 };
 
 search_clock real_clock(double limit);

@@ -17,7 +17,8 @@ void write_line(search_report& report, const char* line)
 void report_lower_bound(search_report& report, round_sum bound)
 {
     char line[128];
-    std::snprintf(line, sizeof line, "Lower bound %d/%lld\n", bound.round, static_cast<long long>(bound.sum));
+    std::snprintf(line, sizeof line, "Lower bound %d/%lld\n", bound.round,
+                  static_cast<long long>(bound.sum));
     write_line(report, line);
 }
 
@@ -40,7 +41,8 @@ void report_optimal(search_report& report, round_sum best, double seconds)
 void report_time_limit(search_report& report, round_sum best, round_sum bound)
 {
     char line[160];
-    std::snprintf(line, sizeof line, "Time limit reached: best score %d/%lld, lower bound %d/%lld\n",
-                  best.round, static_cast<long long>(best.sum), bound.round, static_cast<long long>(bound.sum));
+    std::snprintf(line, sizeof line,
+                  "Time limit reached: best score %d/%lld, lower bound %d/%lld\n", best.round,
+                  static_cast<long long>(best.sum), bound.round, static_cast<long long>(bound.sum));
     write_line(report, line);
 }

@@ -45,7 +45,8 @@ bool enough_left(set_walk& walk, int level, int above)
 }  // namespace
 
 void start_walk(set_walk& walk, const numbering_problem& p, const cap_graph& graph,
-                const std::vector<int>& need, const bit_word* allowed, int first, search_clock* clock)
+                const std::vector<int>& need, const bit_word* allowed, int first,
+                search_clock* clock)
 {
     walk.problem = &p;
     walk.graph = &graph;

@@ -81,7 +81,8 @@ std::pair<int, int> symmetry_breaker(const numbering_problem& p, const cap_searc
 
 }  // namespace
 
-std::vector<int> least_rounds(const numbering_problem& p, const std::vector<int>& rounds, search_clock& clock)
+std::vector<int> least_rounds(const numbering_problem& p, const std::vector<int>& rounds,
+                              search_clock& clock)
 {
     std::vector<int> least;
     for (const country_class& k : p.classes) {
@@ -103,13 +104,15 @@ std::vector<int> least_rounds(const numbering_problem& p, const std::vector<int>
     return least;
 }
 
-solver_result solve_numbering(const numbering_problem& p, const owner_table& start, search_clock& clock,
-                              search_report& report, const search_limits& limits)
+solver_result solve_numbering(const numbering_problem& p, const owner_table& start,
+                              search_clock& clock, search_report& report,
+                              const search_limits& limits)
 {
     const std::vector<int> rounds = meeting_rounds(p);
     const std::vector<int> least = least_rounds(p, rounds, clock);
     solver_result result;
-    result.bound = {least.empty() ? 0 : *std::max_element(least.begin(), least.end()), least_sum(p, least)};
+    result.bound = {least.empty() ? 0 : *std::max_element(least.begin(), least.end()),
+                    least_sum(p, least)};
     report_lower_bound(report, result.bound);
     result.best = start;
     result.best_score = numbering_score(p, start);
@@ -139,7 +142,8 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
                 // Swaps may find a numbering within the cap long before the search
                 // does; it then gives the prices a target to aim at.
                 owner_table hunted = result.best;
-                if (hunt_within_cap(p, hunted, cap, hunt_trials, static_cast<std::uint64_t>(cap), clock)) {
+                if (hunt_within_cap(p, hunted, cap, hunt_trials, static_cast<std::uint64_t>(cap),
+                                    clock)) {
                     improve_by_swaps(p, hunted, clock);
                     result.best = hunted;
                     result.best_score = numbering_score(p, hunted);

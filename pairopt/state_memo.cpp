@@ -20,7 +20,8 @@ std::size_t slot_of(const state_memo& memo, const bit_word* key)
 {
     std::size_t i = hash_key(key, memo.key_words) & (memo.slots - 1);
     while (memo.taken[i] &&
-           !std::equal(key, key + memo.key_words, memo.keys.begin() + static_cast<std::ptrdiff_t>(i * memo.key_words)))
+           !std::equal(key, key + memo.key_words,
+                       memo.keys.begin() + static_cast<std::ptrdiff_t>(i * memo.key_words)))
         i = (i + 1) & (memo.slots - 1);
     return i;
 }
@@ -86,7 +87,8 @@ void store_state(state_memo& memo, const bit_word* key, std::int64_t value)
     if (!memo.taken[i]) {
         memo.taken[i] = 1;
         ++memo.filled;
-        std::copy(key, key + memo.key_words, memo.keys.begin() + static_cast<std::ptrdiff_t>(i * memo.key_words));
+        std::copy(key, key + memo.key_words,
+                  memo.keys.begin() + static_cast<std::ptrdiff_t>(i * memo.key_words));
     }
     memo.values[i] = value;
 }

@@ -12,10 +12,12 @@
 #include "schedule_texts.h"
 
 // Meetings drawn at random, a pair number possibly meeting several times or never.
-inline std::string random_schedule_text(const std::vector<int>& groups, int rounds, int meetings, std::mt19937& rng)
+inline std::string random_schedule_text(const std::vector<int>& groups, int rounds, int meetings,
+                                        std::mt19937& rng)
 {
     int n = 0;
-    std::string text = std::to_string(rounds) + " " + std::to_string(meetings) + " " + std::to_string(groups.size());
+    std::string text = std::to_string(rounds) + " " + std::to_string(meetings) + " " +
+                       std::to_string(groups.size());
     for (int size : groups) {
         text += " " + std::to_string(size);
         n += size;
@@ -34,8 +36,8 @@ inline void read_schedule_text(const std::string& text, schedule& s)
 
 // Countries of the given sizes, their pairs spread at random over the groups as
 // far as the groups have room; the numbers left over hold one-pair countries.
-inline std::vector<std::vector<int>> random_countries(const std::vector<int>& groups, const std::vector<int>& sizes,
-                                                      std::mt19937& rng)
+inline std::vector<std::vector<int>>
+random_countries(const std::vector<int>& groups, const std::vector<int>& sizes, std::mt19937& rng)
 {
     std::vector<int> seats;  // one entry per pair number: its group
     for (std::size_t g = 0; g < groups.size(); ++g)
@@ -54,7 +56,8 @@ inline std::vector<std::vector<int>> random_countries(const std::vector<int>& gr
 
 // Roster lines for a field: countries of the given sizes spread at random over
 // the groups, one-pair countries on the numbers left over.
-inline std::string roster_text(const std::vector<int>& groups, const std::vector<int>& sizes, std::mt19937& rng)
+inline std::string roster_text(const std::vector<int>& groups, const std::vector<int>& sizes,
+                               std::mt19937& rng)
 {
     std::vector<std::vector<std::string>> lines(groups.size());
     const std::vector<std::vector<int>> countries = random_countries(groups, sizes, rng);

@@ -21,7 +21,8 @@ round_sum rescore(const schedule& s, const roster& r)
     std::map<const country*, int> latest;
     for (int a = 1; a <= r.totalpairs; ++a)
         for (int b = a + 1; b <= r.totalpairs; ++b)
-            if (r.bestnumbering[static_cast<std::size_t>(a)]->country == r.bestnumbering[static_cast<std::size_t>(b)]->country) {
+            if (r.bestnumbering[static_cast<std::size_t>(a)]->country ==
+                r.bestnumbering[static_cast<std::size_t>(b)]->country) {
                 int& l = latest[r.bestnumbering[static_cast<std::size_t>(a)]->country];
                 l = std::max(l, play_in_round(s, a, b));
             }
@@ -41,11 +42,13 @@ TEST(PairoptProgram, WritesEveryPairOnceInItsGroupWithTheScoreItReports)
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 rng(seed);
         const bool two = seed % 2 == 1;
-        const int size = two ? 4 + static_cast<int>(rng() % 6) : 6 + 2 * static_cast<int>(rng() % 5);
+        const int size =
+            two ? 4 + static_cast<int>(rng() % 6) : 6 + 2 * static_cast<int>(rng() % 5);
         const std::vector<int> groups = two ? std::vector<int>{size, size} : std::vector<int>{size};
         std::vector<int> sizes;
         for (int left = two ? 2 * size : size; left >= 2 && rng() % 4 != 0;) {
-            sizes.push_back(2 + static_cast<int>(rng() % static_cast<unsigned>(std::min(4, left - 1))));
+            sizes.push_back(2 +
+                            static_cast<int>(rng() % static_cast<unsigned>(std::min(4, left - 1))));
             left -= sizes.back();
         }
         const std::string text =
@@ -74,10 +77,12 @@ TEST(PairoptProgram, WritesEveryPairOnceInItsGroupWithTheScoreItReports)
         start_numbering(tries, s, r, seed);
         for (int t = 0; t < 300; ++t) {
             const score made = numbering_try(tries, no_limit);
-            EXPECT_FALSE(made.round < written.round || (made.round == written.round && made.sum < written.sum));
+            EXPECT_FALSE(made.round < written.round ||
+                         (made.round == written.round && made.sum < written.sum));
         }
         EXPECT_EQ(written, result.best_score);
         EXPECT_TRUE(report.kept.ends_with("Optimal score " + std::to_string(written.round) + "/" +
-                                          std::to_string(written.sum) + ", proven in 0.00 seconds\n"));
+                                          std::to_string(written.sum) +
+                                          ", proven in 0.00 seconds\n"));
     }
 }

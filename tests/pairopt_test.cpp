@@ -25,7 +25,8 @@ round_sum best_by_enumeration(const numbering_problem& p)
     for (std::size_t g = 0; g < p.groups.size(); ++g) {
         labels[g].assign(static_cast<std::size_t>(p.singles[g]), single_owner);
         for (std::size_t c = 0; c < p.countries.size(); ++c)
-            labels[g].insert(labels[g].end(), static_cast<std::size_t>(p.countries[c][g]), static_cast<int>(c));
+            labels[g].insert(labels[g].end(), static_cast<std::size_t>(p.countries[c][g]),
+                             static_cast<int>(c));
         std::sort(labels[g].begin(), labels[g].end());
     }
     round_sum best{1 << 30, 0};
@@ -46,7 +47,10 @@ round_sum best_by_enumeration(const numbering_problem& p)
     return best;
 }
 
-std::string score_text(round_sum s) { return std::to_string(s.round) + "/" + std::to_string(s.sum); }
+std::string score_text(round_sum s)
+{
+    return std::to_string(s.round) + "/" + std::to_string(s.sum);
+}
 
 // The report lines of a search that ran to the end: the lower bound, every better
 // score in falling order, and the optimum.
@@ -123,7 +127,8 @@ void check_small_fields(const search_limits& limits, unsigned seed_base)
         const small_field f = draw_field(rng, static_cast<int>(seed));
         schedule s;
         read_schedule_text(f.schedule_text, s);
-        const numbering_problem p = make_problem(s, random_countries(f.groups, draw_country_sizes(rng, s.npairs), rng));
+        const numbering_problem p =
+            make_problem(s, random_countries(f.groups, draw_country_sizes(rng, s.npairs), rng));
         SCOPED_TRACE("seed " + std::to_string(seed));
         owner_table start = fill_in_order(p);
         search_clock clock = fake_clock(1e9, 0);
@@ -155,9 +160,11 @@ TEST(PairoptSearch, FindsItAlsoWhenNoSetsAreHeldInAdvance)
 {
     // No room for the sets of any class: every country is placed by the walk
     // over the free numbers.
-    check_small_fields(search_limits{.class_sets = 0, .apart_class_sets = 0, .total_sets = 0}, 1000);
+    check_small_fields(search_limits{.class_sets = 0, .apart_class_sets = 0, .total_sets = 0},
+                       1000);
     // Room for a few sets only: some classes are held, others walked.
-    check_small_fields(search_limits{.class_sets = 8, .apart_class_sets = 8, .total_sets = 12}, 2000);
+    check_small_fields(search_limits{.class_sets = 8, .apart_class_sets = 8, .total_sets = 12},
+                       2000);
 }
 
 TEST(PairoptSearch, KnownSmallScores)
@@ -216,8 +223,8 @@ TEST(PairoptSearch, EndsAtTheTimeLimitWithAValidNumberingAndABound)
     EXPECT_EQ(numbering_score(p, result.best), result.best_score);
     EXPECT_FALSE(better(numbering_score(p, start), result.best_score));
     EXPECT_TRUE(better(result.bound, result.best_score));
-    const std::string last = "Time limit reached: best score " + score_text(result.best_score) + ", lower bound " +
-                             score_text(result.bound) + "\n";
+    const std::string last = "Time limit reached: best score " + score_text(result.best_score) +
+                             ", lower bound " + score_text(result.bound) + "\n";
     EXPECT_TRUE(report.kept.ends_with(last)) << report.kept;
 }
 
@@ -303,7 +310,8 @@ TEST(PairoptLocalSearch, EndsWhereNoSwapWithinAGroupLowersTheScore)
         EXPECT_FALSE(better(start, reached));
         for (int a = 1; a <= p.npairs; ++a)
             for (int b = a + 1; b <= p.npairs; ++b) {
-                if (p.group_of[static_cast<std::size_t>(a)] != p.group_of[static_cast<std::size_t>(b)])
+                if (p.group_of[static_cast<std::size_t>(a)] !=
+                    p.group_of[static_cast<std::size_t>(b)])
                     continue;
                 std::swap(owner[static_cast<std::size_t>(a)], owner[static_cast<std::size_t>(b)]);
                 EXPECT_FALSE(better(numbering_score(p, owner), reached)) << a << " " << b;
