@@ -63,20 +63,31 @@ std::string field_text(const bench_field& f)
            roster_text(groups, f.countries, rng);
 }
 
+struct text_field {
+    schedule sched;
+    roster pairs;
+};
+
+// The schedule and the roster of a field's text, as the programs read them.
+std::unique_ptr<text_field> read_field_text(const std::string& text)
+{
+    auto f = std::make_unique<text_field>();
+    input in = input_from_text(text);
+    read_schedule(in, f->sched);
+    read_roster(in, f->sched.info.groupsize, f->pairs);
+    return f;
+}
+
 // pairseat's randomized greedy search on the same field, its starting budget of
 // ten times the square of the pairs (the extensions for late improvements, which
 // can run for a quarter of an hour, left out).
 score pairseat_score(const std::string& text, std::uint64_t seed)
 {
-    input in = input_from_text(text);
-    static schedule s;
-    read_schedule(in, s);
-    auto r = std::make_unique<roster>();
-    read_roster(in, s.info.groupsize, *r);
+    auto f = read_field_text(text);
     numbering_state tries;
-    start_numbering(tries, s, *r, seed);
+    start_numbering(tries, f->sched, f->pairs, seed);
     score best = no_limit;
-    for (std::int64_t t = 0; t < initial_budget(r->totalpairs); ++t) {
+    for (std::int64_t t = 0; t < initial_budget(f->pairs.totalpairs); ++t) {
         const score made = numbering_try(tries, best);
         if (score_beats(made, best))
             best = made;
@@ -93,13 +104,9 @@ void BM_pairopt_prove(benchmark::State& state, const bench_field& f)
     double seconds = 0;
     for (auto _ : state) {
         search_clock clock = real_clock(60);
-        input in = input_from_text(text);
-        static schedule s;
-        read_schedule(in, s);
-        auto r = std::make_unique<roster>();
-        read_roster(in, s.info.groupsize, *r);
+        auto read = read_field_text(text);
         search_report report;
-        result = optimal_numbering(s, *r, clock, report);
+        result = optimal_numbering(read->sched, read->pairs, clock, report);
         seconds = elapsed_seconds(clock);
     }
     const auto start = std::chrono::steady_clock::now();

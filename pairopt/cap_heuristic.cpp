@@ -43,6 +43,20 @@ bool hunt_within_cap(const numbering_problem& p, owner_table& owner, int cap, st
         owner[static_cast<std::size_t>(a)] = cb;
         owner[static_cast<std::size_t>(b)] = ca;
     };
+    // The change in late meetings that swapping the pairs at a and b would make.
+    auto swap_change = [&](int a, int b) {
+        const int ca = owner[static_cast<std::size_t>(a)], cb = owner[static_cast<std::size_t>(b)];
+        std::int64_t change = 0;
+        if (ca != single_owner) {
+            const std::vector<int>& held = numbers[static_cast<std::size_t>(ca)];
+            change += late_meetings(p, held, b, a, cap) - late_meetings(p, held, a, a, cap);
+        }
+        if (cb != single_owner) {
+            const std::vector<int>& held = numbers[static_cast<std::size_t>(cb)];
+            change += late_meetings(p, held, a, b, cap) - late_meetings(p, held, b, b, cap);
+        }
+        return change;
+    };
     std::int64_t done = 0;
     while (late > 0 && done < trials) {
         if (time_is_up(clock))
@@ -57,15 +71,7 @@ bool hunt_within_cap(const numbering_problem& p, owner_table& owner, int cap, st
                 if (ca == cb)
                     continue;
                 ++done;
-                std::int64_t change = 0;
-                if (ca != single_owner) {
-                    const std::vector<int>& held = numbers[static_cast<std::size_t>(ca)];
-                    change += late_meetings(p, held, b, a, cap) - late_meetings(p, held, a, a, cap);
-                }
-                if (cb != single_owner) {
-                    const std::vector<int>& held = numbers[static_cast<std::size_t>(cb)];
-                    change += late_meetings(p, held, a, b, cap) - late_meetings(p, held, b, b, cap);
-                }
+                const std::int64_t change = swap_change(a, b);
                 if (change < 0) {
                     swap_numbers(a, b);
                     late += change;
@@ -85,16 +91,7 @@ bool hunt_within_cap(const numbering_problem& p, owner_table& owner, int cap, st
                               random() % static_cast<std::uint64_t>(range.last - range.first + 1));
             if (a == b || owner[static_cast<std::size_t>(a)] == owner[static_cast<std::size_t>(b)])
                 continue;
-            const int ca = owner[static_cast<std::size_t>(a)],
-                      cb = owner[static_cast<std::size_t>(b)];
-            if (ca != single_owner) {
-                const std::vector<int>& held = numbers[static_cast<std::size_t>(ca)];
-                late += late_meetings(p, held, b, a, cap) - late_meetings(p, held, a, a, cap);
-            }
-            if (cb != single_owner) {
-                const std::vector<int>& held = numbers[static_cast<std::size_t>(cb)];
-                late += late_meetings(p, held, a, b, cap) - late_meetings(p, held, b, b, cap);
-            }
+            late += swap_change(a, b);
             swap_numbers(a, b);
         }
     }

@@ -59,21 +59,24 @@ random_countries(const std::vector<int>& groups, const std::vector<int>& sizes, 
 inline std::string roster_text(const std::vector<int>& groups, const std::vector<int>& sizes,
                                std::mt19937& rng)
 {
+    // Built by appending: concatenating temporaries here sets off a false
+    // -Wrestrict warning of GCC 12 in optimised builds.
     std::vector<std::vector<std::string>> lines(groups.size());
     const std::vector<std::vector<int>> countries = random_countries(groups, sizes, rng);
     for (std::size_t c = 0; c < countries.size(); ++c)
         for (std::size_t g = 0; g < groups.size(); ++g)
             for (int i = 0; i < countries[c][g]; ++i)
-                lines[g].push_back("C" + std::to_string(c));
+                lines[g].emplace_back("C").append(std::to_string(c));
     std::string text;
     int id = 1, single = 0;
     for (std::size_t g = 0; g < groups.size(); ++g) {
         while (lines[g].size() < static_cast<std::size_t>(groups[g]))
-            lines[g].push_back("S" + std::to_string(++single));
+            lines[g].emplace_back("S").append(std::to_string(++single));
         std::shuffle(lines[g].begin(), lines[g].end(), rng);
         for (const std::string& country : lines[g]) {
-            text += "p" + std::to_string(id) + ",q," + std::to_string(id) + "," + country + "\n";
-            ++id;
+            const std::string number = std::to_string(id++);
+            text.append("p").append(number).append(",q,").append(number).append(",");
+            text.append(country).append("\n");
         }
     }
     return text;
