@@ -144,7 +144,7 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
                 owner_table hunted = result.best;
                 if (hunt_within_cap(p, hunted, cap, hunt_trials, static_cast<std::uint64_t>(cap),
                                     clock)) {
-                    improve_by_swaps(p, hunted, clock);
+                    improve_numbering(p, hunted, clock);
                     result.best = hunted;
                     result.best_score = numbering_score(p, hunted);
                     report_score(report, result.best_score, elapsed_seconds(clock));

@@ -349,3 +349,25 @@ TEST(PairoptCapHunt, FindsANumberingWithinAReachableCapAndNoneBelowTheBest)
     EXPECT_FALSE(hunt_within_cap(p, below, 12, 200000, 1, clock));
     EXPECT_TRUE(valid_numbering(p, below));  // still a numbering, only not within the cap
 }
+
+TEST(PairoptLocalSearch, DealingTwoCountriesAnewFindsTheirBest)
+{
+    // With two countries and no one-pair country, dealing the two countries'
+    // numbers out anew tries every numbering there is.
+    for (unsigned seed = 0; seed < 12; ++seed) {
+        std::mt19937 rng(seed);
+        schedule s;
+        const bool two = seed % 2 == 0;
+        read_schedule_text(two ? two_group_text(5) : round_robin_text(10), s);
+        const std::vector<int> groups = two ? std::vector<int>{5, 5} : std::vector<int>{10};
+        const int first = 2 + static_cast<int>(rng() % 7);
+        const numbering_problem p =
+            make_problem(s, random_countries(groups, {first, 10 - first}, rng));
+        owner_table owner = fill_in_order(p);
+        search_clock clock = fake_clock(1e9, 0);
+        const round_sum reached = improve_by_pairs(p, owner, clock);
+        ASSERT_TRUE(valid_numbering(p, owner));
+        EXPECT_EQ(reached, numbering_score(p, owner));
+        EXPECT_EQ(reached, best_by_enumeration(p)) << "seed " << seed;
+    }
+}
