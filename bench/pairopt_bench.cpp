@@ -1,0 +1,137 @@
+// The exact numbering program on generated fields of the sizes that tournaments
+// have: the time to prove the best numbering and the score it proves, against the
+// score of pairseat's greedy search on the same input in the same run.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fields.h"
+#include "numbering.h"
+#include "optimal_numbering.h"
+#include "roster.h"
+#include "search.h"
+
+namespace {
+
+struct bench_field {
+    const char* name;
+    bool two_groups;             // a stationary and a moving group of `size` pairs each
+    int size;                    // pairs of the round robin, or of each group
+    std::vector<int> countries;  // pairs per country; the numbers left are one-pair countries
+    unsigned seed;               // spreads the countries over the groups
+};
+
+const std::vector<bench_field>& bench_fields()
+{
+    static const std::vector<bench_field> fields = {
+        {"rr20_4x5", false, 20, {5, 5, 5, 5}, 1},
+        {"rr24_8x3", false, 24, {3, 3, 3, 3, 3, 3, 3, 3}, 1},
+        {"rr30_10_6_4_3_singles", false, 30, {10, 6, 4, 3}, 1},
+        {"rr30_3x10", false, 30, {10, 10, 10}, 1},
+        {"rr32_4x8", false, 32, {8, 8, 8, 8}, 1},
+        {"rr36_6x6", false, 36, {6, 6, 6, 6, 6, 6}, 1},
+        {"rr40_13x3_single", false, 40, std::vector<int>(13, 3), 1},
+        {"rr40_10x4", false, 40, std::vector<int>(10, 4), 1},
+        {"rr40_6x5_singles", false, 40, {5, 5, 5, 5, 5, 5}, 1},
+        {"rr40_8x5", false, 40, std::vector<int>(8, 5), 1},
+        {"rr40_5x8", false, 40, std::vector<int>(5, 8), 1},
+        {"rr40_3x10_singles", false, 40, {10, 10, 10}, 1},
+        {"rr40_4x10", false, 40, {10, 10, 10, 10}, 1},
+        {"two20_3_to_10_singles", true, 20, {10, 8, 6, 5, 4, 3}, 1},
+        {"two20_8x5", true, 20, std::vector<int>(8, 5), 1},
+        {"two20_4x10", true, 20, {10, 10, 10, 10}, 1},
+        {"two20_5x6_singles", true, 20, std::vector<int>(5, 6), 1},
+        {"two30_12x5", true, 30, std::vector<int>(12, 5), 1},
+        {"two40_16x5", true, 40, std::vector<int>(16, 5), 1},
+        {"two40_10x4_singles", true, 40, std::vector<int>(10, 4), 2},
+    };
+    return fields;
+}
+
+// The field as pairopt and pairseat read it: the schedule, then the roster.
+std::string field_text(const bench_field& f)
+{
+    const std::vector<int> groups =
+        f.two_groups ? std::vector<int>{f.size, f.size} : std::vector<int>{f.size};
+    std::mt19937 rng(f.seed);
+    return (f.two_groups ? two_group_text(f.size) : round_robin_text(f.size)) +
+           roster_text(groups, f.countries, rng);
+}
+
+struct text_field {
+    schedule sched;
+    roster pairs;
+};
+
+// The schedule and the roster of a field's text, as the programs read them.
+std::unique_ptr<text_field> read_field_text(const std::string& text)
+{
+    auto f = std::make_unique<text_field>();
+    input in = input_from_text(text);
+    read_schedule(in, f->sched);
+    read_roster(in, f->sched.info.groupsize, f->pairs);
+    return f;
+}
+
+// pairseat's randomized greedy search on the same field, its starting budget of
+// ten times the square of the pairs (the extensions for late improvements, which
+// can run for a quarter of an hour, left out).
+score pairseat_score(const std::string& text, std::uint64_t seed)
+{
+    auto f = read_field_text(text);
+    numbering_state tries;
+    start_numbering(tries, f->sched, f->pairs, seed);
+    score best = no_limit;
+    for (std::int64_t t = 0; t < initial_budget(f->pairs.totalpairs); ++t) {
+        const score made = numbering_try(tries, best);
+        if (score_beats(made, best))
+            best = made;
+    }
+    return best;
+}
+
+// The time pairopt takes, from reading to the proof (or its 60 seconds), and the
+// score it proves; beside it, the score of pairseat's search on the same input.
+void BM_pairopt_prove(benchmark::State& state, const bench_field& f)
+{
+    const std::string text = field_text(f);
+    solver_result result;
+    double seconds = 0;
+    for (auto _ : state) {
+        search_clock clock = real_clock(60);
+        auto read = read_field_text(text);
+        search_report report;
+        result = optimal_numbering(read->sched, read->pairs, clock, report);
+        seconds = elapsed_seconds(clock);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const score greedy = pairseat_score(text, f.seed);
+    const std::chrono::duration<double> greedy_seconds = std::chrono::steady_clock::now() - start;
+    state.counters["optimal"] = result.optimal ? 1 : 0;
+    state.counters["round"] = result.best_score.round;
+    state.counters["sum"] = static_cast<double>(result.best_score.sum);
+    state.counters["bound_round"] = result.bound.round;
+    state.counters["bound_sum"] = static_cast<double>(result.bound.sum);
+    state.counters["seconds"] = seconds;
+    state.counters["pairseat_round"] = static_cast<double>(greedy.round);
+    state.counters["pairseat_sum"] = static_cast<double>(greedy.sum);
+    state.counters["pairseat_seconds"] = greedy_seconds.count();
+    if (score_beats(greedy, {result.best_score.round, result.best_score.sum}))
+        state.SkipWithError("pairseat's search beat pairopt");
+}
+
+const bool registered = [] {
+    for (const bench_field& f : bench_fields())
+        benchmark::RegisterBenchmark((std::string("BM_pairopt_prove/") + f.name).c_str(),
+                                     [&f](benchmark::State& state) { BM_pairopt_prove(state, f); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+}  // namespace

@@ -1,0 +1,16 @@
+// A quick hunt for a numbering within a round cap, before the exact search has
+// to prove or find one: swaps of two pairs of one group that lower the number of
+// compatriots meeting after the cap, with a few random swaps to leave a dead end.
+// It counts its swaps, not seconds, so that the same input gives the same result.
+#pragma once
+
+#include <cstdint>
+
+#include "problem.h"
+#include "search_clock.h"
+
+// Looks for a numbering in which no two compatriots meet after the cap, starting
+// from the given one, in at most `trials` swap evaluations; true when found, and
+// owner is then that numbering. The seed fixes the random swaps.
+bool hunt_within_cap(const numbering_problem& p, owner_table& owner, int cap, std::int64_t trials,
+                     std::uint64_t seed, search_clock& clock);

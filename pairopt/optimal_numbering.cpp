@@ -1,0 +1,43 @@
+#include "optimal_numbering.h"
+
+#include <algorithm>
+
+#include "local_search.h"
+#include "numbering.h"
+#include "roster_problem.h"
+
+namespace {
+
+constexpr std::uint64_t greedy_seed = 1;  // the same input makes the same tries
+
+// The best of the greedy tries goes to bestnumbering.
+void greedy_start(const schedule& s, roster& r, search_clock& clock)
+{
+    numbering_state tries;
+    start_numbering(tries, s, r, greedy_seed);
+    const std::int64_t n = r.totalpairs;
+    const std::int64_t budget = std::min(10 * n * n, most_greedy_tries);
+    score best = no_limit;
+    for (std::int64_t t = 0; t < budget && !time_is_up(clock); ++t) {
+        const score made = numbering_try(tries, best);
+        if (score_beats(made, best)) {
+            best = made;
+            save_numbering(r);
+        }
+    }
+}
+
+}  // namespace
+
+solver_result optimal_numbering(const schedule& s, roster& r, search_clock& clock,
+                                search_report& report)
+{
+    greedy_start(s, r, clock);
+    static roster_problem rp;
+    make_roster_problem(rp, s, r);
+    owner_table start = owners_of_best(rp, r);
+    improve_numbering(rp.problem, start, clock);
+    const solver_result result = solve_numbering(rp.problem, start, clock, report);
+    save_owners(rp, r, result.best);
+    return result;
+}

@@ -1,0 +1,32 @@
+// The exact search as a whole: a lower bound from every country alone, then the
+// round cap raised from that bound until some numbering fits under it; at that
+// round, the lowest sum. It starts from a given numbering and never ends worse.
+#pragma once
+
+#include <vector>
+
+#include "cap_search.h"
+#include "problem.h"
+#include "search_clock.h"
+#include "search_report.h"
+
+struct solver_result {
+    owner_table best;
+    round_sum best_score;
+    round_sum bound;       // no numbering scores below it
+    bool optimal = false;  // best_score == bound, proven
+};
+
+// Every round that a country can have as its latest: 0 and every round of the table.
+std::vector<int> meeting_rounds(const numbering_problem& p);
+
+// Per class, the lowest round for which a country of that make-up has a set of
+// numbers at all (within the rounds given, which must hold 0); lower when time
+// runs out first.
+std::vector<int> least_rounds(const numbering_problem& p, const std::vector<int>& rounds,
+                              search_clock& clock);
+
+// Searches from the numbering start (complete and valid) and writes every report line.
+solver_result solve_numbering(const numbering_problem& p, const owner_table& start,
+                              search_clock& clock, search_report& report,
+                              const search_limits& limits = {});
