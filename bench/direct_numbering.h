@@ -42,7 +42,8 @@ inline int direct_number_pairs(direct_numbering& t)
         for (int j = p->first; j <= p->last; ++j) {
             if (r.currentnumbering[static_cast<std::size_t>(j)] != nullptr)
                 continue;
-            const int candidate = 1000 * direct_play_last_round(t, j, *p) + random_value(t.random) % 1000;
+            const int candidate =
+                1000 * direct_play_last_round(t, j, *p) + random_value(t.random) % 1000;
             if (candidate < best) {
                 best = candidate;
                 chosen = j;
@@ -59,8 +60,9 @@ inline void direct_order_pairs(direct_numbering& t, const country& c)
     int k = 0;
     for (pair* p = c.pairs; p != nullptr; p = p->next)
         t.pair_order[k++] = {p, random_value(t.random)};
-    std::sort(t.pair_order, t.pair_order + k,
-              [](const direct_order_entry& a, const direct_order_entry& b) { return b.key < a.key; });
+    std::sort(
+        t.pair_order, t.pair_order + k,
+        [](const direct_order_entry& a, const direct_order_entry& b) { return b.key < a.key; });
     t.n_pair_order = k;
 }
 
@@ -71,8 +73,9 @@ inline void direct_numbering_try(direct_numbering& t, int& round, int& sum, int 
     country_ref* refs = r.country_refs;
     for (int i = 0; i < r.ncountries; ++i)
         refs[i].weight = (random_value(t.random) % 1000 + 4000) * refs[i].country->npairs;
-    std::sort(refs, refs + r.ncountries,
-              [](const country_ref& a, const country_ref& b) { return compare_country_ref(a, b) < 0; });
+    std::sort(refs, refs + r.ncountries, [](const country_ref& a, const country_ref& b) {
+        return compare_country_ref(a, b) < 0;
+    });
     round = 0;
     sum = 0;
     for (int i = 0; i < r.ncountries; ++i) {

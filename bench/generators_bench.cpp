@@ -63,20 +63,25 @@ void printf_round_robin(std::FILE* file, int pairs, const std::vector<int>& base
     }
 }
 
-std::int64_t round_robin_numbers(int pairs) { return static_cast<std::int64_t>(pairs) * (pairs - 1); }
+std::int64_t round_robin_numbers(int pairs)
+{
+    return static_cast<std::int64_t>(pairs) * (pairs - 1);
+}
 
 void BM_fullrota_writer(benchmark::State& state)
 {
     const int pairs = static_cast<int>(state.range(0));
     const std::vector<int> base = round_robin_base(pairs);
-    time_writer(state, round_robin_numbers(pairs), [&](output& out) { write_round_robin(out, pairs, base); });
+    time_writer(state, round_robin_numbers(pairs),
+                [&](output& out) { write_round_robin(out, pairs, base); });
 }
 
 void BM_fullrota_printf(benchmark::State& state)
 {
     const int pairs = static_cast<int>(state.range(0));
     const std::vector<int> base = round_robin_base(pairs);
-    time_printf(state, round_robin_numbers(pairs), [&](std::FILE* file) { printf_round_robin(file, pairs, base); });
+    time_printf(state, round_robin_numbers(pairs),
+                [&](std::FILE* file) { printf_round_robin(file, pairs, base); });
 }
 
 // The schedule of write_two_groups, written with printf.
@@ -93,7 +98,10 @@ void printf_two_groups(std::FILE* file, int n)
     }
 }
 
-std::int64_t two_group_numbers(int n) { return static_cast<std::int64_t>(n % 2 == 0 ? n - 1 : n) * 2 * n; }
+std::int64_t two_group_numbers(int n)
+{
+    return static_cast<std::int64_t>(n % 2 == 0 ? n - 1 : n) * 2 * n;
+}
 
 void BM_tworota_writer(benchmark::State& state)
 {

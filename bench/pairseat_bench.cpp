@@ -59,7 +59,8 @@ std::vector<int> zipf_sizes(int pairs, int countries)
     }
     for (int k = 0; total != pairs; k = (k + 1) % countries) {
         int step = total < pairs ? 1 : -1;
-        if (sizes[static_cast<std::size_t>(k)] + step >= 1 && sizes[static_cast<std::size_t>(k)] + step <= 40) {
+        if (sizes[static_cast<std::size_t>(k)] + step >= 1 &&
+            sizes[static_cast<std::size_t>(k)] + step <= 40) {
             sizes[static_cast<std::size_t>(k)] += step;
             total += step;
         }
@@ -73,13 +74,15 @@ std::string roster_text(int pairs, int countries)
     std::vector<int> country_of;
     std::vector<int> sizes = zipf_sizes(pairs, countries);
     for (std::size_t c = 0; c < sizes.size(); ++c)
-        country_of.insert(country_of.end(), static_cast<std::size_t>(sizes[c]), static_cast<int>(c));
+        country_of.insert(country_of.end(), static_cast<std::size_t>(sizes[c]),
+                          static_cast<int>(c));
     std::mt19937 shuffle(12345);
     std::shuffle(country_of.begin(), country_of.end(), shuffle);
     std::string text;
     for (int i = 0; i < pairs; ++i)
         text += "Player " + std::to_string(2 * i) + ",Player " + std::to_string(2 * i + 1) + "," +
-                std::to_string(1000 + i) + ",Country " + std::to_string(country_of[static_cast<std::size_t>(i)]) + "\n";
+                std::to_string(1000 + i) + ",Country " +
+                std::to_string(country_of[static_cast<std::size_t>(i)]) + "\n";
     return text;
 }
 

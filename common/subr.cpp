@@ -10,10 +10,7 @@ bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-void error(std::string message)
-{
-    throw fatal_error{std::move(message)};
-}
+void error(std::string message) { throw fatal_error{std::move(message)}; }
 
 int read_number(input& in)
 {

@@ -38,7 +38,4 @@ int decimal_value(std::string_view text);
 
 // The white space of the standard formatted input: blank, tab, line feed,
 // vertical tab, form feed, carriage return.
-inline bool is_white_space(int c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
+inline bool is_white_space(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }

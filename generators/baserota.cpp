@@ -61,8 +61,8 @@ void read_base_round(input& in, base_round& b)
 
 void write_expansion(output& out, const base_round& b)
 {
-    for (std::int64_t value : {std::int64_t{b.rounds}, std::int64_t{b.meetings}, std::int64_t{1},
-                               total_pairs(b)}) {
+    for (std::int64_t value :
+         {std::int64_t{b.rounds}, std::int64_t{b.meetings}, std::int64_t{1}, total_pairs(b)}) {
         put_number(out, value);
         put_char(out, '\n');
     }

@@ -70,7 +70,10 @@ void raise_rounds(mark* latest, const cell* row, int low, int high, int /*n*/)
 
 namespace block_detail {
 
-inline __m128i load_block(const std::int16_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
+inline __m128i load_block(const std::int16_t* at)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
 
 inline int block_start(int j) { return j / mark_block * mark_block; }
 
@@ -118,7 +121,8 @@ inline int pick_number(const std::int16_t* latest, int first, int last, std::int
     const __m128i wanted = _mm_set1_epi16(lowest);
     for (; last - j >= mark_block - 1; j += mark_block) {
         // Two bits of the mask per number: keep the low one.
-        auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(load_block(latest + j), wanted))) &
+        auto hits = static_cast<unsigned>(
+                        _mm_movemask_epi8(_mm_cmpeq_epi16(load_block(latest + j), wanted))) &
                     0x5555u;
         for (; hits != 0; hits &= hits - 1)
             consider(j + std::countr_zero(hits) / 2);
@@ -139,7 +143,8 @@ inline void raise_rounds(std::int16_t* latest, const std::int16_t* row, int low,
     int j = block_start(low);
     for (; j <= high && n - j >= mark_block; j += mark_block) {
         const __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + j));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(latest + j), _mm_max_epi16(load_block(latest + j), cells));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(latest + j),
+                         _mm_max_epi16(load_block(latest + j), cells));
     }
     for (; j <= high; ++j)
         latest[j] = std::max(latest[j], row[j]);

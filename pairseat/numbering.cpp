@@ -68,8 +68,8 @@ void order_pairs(numbering_state& t, const country& c)
 namespace {
 
 template <typename cell, typename mark>
-std::int64_t place_pairs(numbering_state& t, mark* latest, mark* occupied, const cell* table, score so_far,
-                         score limit)
+std::int64_t place_pairs(numbering_state& t, mark* latest, mark* occupied, const cell* table,
+                         score so_far, score limit)
 {
     constexpr mark taken = std::numeric_limits<mark>::max();
     roster& r = *t.pairs;
@@ -118,8 +118,10 @@ std::int64_t number_pairs(numbering_state& t, score so_far, score limit)
 {
     const schedule& s = *t.sched;
     if (s.narrow_meet)
-        return place_pairs(t, t.narrow_latest.data(), t.narrow_taken.data(), s.narrow_meet.get(), so_far, limit);
-    return place_pairs(t, t.wide_latest.data(), t.wide_taken.data(), s.wide_meet.get(), so_far, limit);
+        return place_pairs(t, t.narrow_latest.data(), t.narrow_taken.data(), s.narrow_meet.get(),
+                           so_far, limit);
+    return place_pairs(t, t.wide_latest.data(), t.wide_taken.data(), s.wide_meet.get(), so_far,
+                       limit);
 }
 
 void begin_try(numbering_state& t)
@@ -134,7 +136,8 @@ void order_countries(numbering_state& t)
     roster& r = *t.pairs;
     country_ref* refs = r.country_refs;
     for (int i = 0; i < r.ncountries; ++i)
-        refs[i].weight = (random_value(t.random) % 1000 + 4000) * static_cast<std::int64_t>(refs[i].country->npairs);
+        refs[i].weight = (random_value(t.random) % 1000 + 4000) *
+                         static_cast<std::int64_t>(refs[i].country->npairs);
     // The table stands as the previous try left it, sorted but for the random part
     // of the weights, so an insertion sort has little to move.
     for (int i = 1; i < r.ncountries; ++i) {

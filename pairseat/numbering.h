@@ -72,8 +72,8 @@ int compare_country_ref(const country_ref& a, const country_ref& b);
 void order_pairs(numbering_state& t, const country& c);
 
 // Places the pairs of pair_order on free numbers of the try begun with begin_try
-// and returns the country's latest round. It stops early, with the round reached, as soon as the try (so_far
-// plus this country) can no longer beat the limit. A pair whose range has no free
+// and returns the country's latest round. It stops early, with the round reached, as soon as the
+// try (so_far plus this country) can no longer beat the limit. A pair whose range has no free
 // number stops with "no place for pair in number_pars".
 std::int64_t number_pairs(numbering_state& t, score so_far, score limit);
 

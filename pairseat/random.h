@@ -42,5 +42,6 @@ inline std::int32_t random_value(random_generator& g)
 // A value in 0..bound-1, for 1 <= bound <= 2^31, from one draw.
 inline int random_below(random_generator& g, int bound)
 {
-    return static_cast<int>((static_cast<std::uint64_t>(random_value(g)) * static_cast<std::uint64_t>(bound)) >> 31);
+    return static_cast<int>(
+        (static_cast<std::uint64_t>(random_value(g)) * static_cast<std::uint64_t>(bound)) >> 31);
 }

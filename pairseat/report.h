@@ -7,7 +7,7 @@
 #include <string_view>
 
 struct report_stream {
-    int fd = -1;         // -1 keeps the lines in `kept`
+    int fd = -1;  // -1 keeps the lines in `kept`
     std::string kept;
 };
 

@@ -24,30 +24,30 @@ struct country;
 
 // One roster line.
 struct pair {
-    pair* next = nullptr;             // the next pair of the same country, older than this one
+    pair* next = nullptr;  // the next pair of the same country, older than this one
     std::string name1;
     std::string name2;
-    int id = 0;                       // the id field as a number
+    int id = 0;  // the id field as a number
     struct country* country = nullptr;
-    int first = 0;                    // the lowest pair number of the pair's group
-    int last = 0;                     // the highest pair number of the pair's group
+    int first = 0;  // the lowest pair number of the pair's group
+    int last = 0;   // the highest pair number of the pair's group
 };
 
 struct country {
-    std::string name;                 // compared byte for byte: case and blanks count
-    int npairs = 0;                   // 0 marks a free entry
-    pair* pairs = nullptr;            // the pair read last; the list runs to the oldest
+    std::string name;       // compared byte for byte: case and blanks count
+    int npairs = 0;         // 0 marks a free entry
+    pair* pairs = nullptr;  // the pair read last; the list runs to the oldest
 };
 
 struct country_ref {
     struct country* country = nullptr;
-    std::int64_t weight = 0;          // set afresh by every try of the search
+    std::int64_t weight = 0;  // set afresh by every try of the search
 };
 
 // Pairs, countries and numberings refer to each other by address, so a roster is
 // never copied or moved once it exists.
 struct roster {
-    std::deque<pair> pairs;           // every pair, in reading order; addresses stay put
+    std::deque<pair> pairs;  // every pair, in reading order; addresses stay put
     country countries[max_countries];
     country_ref country_refs[max_countries];
     int ncountries = 0;

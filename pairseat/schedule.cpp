@@ -32,8 +32,10 @@ std::vector<std::int32_t> read_meetings(input& in, const sch_info& info, int npa
         return numbers;  // rounds without meetings read nothing
     for (int r = 1; r <= info.rounds; ++r) {
         for (int m = 0; m < info.meetings; ++m) {
-            numbers.push_back(bound_check(read_number(in), "pair number in meeting data", 1, npairs));
-            numbers.push_back(bound_check(read_number(in), "pair number in meeting data", 1, npairs));
+            numbers.push_back(
+                bound_check(read_number(in), "pair number in meeting data", 1, npairs));
+            numbers.push_back(
+                bound_check(read_number(in), "pair number in meeting data", 1, npairs));
         }
         // Puts the input past the rest of the last round line, so that the roster
         // reading starts at its first line; between rounds it changes nothing.

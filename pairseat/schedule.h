@@ -14,9 +14,9 @@
 // The schedule header as read: nothing in it is range-checked but the group sizes.
 struct sch_info {
     int rounds = 0;
-    int meetings = 0;               // tables per round
+    int meetings = 0;  // tables per round
     int ngroups = 0;
-    std::vector<int> groupsize;     // in group order; empty when ngroups <= 0
+    std::vector<int> groupsize;  // in group order; empty when ngroups <= 0
 };
 
 struct free_deleter {
@@ -58,5 +58,11 @@ inline int play_in_round(const schedule& s, int a, int b)
 
 // Row a of the meeting table: entry b - 1 is the round in which a and b meet. A
 // search that looks at many numbers against one placed number reads it in a row.
-inline const std::int16_t* narrow_row(const schedule& s, int a) { return &s.narrow_meet[cell_index(s, a, 1)]; }
-inline const std::int32_t* wide_row(const schedule& s, int a) { return &s.wide_meet[cell_index(s, a, 1)]; }
+inline const std::int16_t* narrow_row(const schedule& s, int a)
+{
+    return &s.narrow_meet[cell_index(s, a, 1)];
+}
+inline const std::int32_t* wide_row(const schedule& s, int a)
+{
+    return &s.wide_meet[cell_index(s, a, 1)];
+}

@@ -87,6 +87,7 @@ void run_search(search& s, numbering_state& t, user_clock& clock, report_stream&
 
 void report_final(const search& s, report_stream& reports)
 {
-    write_report(reports, "Found best possibility at try " + text(s.best_try) + "(" + text(s.budget) +
-                              "), score " + text(s.best.round) + "/" + text(s.best.sum) + "\n");
+    write_report(reports, "Found best possibility at try " + text(s.best_try) + "(" +
+                              text(s.budget) + "), score " + text(s.best.round) + "/" +
+                              text(s.best.sum) + "\n");
 }

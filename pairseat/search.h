@@ -13,11 +13,11 @@
 constexpr std::int64_t no_score = 1000000;
 
 struct search {
-    std::int64_t budget = 0;       // tries to make; it only ever grows
-    std::int64_t try_number = 0;   // the try under way
-    bool found = false;            // whether a try has finished and been kept
+    std::int64_t budget = 0;      // tries to make; it only ever grows
+    std::int64_t try_number = 0;  // the try under way
+    bool found = false;           // whether a try has finished and been kept
     score best{no_score, no_score};
-    std::int64_t best_try = 0;     // the try that made the best numbering; 0 before
+    std::int64_t best_try = 0;  // the try that made the best numbering; 0 before
 };
 
 // Ten times the square of the number of pairs.

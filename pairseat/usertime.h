@@ -7,8 +7,8 @@
 
 struct user_clock {
     bool started = false;
-    double first = 0;        // seconds at the first reading
-    int readings = 0;        // how often the clock was read
+    double first = 0;  // seconds at the first reading
+    int readings = 0;  // how often the clock was read
     // When fake, `fake_now` (in seconds) is the time instead of the system's
     // monotonic clock.
     bool fake = false;

@@ -68,8 +68,9 @@ TEST(BaseRound, ATwoGroupScheduleGivesItsFirstRoundOnly)
 TEST(BaseRound, EveryFixedPairMeetsEveryRotatingPairInTurn)
 {
     // Rotating group 1..7, fixed 8..10 at tables 1, 2 and 4; tables 3 and 5 hold two
-    // rotating numbers each, 4 and 2 apart, so that their couples differ. A fixed pair y that meets x in round 1 meets x + rho - 1
-    // (modulo 7) in round rho, and meetings of rotating pairs keep their difference.
+    // rotating numbers each, 4 and 2 apart, so that their couples differ. A fixed pair y that meets
+    // x in round 1 meets x + rho - 1 (modulo 7) in round rho, and meetings of rotating pairs keep
+    // their difference.
     const std::string text = expansion_text("14 5 2 7 3  8 1  2 9  3 7  10 5  4 6");
     schedule s;
     input in = input_from_text(text);
@@ -95,8 +96,8 @@ TEST(BaseRound, TheScheduleReaderAcceptsEveryExpansionOfSoundGroups)
     for (int a = 1; a <= 6; ++a)
         for (int b = 0; b <= 3; ++b) {
             const int npairs = a + b;
-            std::string text = "9 " + std::to_string(npairs) + " 2 " + std::to_string(a) + ' ' +
-                               std::to_string(b);
+            std::string text =
+                "9 " + std::to_string(npairs) + " 2 " + std::to_string(a) + ' ' + std::to_string(b);
             for (int k = 0; k < 2 * npairs; ++k)
                 text += ' ' + std::to_string(k % npairs + 1);
             schedule s;

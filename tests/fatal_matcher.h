@@ -7,12 +7,12 @@
 
 #include "fatal.h"
 
-#define EXPECT_FATAL(statement, expected_message)                          \
-    do {                                                                   \
-        try {                                                              \
-            statement;                                                     \
-            ADD_FAILURE() << "no fatal error from " #statement;            \
-        } catch (const fatal_error& failure_) {                            \
-            EXPECT_EQ(failure_.message, std::string(expected_message));    \
-        }                                                                  \
+#define EXPECT_FATAL(statement, expected_message)                                                  \
+    do {                                                                                           \
+        try {                                                                                      \
+            statement;                                                                             \
+            ADD_FAILURE() << "no fatal error from " #statement;                                    \
+        } catch (const fatal_error& failure_) {                                                    \
+            EXPECT_EQ(failure_.message, std::string(expected_message));                            \
+        }                                                                                          \
     } while (0)

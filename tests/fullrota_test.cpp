@@ -41,9 +41,11 @@ void check_round_robin(int pairs)
             ASSERT_TRUE(a >= 1 && a <= pairs && b >= 1 && b <= pairs && a != b);
             ASSERT_FALSE(seen[static_cast<std::size_t>(a)] || seen[static_cast<std::size_t>(b)]);
             seen[static_cast<std::size_t>(a)] = seen[static_cast<std::size_t>(b)] = true;
-            int& cell = round_of[static_cast<std::size_t>(a - 1) * n + static_cast<std::size_t>(b - 1)];
+            int& cell =
+                round_of[static_cast<std::size_t>(a - 1) * n + static_cast<std::size_t>(b - 1)];
             ASSERT_EQ(cell, 0) << a << " and " << b << " meet twice";
-            cell = round_of[static_cast<std::size_t>(b - 1) * n + static_cast<std::size_t>(a - 1)] = rounds;
+            cell = round_of[static_cast<std::size_t>(b - 1) * n + static_cast<std::size_t>(a - 1)] =
+                rounds;
         }
         ASSERT_EQ(tables, pairs / 2);
     }
@@ -55,7 +57,8 @@ void check_round_robin(int pairs)
     ASSERT_EQ(s.npairs, pairs);
     for (int a = 1; a <= pairs; ++a)
         for (int b = 1; b <= pairs; ++b) {
-            int round = round_of[static_cast<std::size_t>(a - 1) * n + static_cast<std::size_t>(b - 1)];
+            int round =
+                round_of[static_cast<std::size_t>(a - 1) * n + static_cast<std::size_t>(b - 1)];
             ASSERT_EQ(a == b, round == 0) << a << " and " << b;
             ASSERT_EQ(play_in_round(s, a, b), round) << a << " and " << b;
         }

@@ -35,15 +35,16 @@ inline std::string roster_lines(const std::vector<int>& country_of)
 {
     std::string text;
     for (std::size_t i = 0; i < country_of.size(); ++i)
-        text += "North " + std::to_string(i) + ",South " + std::to_string(i) + "," + std::to_string(100 + i) +
-                ",Land " + std::to_string(country_of[i]) + "\n";
+        text += "North " + std::to_string(i) + ",South " + std::to_string(i) + "," +
+                std::to_string(100 + i) + ",Land " + std::to_string(country_of[i]) + "\n";
     return text;
 }
 
 // Countries for `pairs` lines: a few large ones, some small, some of one pair.
 inline std::vector<int> random_countries(int pairs, std::mt19937& random)
 {
-    const int countries = std::max(1, static_cast<int>(random() % static_cast<unsigned>(pairs)) / 2 + 1);
+    const int countries =
+        std::max(1, static_cast<int>(random() % static_cast<unsigned>(pairs)) / 2 + 1);
     std::vector<int> country_of;
     for (int i = 0; i < pairs; ++i) {
         // Squaring a uniform draw favours the low country numbers.

@@ -31,7 +31,8 @@ std::string random_schedule(const std::vector<int>& groups, int rounds, std::mt1
     for (int size : groups)
         n += size;
     const int meetings = 1 + static_cast<int>(random() % static_cast<unsigned>(n));
-    std::string text = std::to_string(rounds) + " " + std::to_string(meetings) + " " + std::to_string(groups.size());
+    std::string text = std::to_string(rounds) + " " + std::to_string(meetings) + " " +
+                       std::to_string(groups.size());
     for (int size : groups)
         text += " " + std::to_string(size);
     text += "\n";
@@ -55,7 +56,8 @@ std::string random_field_text(int rounds, std::mt19937& random)
 }
 
 // The latest round in which number j meets a number that holds a compatriot of p.
-std::int64_t direct_latest_round(const field& f, const std::vector<pair*>& numbering, int j, const pair& p)
+std::int64_t direct_latest_round(const field& f, const std::vector<pair*>& numbering, int j,
+                                 const pair& p)
 {
     std::int64_t latest = 0;
     for (int k = 1; k <= f.pairs.totalpairs; ++k) {
@@ -90,11 +92,13 @@ void check_greedy_try(field& f, std::uint64_t seed)
                     held = k;
             ASSERT_GE(held, p->first);
             ASSERT_LE(held, p->last);
-            ASSERT_EQ(before[static_cast<std::size_t>(held)], nullptr) << "number " << held << " was taken";
+            ASSERT_EQ(before[static_cast<std::size_t>(held)], nullptr)
+                << "number " << held << " was taken";
             const std::int64_t got = direct_latest_round(f, before, held, *p);
             for (int j = p->first; j <= p->last; ++j) {
                 if (before[static_cast<std::size_t>(j)] == nullptr) {
-                    ASSERT_LE(got, direct_latest_round(f, before, j, *p)) << "number " << j << " was better";
+                    ASSERT_LE(got, direct_latest_round(f, before, j, *p))
+                        << "number " << j << " was better";
                 }
             }
             country_latest = std::max(country_latest, got);
@@ -115,11 +119,8 @@ TEST(Numbering, TheSmallRoundRobinAlwaysGivesItsOneScore)
     } cases[] = {
         // The second pair of the first country takes the number that meets the
         // first in round 1, which leaves two numbers that also meet in round 1.
-        {{0, 0, 1, 1}, {1, 2}},
-        {{0, 1, 0, 1}, {1, 2}},
-        {{0, 0, 0, 0}, {3, 9}},
-        {{0, 1, 2, 3}, {0, 0}},
-        {{0, 0, 0, 1}, {3, 9}},
+        {{0, 0, 1, 1}, {1, 2}}, {{0, 1, 0, 1}, {1, 2}}, {{0, 0, 0, 0}, {3, 9}},
+        {{0, 1, 2, 3}, {0, 0}}, {{0, 0, 0, 1}, {3, 9}},
     };
     for (const auto& c : cases) {
         auto f = read_field(round_robin_4 + roster_lines(c.countries));
@@ -157,7 +158,8 @@ TEST(Numbering, ATryScoresWhatItsNumberingScores)
         const int half = 4 + field_number % 20;
         auto f = read_field(field_number % 2 == 0
                                 ? random_field_text(1 + static_cast<int>(random() % 60), random)
-                                : two_group_text(half) + roster_lines(random_countries(2 * half, random)));
+                                : two_group_text(half) +
+                                      roster_lines(random_countries(2 * half, random)));
         numbering_state t;
         start_numbering(t, f->sched, f->pairs, static_cast<std::uint64_t>(field_number));
         for (int i = 0; i < 20; ++i) {
@@ -202,11 +204,13 @@ TEST(Numbering, ATryEndsAsSoonAsItCannotBeatTheLimit)
 
 TEST(Numbering, PlacesFiftyPairsOfACountryAndRefusesFiftyOne)
 {
-    auto fifty = read_field("0 0 1 51\n" + roster_lines(std::vector<int>(50, 0)) + roster_lines({1}));
+    auto fifty =
+        read_field("0 0 1 51\n" + roster_lines(std::vector<int>(50, 0)) + roster_lines({1}));
     EXPECT_EQ(complete_try(*fifty, 1).round, 0);
     expect_complete_numbering(*fifty, fifty->pairs.currentnumbering);
 
-    auto too_many = read_field("0 0 1 52\n" + roster_lines({1}) + roster_lines(std::vector<int>(51, 0)));
+    auto too_many =
+        read_field("0 0 1 52\n" + roster_lines({1}) + roster_lines(std::vector<int>(51, 0)));
     EXPECT_FATAL(complete_try(*too_many, 1), "Too many pairs in a country");
 }
 

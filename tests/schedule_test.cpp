@@ -126,7 +126,8 @@ TEST(Schedule, RefusesMalformedInput)
 TEST(Schedule, RefusesAMeetingTableThatCannotBeHad)
 {
     expect_failure("0 0 1 2147483647", "meeting table of 2147483647 pairs does not fit in memory");
-    expect_failure("1 1 1 2000000000 1 2", "meeting table of 2000000000 pairs does not fit in memory");
+    expect_failure("1 1 1 2000000000 1 2",
+                   "meeting table of 2000000000 pairs does not fit in memory");
 }
 
 TEST(Schedule, ToleratesSchedulesWithoutMeetings)

@@ -20,7 +20,8 @@ std::string written_text(Write write)
 
 inline std::string round_robin_text(int pairs)
 {
-    return written_text([pairs](output& out) { write_round_robin(out, pairs, round_robin_base(pairs)); });
+    return written_text(
+        [pairs](output& out) { write_round_robin(out, pairs, round_robin_base(pairs)); });
 }
 
 inline std::string two_group_text(int groupsize)

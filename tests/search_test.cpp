@@ -40,7 +40,7 @@ TEST(Search, ExtendsTheBudgetLikeTheWorkedExample)
 {
     // Improvements at these tries, with the seconds since the first extension
     // check at the tries that make a check.
-    const std::map<std::int64_t, double> improvements = {{1, 0},      {140, 0},    {150, 0},
+    const std::map<std::int64_t, double> improvements = {{1, 0},     {140, 0},      {150, 0},
                                                          {1500, 40}, {9000, 150.5}, {40000, 700}};
     driver d(12);
     EXPECT_EQ(d.s.budget, 1440);
@@ -94,7 +94,8 @@ TEST(Search, StopsGrowingAtTheHorizonButKeepsImproving)
     struct {
         double seconds;       // since the first check
         std::int64_t budget;  // after an improvement at try 1000 with the budget 1500
-    } cases[] = {{89.9, 10000}, {90, 9000}, {449.5, 2000}, {899.9, 1500}, {900, 1500}, {5000, 1500}};
+    } cases[] = {{89.9, 10000}, {90, 9000},  {449.5, 2000},
+                 {899.9, 1500}, {900, 1500}, {5000, 1500}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seconds);
         driver d(12);
@@ -156,7 +157,8 @@ TEST(Search, WritesEveryPairOnceWithTheScoreOfTheFinalLine)
         SCOPED_TRACE("seed " + std::to_string(seed));
         // Round robins and two-group schedules of 4 to 16 pairs.
         const int half = 2 + static_cast<int>(random() % 7);
-        const std::string schedule_text = seed % 2 == 0 ? round_robin_text(2 * half) : two_group_text(half);
+        const std::string schedule_text =
+            seed % 2 == 0 ? round_robin_text(2 * half) : two_group_text(half);
         auto f = read_field(schedule_text + roster_lines(random_countries(2 * half, random)));
         numbering_state t;
         start_numbering(t, f->sched, f->pairs, seed);
@@ -171,7 +173,8 @@ TEST(Search, WritesEveryPairOnceWithTheScoreOfTheFinalLine)
         // Read the output back: line k names the pair of pair number k.
         std::map<std::string, pair*> by_line;
         for (pair& p : f->pairs.pairs)
-            by_line[p.name1 + "," + p.name2 + "," + std::to_string(p.id) + "," + p.country->name] = &p;
+            by_line[p.name1 + "," + p.name2 + "," + std::to_string(p.id) + "," + p.country->name] =
+                &p;
         std::vector<pair*> numbering(1, nullptr);
         std::istringstream lines(out.kept);
         for (std::string line; std::getline(lines, line);) {
@@ -182,8 +185,10 @@ TEST(Search, WritesEveryPairOnceWithTheScoreOfTheFinalLine)
         expect_complete_numbering(*f, numbering);
 
         std::smatch final_line;
-        ASSERT_TRUE(std::regex_search(d.reports.kept, final_line,
-                                      std::regex("Found best possibility at try (\\d+)\\((\\d+)\\), score (\\d+)/(\\d+)\n$")));
+        ASSERT_TRUE(std::regex_search(
+            d.reports.kept, final_line,
+            std::regex(
+                "Found best possibility at try (\\d+)\\((\\d+)\\), score (\\d+)/(\\d+)\n$")));
         const score written = recomputed_score(*f, numbering);
         EXPECT_EQ(std::to_string(written.round), final_line[3].str());
         EXPECT_EQ(std::to_string(written.sum), final_line[4].str());

@@ -26,7 +26,8 @@ TEST(ReadNumber, TakesSignAndDigitsAndLeavesTheNextByte)
 
 TEST(ReadNumber, StopsWhereNoNumberStands)
 {
-    for (const char* text : {"", "   \n", "- 5", "-", "+", ", 5", "x", "\x01" "5"}) {
+    // The last text is a control character (octal 001) before the digit 5.
+    for (const char* text : {"", "   \n", "- 5", "-", "+", ", 5", "x", "\0015"}) {
         SCOPED_TRACE(text);
         input in = input_from_text(text);
         EXPECT_FATAL(read_number(in), "read_number");
@@ -35,11 +36,13 @@ TEST(ReadNumber, StopsWhereNoNumberStands)
 
 TEST(ReadNumber, KeepsToTheSigned32BitRange)
 {
+    // clang-format off
     struct {
         const char* text;
         int value;
     } good[] = {{"2147483647", INT_MAX}, {"-2147483648", INT_MIN}, {"0", 0}, {"-0", 0},
                 {"0000000000000000000000000012", 12}};
+    // clang-format on
     for (const auto& c : good) {
         input in = input_from_text(c.text);
         EXPECT_EQ(read_number(in), c.value) << c.text;
@@ -100,6 +103,7 @@ TEST(BoundCheck, AcceptsInclusiveBoundsAndNamesTheValue)
 
 TEST(DecimalValue, ConvertsLikeTheStandardConversion)
 {
+    // clang-format off
     struct {
         std::string text;
         int value;
@@ -110,6 +114,7 @@ TEST(DecimalValue, ConvertsLikeTheStandardConversion)
         {"2147483648", INT_MAX},  {"4294967302", INT_MAX},  {std::string(5000, '9'), INT_MAX},
         {"-2147483648", INT_MIN}, {"-2147483649", INT_MIN}, {"-99999999999", INT_MIN},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(decimal_value(c.text), c.value) << '"' << c.text << '"';
 }

@@ -13,10 +13,7 @@
 namespace {
 
 // The moving pair that stationary pair j never meets when the group size is even.
-int missed_partner(int n, int j)
-{
-    return j <= n / 2 ? n + j + n / 2 : n + j - n / 2;
-}
+int missed_partner(int n, int j) { return j <= n / 2 ? n + j + n / 2 : n + j - n / 2; }
 
 // Checks the schedule of two groups of n pairs: the header, every pair number once
 // in every round, stationary pair j at table j, meetings only across the groups,
