@@ -10,7 +10,7 @@
 #include <string_view>
 
 struct output {
-    static constexpr std::size_t capacity = 64 * 1024;
+    static constexpr std::size_t capacity = std::size_t{64} * 1024;
     int fd = -1;           // descriptor written to; -1 keeps everything in `kept`
     std::string kept;      // all bytes written, when fd is -1 (tests, fuzzers)
     std::size_t used = 0;  // bytes waiting in buf

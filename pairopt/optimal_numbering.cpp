@@ -37,7 +37,7 @@ solver_result optimal_numbering(const schedule& s, roster& r, search_clock& cloc
     make_roster_problem(rp, s, r);
     owner_table start = owners_of_best(rp, r);
     improve_numbering(rp.problem, start, clock);
-    const solver_result result = solve_numbering(rp.problem, start, clock, report);
+    solver_result result = solve_numbering(rp.problem, start, clock, report);
     save_owners(rp, r, result.best);
     return result;
 }

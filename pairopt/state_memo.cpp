@@ -1,6 +1,7 @@
 #include "state_memo.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -71,7 +72,8 @@ void store_state(state_memo& memo, const bit_word* key, std::int64_t value)
         return;
     if (memo.filled >= memo.slots / 2) {
         if (memo.slots < memo.most_slots) {
-            state_memo old = std::move(memo);
+            state_memo old;
+            std::swap(old, memo);
             memo.key_words = old.key_words;
             memo.most_slots = old.most_slots;
             make_room(memo, old.slots * 2);

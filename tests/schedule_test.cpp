@@ -80,7 +80,7 @@ TEST(Schedule, TwoGroupsOwnConsecutiveNumbers)
 
 TEST(Schedule, LeavesTheInputAtTheFirstRosterLine)
 {
-    for (std::string text : {std::string(example) + "\n\n  Ann,Bob,1,NO\n",
+    for (const std::string& text : {std::string(example) + "\n\n  Ann,Bob,1,NO\n",
                              std::string("0\n2\n1\n4\n\n Ann,Bob,1,NO\n"),
                              std::string("2\n0\n1\n4\n \n\nAnn,Bob,1,NO\n")}) {
         schedule s;
