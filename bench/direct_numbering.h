@@ -72,7 +72,8 @@ inline void direct_numbering_try(direct_numbering& t, int& round, int& sum, int 
     clear_numbering(r);
     country_ref* refs = r.country_refs;
     for (int i = 0; i < r.ncountries; ++i)
-        refs[i].weight = (random_value(t.random) % 1000 + 4000) * std::int64_t{refs[i].country->npairs};
+        refs[i].weight =
+            (random_value(t.random) % 1000 + 4000) * std::int64_t{refs[i].country->npairs};
     std::sort(refs, refs + r.ncountries, [](const country_ref& a, const country_ref& b) {
         return compare_country_ref(a, b) < 0;
     });

@@ -81,8 +81,8 @@ TEST(Schedule, TwoGroupsOwnConsecutiveNumbers)
 TEST(Schedule, LeavesTheInputAtTheFirstRosterLine)
 {
     for (const std::string& text : {std::string(example) + "\n\n  Ann,Bob,1,NO\n",
-                             std::string("0\n2\n1\n4\n\n Ann,Bob,1,NO\n"),
-                             std::string("2\n0\n1\n4\n \n\nAnn,Bob,1,NO\n")}) {
+                                    std::string("0\n2\n1\n4\n\n Ann,Bob,1,NO\n"),
+                                    std::string("2\n0\n1\n4\n \n\nAnn,Bob,1,NO\n")}) {
         schedule s;
         input in = input_from_text(text);
         read_schedule(in, s);

@@ -48,7 +48,7 @@ TEST(ReadNumber, KeepsToTheSigned32BitRange)
         EXPECT_EQ(read_number(in), c.value) << c.text;
     }
     for (const std::string& text : {std::string("2147483648"), std::string("-2147483649"),
-                             std::string("99999999999999999999"), std::string(5000, '7')}) {
+                                    std::string("99999999999999999999"), std::string(5000, '7')}) {
         input in = input_from_text(text);
         EXPECT_FATAL(read_number(in), "read_number");
     }
