@@ -54,6 +54,7 @@ bench: need-benchmark
 
 # The fuzz targets, built with clang, libFuzzer and the sanitizers.
 fuzz-build:
+	@fuzz/need-libfuzzer
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	      -DFUZZ=ON -DBUILD_TESTING=OFF $(WARNINGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
