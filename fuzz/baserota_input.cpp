@@ -1,7 +1,8 @@
 // Fuzz target: the input of baserota, a two-group header and one base round.
 // Either the reading stops with one of the suite's messages, or the expansion
-// starts with the base round, repeats every A rounds, and, for A >= 1 and B >= 0,
-// is a schedule that the schedule reader accepts as one group of A + B pairs.
+// starts with the base round, moves every rotating number on by one a round, and,
+// for A >= 1 and B >= 0, is a schedule that the schedule reader accepts as one
+// group of A + B pairs.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,24 @@ std::vector<std::string_view> lines_of(std::string_view text)
     return lines;
 }
 
+// The numbers of a round line, each followed by one blank.
+void numbers_of(std::string_view line, std::vector<std::int64_t>& numbers)
+{
+    numbers.clear();
+    while (!line.empty()) {
+        const std::size_t blank = line.find(' ');
+        require(blank != std::string_view::npos && blank > 0, "a number of a round line is not followed by a blank");
+        std::int64_t value = 0;
+        bool negative = line[0] == '-';
+        for (std::size_t i = negative ? 1 : 0; i < blank; ++i) {
+            require(line[i] >= '0' && line[i] <= '9' && i < 12, "a round line holds something else than numbers");
+            value = value * 10 + (line[i] - '0');
+        }
+        numbers.push_back(negative ? -value : value);
+        line.remove_prefix(blank + 1);
+    }
+}
+
 std::string base_round_line(const base_round& b)
 {
     std::string line;
@@ -53,10 +72,18 @@ void check_expansion(base_round& b)
     require(lines[2] == "1" && lines[3] == std::to_string(total_pairs(b)), "the header is not one group of A + B");
     if (rounds > 0)
         require(lines[4] == base_round_line(b), "round 1 is not the base round");
-    if (b.rotating >= 1)
-        for (std::int64_t r = 4 + std::int64_t{b.rotating}; r < static_cast<std::int64_t>(lines.size()); ++r)
-            require(lines[static_cast<std::size_t>(r)] == lines[static_cast<std::size_t>(r - b.rotating)],
-                    "the rounds do not repeat every A rounds");
+    // From one round to the next a rotating number x becomes x + 1, A becomes 1,
+    // and a fixed number stays.
+    std::vector<std::int64_t> before, after;
+    for (std::size_t r = 4; r < lines.size(); ++r) {
+        numbers_of(lines[r], after);
+        require(after.size() == b.pairs.size(), "a round line does not hold 2T numbers");
+        if (r > 4)
+            for (std::size_t k = 0; k < after.size(); ++k)
+                require(after[k] == (b.pairs[k] <= b.rotating ? before[k] % b.rotating + 1 : before[k]),
+                        "a number does not move on as the rotation says");
+        before.swap(after);
+    }
 
     if (b.rotating >= 1 && b.fixed >= 0 && total_pairs(b) <= most_pairs) {
         static schedule s;

@@ -7,12 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <set>
+#include <string>
 #include <string_view>
 
 #include "checks.h"
 #include "numbering.h"
 #include "roster.h"
 #include "schedule.h"
+#include "search.h"
 #include "subr.h"
 
 namespace {
@@ -78,23 +80,33 @@ void require_valid_numbering(const schedule& s, const roster& r, score reported)
             "the score of the numbering is not the one the try reported");
 }
 
+// The search driver's own steps, within a handful of tries, on a fake clock.
 void number_field(const schedule& s, roster& r, std::uint64_t seed)
 {
     numbering_state tries;
     start_numbering(tries, s, r, seed);
-    bool found = false;
-    score best = no_limit;
-    for (int t = 0; t < most_tries && !(found && best.round == 0 && best.sum == 0); ++t) {
-        const score made = numbering_try(tries, best);
-        if (!score_beats(made, best))
-            continue;  // possibly abandoned: only a try that beats the best is whole
+    search state;
+    start_search(state, r.totalpairs);
+    user_clock clock;
+    clock.fake = true;
+    report_stream reports;
+    open_kept_report(reports);
+    for (int t = 0; t < most_tries && next_try(state); ++t) {
+        const score made = numbering_try(tries, search_limit(state));
+        // A try that does not beat the best may have been abandoned half made.
+        if (!record_try(state, made, clock, reports))
+            continue;
         require_valid_numbering(s, r, made);
         save_numbering(r);
-        best = made;
-        found = true;
+        if (made.round == 0 && made.sum == 0)
+            break;
     }
-    require(found || r.totalpairs == 0, "no try finished");
-    if (!found)
+    report_final(state, reports);
+    require(reports.kept.rfind("Found best possibility at try ", 0) == 0 ||
+                reports.kept.find("\nFound best possibility at try ") != std::string::npos,
+            "no final report line");
+    require(state.found || r.totalpairs == 0, "no try finished");
+    if (!state.found)
         return;
     static output out;
     open_kept_output(out);
