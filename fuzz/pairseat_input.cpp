@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "checks.h"
 #include "numbering.h"
@@ -67,13 +67,15 @@ score recomputed_score(const schedule& s, const roster& r)
 
 void require_valid_numbering(const schedule& s, const roster& r, score reported)
 {
-    std::set<const pair*> placed;
+    std::vector<const pair*> placed;
     for (int k = 1; k <= r.totalpairs; ++k) {
         const pair* p = r.currentnumbering[static_cast<std::size_t>(k)];
         require(p != nullptr, "a finished try left a pair number free");
-        require(placed.insert(p).second, "a pair holds two pair numbers");
         require(p->first <= k && k <= p->last, "a pair holds a number outside its group");
+        placed.push_back(p);
     }
+    std::sort(placed.begin(), placed.end());
+    require(std::adjacent_find(placed.begin(), placed.end()) == placed.end(), "a pair holds two pair numbers");
     require(placed.size() == r.pairs.size(), "the numbering does not hold every pair");
     const score again = recomputed_score(s, r);
     require(again.round == reported.round && again.sum == reported.sum,
