@@ -59,6 +59,12 @@ void check_two_groups(int groupsize)
         require(groupsize < 4 || groupsize > 100, "a group size within 4..100 is refused");
         return;
     }
+    // The schedule depends on the group size alone: each of the 97 is written and
+    // read back the first time it comes, which keeps the fuzzer on the conversion.
+    static bool checked[101] = {};
+    if (checked[groupsize])
+        return;
+    checked[groupsize] = true;
     const schedule& s = read_back(written(write_two_groups, groupsize));
     require(s.npairs == 2 * groupsize && s.info.ngroups == 2, "tworota's schedule is not two groups of N");
     // Pairs meet only across the groups.
@@ -72,6 +78,11 @@ void check_round_robin(int pairs)
 {
     if (pairs % 2 != 0 || pairs > most_pairs)
         return;  // odd: the program refuses it before writing; large: slow
+    static bool checked[most_pairs / 2 + 1] = {};
+    if (pairs > 0 && checked[pairs / 2])
+        return;  // as for the group sizes, once per number of pairs
+    if (pairs > 0)
+        checked[pairs / 2] = true;
     const std::string text = written(write_robin, pairs);
     if (pairs <= 0) {
         require(text == std::to_string(std::int64_t{pairs} - 1) + "\n" + std::to_string(pairs / 2) + "\n1\n" +
