@@ -4,6 +4,7 @@
 // far leaves a numbering that holds each pair once, on a number of its own group,
 // with the score that the try reported.
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,7 +30,8 @@ constexpr std::int64_t most_pairs = 2048;
 constexpr int most_tries = 4;
 
 // The pair numbers the header announces, read as read_schedule reads them; 0 when
-// the reading stops before it allocates anything.
+// the reader refuses the header before it allocates anything (a number missing,
+// a negative size, sizes that add up past 32 bits).
 std::int64_t announced_pairs(std::string_view text)
 {
     input in = input_from_text(text);
@@ -38,11 +40,16 @@ std::int64_t announced_pairs(std::string_view text)
         read_number(in);
         read_number(in);
         const int ngroups = read_number(in);
-        for (int g = 0; g < ngroups && total <= most_pairs; ++g)
-            total += std::max(read_number(in), 0);
+        for (int g = 0; g < ngroups; ++g) {
+            const int size = read_number(in);
+            if (size < 0)
+                return 0;
+            total += size;
+        }
     } catch (const fatal_error&) {
+        return 0;
     }
-    return total;
+    return total > INT_MAX ? 0 : total;
 }
 
 // Every two compatriots, by the numbers they hold: the latest round in which any
