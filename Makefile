@@ -7,6 +7,11 @@ LINT_BUILD  ?= build-lint
 PREFIX      ?= /usr/local
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 BENCH_ARGS  ?=
+FUZZ_BUILD  ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = pairseat_input baserota_input rota_argument
+# Memory and time for one input: a slow or greedy input is a finding, not a wait.
+FUZZ_FLAGS  ?= -dict=fuzz/suite.dict -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
 
 # In CI (CI=true) compiler warnings are errors.
 ifeq ($(CI),true)
@@ -15,7 +20,8 @@ endif
 
 CONFIGURE = cmake -S . -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(WARNINGS)
 
-.PHONY: all build test demo bench sanitize install package lint clean need-gtest need-benchmark
+.PHONY: all build test demo bench sanitize install package lint clean need-gtest need-benchmark \
+        fuzz-build fuzz fuzz-replay fuzz-merge
 
 all: build
 
@@ -48,6 +54,39 @@ bench: need-benchmark
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/benchmarks $(BENCH_ARGS)
 
+# The fuzz targets, built with clang, libFuzzer and the sanitizers.
+fuzz-build:
+	@fuzz/need-libfuzzer
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	      -DFUZZ=ON -DBUILD_TESTING=OFF $(WARNINGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS)
+
+# Runs each target for FUZZ_SECONDS on the committed corpus. New inputs go to
+# $(FUZZ_BUILD)/corpus/TARGET, findings to $(FUZZ_BUILD)/findings/; `make fuzz-merge`
+# folds the new inputs that add coverage back into fuzz/corpus.
+fuzz: fuzz-build
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/findings && \
+	  $(FUZZ_BUILD)/fuzz/$$t $(FUZZ_FLAGS) -max_total_time=$(FUZZ_SECONDS) \
+	    -artifact_prefix=$(FUZZ_BUILD)/findings/$$t- $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || exit 1; \
+	done
+
+# Runs every committed corpus input once through its target.
+fuzz-replay: fuzz-build
+	@for t in $(FUZZ_TARGETS); do \
+	  echo "replaying fuzz/corpus/$$t" && \
+	  $(FUZZ_BUILD)/fuzz/$$t -runs=0 fuzz/corpus/$$t || exit 1; \
+	done
+
+# Keeps the inputs that add coverage, and every regression-* input of a finding.
+fuzz-merge: fuzz-build
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/merged/$$t && \
+	  $(FUZZ_BUILD)/fuzz/$$t -merge=1 $(FUZZ_BUILD)/merged/$$t fuzz/corpus/$$t $(FUZZ_BUILD)/corpus/$$t || exit 1; \
+	  cp fuzz/corpus/$$t/regression-* $(FUZZ_BUILD)/merged/$$t/ 2>/dev/null; \
+	  rm -rf fuzz/corpus/$$t && mv $(FUZZ_BUILD)/merged/$$t fuzz/corpus/$$t; \
+	done
+
 # Installs the programs below $(PREFIX); DESTDIR stages them elsewhere.
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
@@ -71,4 +110,4 @@ need-benchmark:
 	@scripts/need-package libbenchmark-dev benchmark/benchmark.h "Google Benchmark"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(LINT_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(LINT_BUILD) $(FUZZ_BUILD)

@@ -86,11 +86,12 @@ void read_pairs(input& in, roster& r, int count, int first, int last)
         if (!read_roster_line(in, line))
             bad_format(i, "");
         std::string_view bytes = line.bytes;
+        // A NUL byte cannot stand in a text of the output, nor in the message: the
+        // line is refused, shown as far as it can be shown, also when it is too long.
+        const std::size_t nul = bytes.find('\0');
         if (line.too_long)
-            bad_format(i, bytes.substr(0, max_roster_line));
-        // A NUL byte cannot stand in a text of the output: the line is refused,
-        // shown as far as it can be shown.
-        if (std::size_t nul = bytes.find('\0'); nul != std::string_view::npos)
+            bad_format(i, bytes.substr(0, std::min(nul, max_roster_line)));
+        if (nul != std::string_view::npos)
             bad_format(i, bytes.substr(0, nul));
         std::string_view fields[4];
         if (!parse_roster_line(bytes, fields))

@@ -1,18 +1,21 @@
 // Runs the built programs against a table of cases, one case a line:
 //
-//   [>full | >closed] PROGRAM ARGUMENT... STDIN STDOUT STDERR STATUS
+//   [>full | >closed] [>memory=SIZE] PROGRAM ARGUMENT... STDIN STDOUT STDERR STATUS
 //
 // A word is bare (no blank, no quote) or a double-quoted text with the escapes
 // \n \t \r \0 \\ \" and \xHH. STDIN, STDOUT and STDERR are texts built from parts
 // joined by '+': a quoted text, optionally repeated as "..."*N, or @PATH, the bytes
 // of a file below the source folder; a quoted ARGUMENT may be built the same way. STDOUT and STDERR may instead be * (not
 // compared) or ~"REGEX" (the whole text must match). ">full" runs the program with
-// standard output on /dev/full, ">closed" with standard output closed. Lines that
-// are empty or start with # are comments.
+// standard output on /dev/full, ">closed" with standard output closed.
+// ">memory=SIZE" (a number with K, M or G) limits the program's address space
+// (RLIMIT_AS) to SIZE bytes; --no-memory-limits skips those cases, for builds whose
+// sanitizers need more address space than any such limit. Lines that are empty or
+// start with # are comments.
 //
-// Usage: e2e_runner --bin DIR --root DIR FILE...
+// Usage: e2e_runner --bin DIR --root DIR [--no-memory-limits] FILE...
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +41,7 @@ struct expectation {
 struct test_case {
     std::string where;  // file:line
     std::string stdout_target;  // "", "full" or "closed"
+    rlim_t memory = RLIM_INFINITY;  // the limit of the program's address space
     std::vector<std::string> command;
     std::string stdin_text;
     expectation out, err;
@@ -188,6 +192,23 @@ expectation expected_text(const std::string& word, const std::string& root, cons
     return {expectation::exact, data_text(word, root, where)};
 }
 
+// A size such as 1G, 512M or 4096.
+rlim_t memory_size(const std::string& text, const std::string& where)
+{
+    std::size_t digits = 0;
+    unsigned long long size = 0;
+    try {
+        size = std::stoull(text, &digits);
+    } catch (const std::exception&) {
+        die(where + ": bad memory size " + text);
+    }
+    const std::string unit = text.substr(digits);
+    const unsigned shift = unit == "K" ? 10 : unit == "M" ? 20 : unit == "G" ? 30 : unit.empty() ? 0 : 64;
+    if (shift == 64)
+        die(where + ": bad memory size " + text);
+    return static_cast<rlim_t>(size << shift);
+}
+
 std::vector<test_case> read_cases(const std::string& path, const std::string& root)
 {
     std::vector<test_case> cases;
@@ -203,6 +224,8 @@ std::vector<test_case> read_cases(const std::string& path, const std::string& ro
         std::size_t first = 0;
         if (words[0] == ">full" || words[0] == ">closed")
             c.stdout_target = words[first++].substr(1);
+        if (first < words.size() && words[first].rfind(">memory=", 0) == 0)
+            c.memory = memory_size(words[first++].substr(8), where);
         if (words.size() < first + 5)
             die(where + ": a case needs a program, stdin, stdout, stderr and a status");
         std::size_t data = words.size() - 4;
@@ -248,29 +271,45 @@ std::string file_contents(int fd)
     return text;
 }
 
+// In the child, between fork and exec: standard streams and the memory limit.
+// Only calls that are safe after fork; a failure shows as exit status 127.
+[[noreturn]] void start_program(const test_case& c, const char* program, char** argv, int in, int out, int err)
+{
+    bool ready = dup2(in, 0) == 0 && dup2(err, 2) == 2;
+    if (c.stdout_target == "full") {
+        int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+        ready = ready && full >= 0 && dup2(full, 1) == 1;
+    } else if (c.stdout_target == "closed") {
+        close(1);
+    } else {
+        ready = ready && dup2(out, 1) == 1;
+    }
+    if (c.memory != RLIM_INFINITY) {
+        const rlimit limit{c.memory, c.memory};
+        ready = ready && setrlimit(RLIMIT_AS, &limit) == 0;
+    }
+    if (ready)
+        execve(program, argv, environ);
+    _exit(127);
+}
+
 run_result run(const test_case& c, const std::string& bin)
 {
     int in = temporary_file(c.stdin_text), out = temporary_file(""), err = temporary_file("");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in, 0);
-    if (c.stdout_target == "full")
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
-    else if (c.stdout_target == "closed")
-        posix_spawn_file_actions_addclose(&actions, 1);
-    else
-        posix_spawn_file_actions_adddup2(&actions, out, 1);
-    posix_spawn_file_actions_adddup2(&actions, err, 2);
+    for (int fd : {in, out, err})
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
 
     std::string program = bin + "/" + c.command[0];
     std::vector<char*> argv;
     for (const std::string& word : c.command)
         argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+    std::cout.flush();
+    pid_t pid = fork();
+    if (pid < 0)
         die("cannot run " + program);
-    posix_spawn_file_actions_destroy(&actions);
+    if (pid == 0)
+        start_program(c, program.c_str(), argv.data(), in, out, err);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -324,6 +363,7 @@ bool matches(const expectation& e, const std::string& actual)
 int main(int argc, char** argv)
 {
     std::string bin, root;
+    bool memory_limits = true;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
         std::string word = argv[i];
@@ -331,15 +371,21 @@ int main(int argc, char** argv)
             bin = argv[++i];
         else if (word == "--root" && i + 1 < argc)
             root = argv[++i];
+        else if (word == "--no-memory-limits")
+            memory_limits = false;
         else
             files.push_back(word);
     }
     if (bin.empty() || root.empty() || files.empty())
-        die("usage: e2e_runner --bin DIR --root DIR FILE...");
+        die("usage: e2e_runner --bin DIR --root DIR [--no-memory-limits] FILE...");
 
-    int total = 0, failed = 0;
+    int total = 0, failed = 0, skipped = 0;
     for (const std::string& file : files) {
         for (const test_case& c : read_cases(file, root)) {
+            if (c.memory != RLIM_INFINITY && !memory_limits) {
+                ++skipped;
+                continue;
+            }
             ++total;
             run_result r = run(c, bin);
             bool ok = matches(c.out, r.out) && matches(c.err, r.err) && r.status == c.status;
@@ -357,6 +403,9 @@ int main(int argc, char** argv)
                 std::cout << "  stderr   " << shown(r.err) << "\n  expected " << shown(c.err.text) << '\n';
         }
     }
-    std::cout << total << " cases, " << failed << " failed\n";
+    std::cout << total << " cases, " << failed << " failed";
+    if (skipped > 0)
+        std::cout << ", " << skipped << " skipped: they limit memory";
+    std::cout << '\n';
     return failed == 0 ? 0 : 1;
 }

@@ -115,6 +115,7 @@ TEST(Roster, NamesTheBadLineAndItsPlaceInTheGroup)
         // A NUL byte makes the line badly formed; it is shown as far as the NUL.
         {std::string("a,b,1,X\0Y\n", 10), {1}, "Pair 1 bad format: a,b,1,X"},
         {std::string("a,\0,1,X\n", 8), {1}, "Pair 1 bad format: a,"},
+        {std::string("a,b,1,X\0", 8) + std::string(300, 'Y') + "\n", {1}, "Pair 1 bad format: a,b,1,X"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

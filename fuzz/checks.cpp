@@ -1,0 +1,71 @@
+#include "checks.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+void require(bool cond, std::string_view what)
+{
+    if (cond)
+        return;
+    std::fprintf(stderr, "invariant broken: %.*s\n", static_cast<int>(what.size()), what.data());
+    std::abort();
+}
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Takes a signed decimal number from the front of text.
+bool take_number(std::string_view& text, std::vector<std::int64_t>& numbers)
+{
+    std::size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    const std::size_t digits = i;
+    std::int64_t value = 0;
+    for (; i < text.size() && is_digit(text[i]); ++i) {
+        if (i - digits >= 18)
+            return false;  // no message of the suite shows a number that long
+        value = value * 10 + (text[i] - '0');
+    }
+    if (i == digits)
+        return false;
+    numbers.push_back(digits == 1 ? -value : value);
+    text.remove_prefix(i);
+    return true;
+}
+
+}  // namespace
+
+bool matches_form(std::string_view message, std::string_view form, std::vector<std::int64_t>& numbers)
+{
+    numbers.clear();
+    while (!form.empty()) {
+        if (form.substr(0, 2) == "%d") {
+            if (!take_number(message, numbers))
+                return false;
+            form.remove_prefix(2);
+        } else if (form == "%s") {
+            return message.find('\0') == std::string_view::npos;
+        } else {
+            if (message.empty() || message[0] != form[0])
+                return false;
+            message.remove_prefix(1);
+            form.remove_prefix(1);
+        }
+    }
+    return message.empty();
+}
+
+void require_suite_message(std::string_view message, std::initializer_list<std::string_view> forms)
+{
+    std::vector<std::int64_t> numbers;
+    for (std::string_view form : forms) {
+        if (!matches_form(message, form, numbers))
+            continue;
+        if (form.find(" should be between ") != std::string_view::npos)
+            require(numbers[0] < numbers[1] || numbers[0] > numbers[2],
+                    "a range message names a value within its range: " + std::string(message));
+        return;
+    }
+    require(false, "a failure that is none of the suite's: " + std::string(message));
+}

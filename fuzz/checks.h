@@ -1,0 +1,21 @@
+// What every fuzz target checks: a failure is one of the suite's own messages,
+// and an invariant that does not hold stops the fuzzer with a report.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+// Stops the fuzzer (an abort, which libFuzzer reports as a crash) when cond fails.
+void require(bool cond, std::string_view what);
+
+// Whether message has one of the forms: literal text, in which %d stands for a
+// signed decimal number (its values are appended to numbers) and a final %s for
+// any rest, NUL bytes excluded.
+bool matches_form(std::string_view message, std::string_view form, std::vector<std::int64_t>& numbers);
+
+// Requires that a failure's message has one of the forms, and that a range
+// message ("...(v) should be between low and high") names a value really out of
+// its range.
+void require_suite_message(std::string_view message, std::initializer_list<std::string_view> forms);
