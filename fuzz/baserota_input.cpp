@@ -25,7 +25,8 @@ constexpr std::int64_t most_pairs = 2048;
 std::vector<std::string_view> lines_of(std::string_view text)
 {
     std::vector<std::string_view> lines;
-    for (std::size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1))
+    for (std::size_t end; (end = text.find('\n')) != std::string_view::npos;
+         text.remove_prefix(end + 1))
         lines.push_back(text.substr(0, end));
     require(text.empty(), "the expansion does not end with a line feed");
     return lines;
@@ -37,11 +38,13 @@ void numbers_of(std::string_view line, std::vector<std::int64_t>& numbers)
     numbers.clear();
     while (!line.empty()) {
         const std::size_t blank = line.find(' ');
-        require(blank != std::string_view::npos && blank > 0, "a number of a round line is not followed by a blank");
+        require(blank != std::string_view::npos && blank > 0,
+                "a number of a round line is not followed by a blank");
         std::int64_t value = 0;
         bool negative = line[0] == '-';
         for (std::size_t i = negative ? 1 : 0; i < blank; ++i) {
-            require(line[i] >= '0' && line[i] <= '9' && i < 12, "a round line holds something else than numbers");
+            require(line[i] >= '0' && line[i] <= '9' && i < 12,
+                    "a round line holds something else than numbers");
             value = value * 10 + (line[i] - '0');
         }
         numbers.push_back(negative ? -value : value);
@@ -60,7 +63,8 @@ std::string base_round_line(const base_round& b)
 void check_expansion(base_round& b)
 {
     const std::int64_t numbers = std::max<std::int64_t>(2 * std::int64_t{b.meetings}, 1);
-    b.rounds = static_cast<int>(std::min<std::int64_t>(b.rounds, std::max<std::int64_t>(most_numbers / numbers, 1)));
+    b.rounds = static_cast<int>(
+        std::min<std::int64_t>(b.rounds, std::max<std::int64_t>(most_numbers / numbers, 1)));
     static output out;
     open_kept_output(out);
     write_expansion(out, b);
@@ -68,8 +72,10 @@ void check_expansion(base_round& b)
 
     const std::vector<std::string_view> lines = lines_of(out.kept);
     const std::int64_t rounds = std::max(b.rounds, 0);
-    require(static_cast<std::int64_t>(lines.size()) == 4 + rounds, "not one line per round after the header");
-    require(lines[2] == "1" && lines[3] == std::to_string(total_pairs(b)), "the header is not one group of A + B");
+    require(static_cast<std::int64_t>(lines.size()) == 4 + rounds,
+            "not one line per round after the header");
+    require(lines[2] == "1" && lines[3] == std::to_string(total_pairs(b)),
+            "the header is not one group of A + B");
     if (rounds > 0)
         require(lines[4] == base_round_line(b), "round 1 is not the base round");
     // From one round to the next a rotating number x becomes x + 1, A becomes 1,
@@ -80,7 +86,8 @@ void check_expansion(base_round& b)
         require(after.size() == b.pairs.size(), "a round line does not hold 2T numbers");
         if (r > 4)
             for (std::size_t k = 0; k < after.size(); ++k)
-                require(after[k] == (b.pairs[k] <= b.rotating ? before[k] % b.rotating + 1 : before[k]),
+                require(after[k] ==
+                            (b.pairs[k] <= b.rotating ? before[k] % b.rotating + 1 : before[k]),
                         "a number does not move on as the rotation says");
         before.swap(after);
     }
@@ -89,7 +96,8 @@ void check_expansion(base_round& b)
         static schedule s;
         input in = input_from_text(out.kept);
         read_schedule(in, s);  // any failure here is a broken invariant: not a suite message
-        require(s.npairs == total_pairs(b) && s.info.ngroups == 1, "the schedule read back is not one group");
+        require(s.npairs == total_pairs(b) && s.info.ngroups == 1,
+                "the schedule read back is not one group");
         require(peek_byte(in) == end_of_input, "the schedule read back leaves numbers unread");
     }
 }

@@ -4,10 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-void require(bool cond, std::string_view what)
+void invariant_broken(std::string_view what)
 {
-    if (cond)
-        return;
     std::fprintf(stderr, "invariant broken: %.*s\n", static_cast<int>(what.size()), what.data());
     std::abort();
 }
@@ -36,7 +34,8 @@ bool take_number(std::string_view& text, std::vector<std::int64_t>& numbers)
 
 }  // namespace
 
-bool matches_form(std::string_view message, std::string_view form, std::vector<std::int64_t>& numbers)
+bool matches_form(std::string_view message, std::string_view form,
+                  std::vector<std::int64_t>& numbers)
 {
     numbers.clear();
     while (!form.empty()) {

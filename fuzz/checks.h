@@ -7,13 +7,23 @@
 #include <string_view>
 #include <vector>
 
-// Stops the fuzzer (an abort, which libFuzzer reports as a crash) when cond fails.
-void require(bool cond, std::string_view what);
+// Stops the fuzzer with a report of what broke (an abort, which libFuzzer reports
+// as a crash).
+[[noreturn]] void invariant_broken(std::string_view what);
+
+// Stops the fuzzer when cond fails. Inline, so that the compiler and the static
+// analyser see that nothing after a failed check runs.
+inline void require(bool cond, std::string_view what)
+{
+    if (!cond)
+        invariant_broken(what);
+}
 
 // Whether message has one of the forms: literal text, in which %d stands for a
 // signed decimal number (its values are appended to numbers) and a final %s for
 // any rest, NUL bytes excluded.
-bool matches_form(std::string_view message, std::string_view form, std::vector<std::int64_t>& numbers);
+bool matches_form(std::string_view message, std::string_view form,
+                  std::vector<std::int64_t>& numbers);
 
 // Requires that a failure's message has one of the forms, and that a range
 // message ("...(v) should be between low and high") names a value really out of

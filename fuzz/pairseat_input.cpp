@@ -82,7 +82,8 @@ void require_valid_numbering(const schedule& s, const roster& r, score reported)
         placed.push_back(p);
     }
     std::sort(placed.begin(), placed.end());
-    require(std::adjacent_find(placed.begin(), placed.end()) == placed.end(), "a pair holds two pair numbers");
+    require(std::adjacent_find(placed.begin(), placed.end()) == placed.end(),
+            "a pair holds two pair numbers");
     require(placed.size() == r.pairs.size(), "the numbering does not hold every pair");
     const score again = recomputed_score(s, r);
     require(again.round == reported.round && again.sum == reported.sum,
@@ -143,7 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // With a roster of as many lines as the groups hold, every pair has a
         // free number of its own: "no place for pair" cannot happen.
         require_suite_message(failure.message,
-                              {"read_number", "pair number in meeting data(%d) should be between %d and %d",
+                              {"read_number",
+                               "pair number in meeting data(%d) should be between %d and %d",
                                "group size(%d) should be between %d and %d",
                                "group sizes add up to more than %d pairs", "Pair %d bad format: %s",
                                "Too many countries", "Too many pairs in a country"});

@@ -54,7 +54,8 @@ void check_two_groups(int groupsize)
     try {
         bound_check(groupsize, "group size", 4, 100);
     } catch (const fatal_error& failure) {
-        require(failure.message == "group size(" + std::to_string(groupsize) + ") should be between 4 and 100",
+        require(failure.message ==
+                    "group size(" + std::to_string(groupsize) + ") should be between 4 and 100",
                 "the group size's range message is not the suite's");
         require(groupsize < 4 || groupsize > 100, "a group size within 4..100 is refused");
         return;
@@ -66,11 +67,13 @@ void check_two_groups(int groupsize)
         return;
     checked[groupsize] = true;
     const schedule& s = read_back(written(write_two_groups, groupsize));
-    require(s.npairs == 2 * groupsize && s.info.ngroups == 2, "tworota's schedule is not two groups of N");
+    require(s.npairs == 2 * groupsize && s.info.ngroups == 2,
+            "tworota's schedule is not two groups of N");
     // Pairs meet only across the groups.
     for (int a = 1; a <= groupsize; ++a)
         for (int b = a + 1; b <= groupsize; ++b)
-            require(play_in_round(s, a, b) == 0 && play_in_round(s, groupsize + a, groupsize + b) == 0,
+            require(play_in_round(s, a, b) == 0 &&
+                        play_in_round(s, groupsize + a, groupsize + b) == 0,
                     "two pairs of one group meet");
 }
 
@@ -85,8 +88,8 @@ void check_round_robin(int pairs)
         checked[pairs / 2] = true;
     const std::string text = written(write_robin, pairs);
     if (pairs <= 0) {
-        require(text == std::to_string(std::int64_t{pairs} - 1) + "\n" + std::to_string(pairs / 2) + "\n1\n" +
-                            std::to_string(pairs) + "\n",
+        require(text == std::to_string(std::int64_t{pairs} - 1) + "\n" + std::to_string(pairs / 2) +
+                            "\n1\n" + std::to_string(pairs) + "\n",
                 "no pairs: not the header alone");
         return;
     }
@@ -96,7 +99,8 @@ void check_round_robin(int pairs)
     // distinct pairs meet and none meets itself, each couple meets exactly once.
     for (int a = 1; a <= pairs; ++a)
         for (int b = 1; b <= pairs; ++b)
-            require((play_in_round(s, a, b) == 0) == (a == b), "the round robin misses a couple or has a pair meet itself");
+            require((play_in_round(s, a, b) == 0) == (a == b),
+                    "the round robin misses a couple or has a pair meet itself");
 }
 
 }  // namespace

@@ -155,7 +155,8 @@ void clear_numbering(roster& r)
 
 void save_numbering(roster& r)
 {
-    std::copy(r.currentnumbering.begin() + 1, r.currentnumbering.end(), r.bestnumbering.begin() + 1);
+    std::copy(r.currentnumbering.begin() + 1, r.currentnumbering.end(),
+              r.bestnumbering.begin() + 1);
 }
 
 void output_numbering(const roster& r, output& out)

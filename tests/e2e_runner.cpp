@@ -5,9 +5,9 @@
 // A word is bare (no blank, no quote) or a double-quoted text with the escapes
 // \n \t \r \0 \\ \" and \xHH. STDIN, STDOUT and STDERR are texts built from parts
 // joined by '+': a quoted text, optionally repeated as "..."*N, or @PATH, the bytes
-// of a file below the source folder; a quoted ARGUMENT may be built the same way. STDOUT and STDERR may instead be * (not
-// compared) or ~"REGEX" (the whole text must match). ">full" runs the program with
-// standard output on /dev/full, ">closed" with standard output closed.
+// of a file below the source folder; a quoted ARGUMENT may be built the same way. STDOUT and STDERR
+// may instead be * (not compared) or ~"REGEX" (the whole text must match). ">full" runs the program
+// with standard output on /dev/full, ">closed" with standard output closed.
 // ">memory=SIZE" (a number with K, M or G) limits the program's address space
 // (RLIMIT_AS) to SIZE bytes; --no-memory-limits skips those cases, for builds whose
 // sanitizers need more address space than any such limit. Lines that are empty or
@@ -39,8 +39,8 @@ struct expectation {
 };
 
 struct test_case {
-    std::string where;  // file:line
-    std::string stdout_target;  // "", "full" or "closed"
+    std::string where;              // file:line
+    std::string stdout_target;      // "", "full" or "closed"
     rlim_t memory = RLIM_INFINITY;  // the limit of the program's address space
     std::vector<std::string> command;
     std::string stdin_text;
@@ -50,7 +50,7 @@ struct test_case {
 
 struct run_result {
     std::string out, err;
-    int status = 0;       // exit status, or -signal when killed
+    int status = 0;  // exit status, or -signal when killed
 };
 
 [[noreturn]] void die(const std::string& what)
@@ -183,7 +183,8 @@ std::string command_word(const std::string& word, const std::string& root, const
     return data_text(word, root, where);
 }
 
-expectation expected_text(const std::string& word, const std::string& root, const std::string& where)
+expectation expected_text(const std::string& word, const std::string& root,
+                          const std::string& where)
 {
     if (word == "*")
         return {expectation::any, ""};
@@ -203,7 +204,11 @@ rlim_t memory_size(const std::string& text, const std::string& where)
         die(where + ": bad memory size " + text);
     }
     const std::string unit = text.substr(digits);
-    const unsigned shift = unit == "K" ? 10 : unit == "M" ? 20 : unit == "G" ? 30 : unit.empty() ? 0 : 64;
+    const unsigned shift = unit == "K"    ? 10
+                           : unit == "M"  ? 20
+                           : unit == "G"  ? 30
+                           : unit.empty() ? 0
+                                          : 64;
     if (shift == 64)
         die(where + ": bad memory size " + text);
     return static_cast<rlim_t>(size << shift);
@@ -273,7 +278,8 @@ std::string file_contents(int fd)
 
 // In the child, between fork and exec: standard streams and the memory limit.
 // Only calls that are safe after fork; a failure shows as exit status 127.
-[[noreturn]] void start_program(const test_case& c, const char* program, char** argv, int in, int out, int err)
+[[noreturn]] void start_program(const test_case& c, const char* program, char** argv, int in,
+                                int out, int err)
 {
     bool ready = dup2(in, 0) == 0 && dup2(err, 2) == 2;
     if (c.stdout_target == "full") {
@@ -398,9 +404,11 @@ int main(int argc, char** argv)
             std::cout << c.where << ": FAILED " << command << '\n'
                       << "  status   " << r.status << " (expected " << c.status << ")\n";
             if (!matches(c.out, r.out))
-                std::cout << "  stdout   " << shown(r.out) << "\n  expected " << shown(c.out.text) << '\n';
+                std::cout << "  stdout   " << shown(r.out) << "\n  expected " << shown(c.out.text)
+                          << '\n';
             if (!matches(c.err, r.err))
-                std::cout << "  stderr   " << shown(r.err) << "\n  expected " << shown(c.err.text) << '\n';
+                std::cout << "  stderr   " << shown(r.err) << "\n  expected " << shown(c.err.text)
+                          << '\n';
         }
     }
     std::cout << total << " cases, " << failed << " failed";

@@ -29,7 +29,8 @@ std::string read_and_write(const std::string& text, int count)
     return out.kept;
 }
 
-void expect_bad_roster(const std::string& text, const std::vector<int>& groups, const std::string& message)
+void expect_bad_roster(const std::string& text, const std::vector<int>& groups,
+                       const std::string& message)
 {
     roster r;
     input in = input_from_text(text);
@@ -115,7 +116,9 @@ TEST(Roster, NamesTheBadLineAndItsPlaceInTheGroup)
         // A NUL byte makes the line badly formed; it is shown as far as the NUL.
         {std::string("a,b,1,X\0Y\n", 10), {1}, "Pair 1 bad format: a,b,1,X"},
         {std::string("a,\0,1,X\n", 8), {1}, "Pair 1 bad format: a,"},
-        {std::string("a,b,1,X\0", 8) + std::string(300, 'Y') + "\n", {1}, "Pair 1 bad format: a,b,1,X"},
+        {std::string("a,b,1,X\0", 8) + std::string(300, 'Y') + "\n",
+         {1},
+         "Pair 1 bad format: a,b,1,X"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -157,7 +160,8 @@ TEST(Roster, GivesEachGroupItsRangeAndLeavesTheRestUnread)
 TEST(Roster, GroupsPairsByTheirCountryTextNewestFirst)
 {
     roster r;
-    input in = input_from_text("a,b,1,NOR\nc,d,2,nor\ne,f,3,NOR \ng,h,4, NOR\ni,j,5,NOR\nk,l,6,NOR\n");
+    input in =
+        input_from_text("a,b,1,NOR\nc,d,2,nor\ne,f,3,NOR \ng,h,4, NOR\ni,j,5,NOR\nk,l,6,NOR\n");
     read_pairs(in, r, 6, 1, 6);
     ASSERT_EQ(r.ncountries, 4);
     const char* names[] = {"NOR", "nor", "NOR ", " NOR"};
