@@ -78,13 +78,11 @@ fuzz-replay: fuzz-build
 	  $(FUZZ_BUILD)/fuzz/$$t -runs=0 fuzz/corpus/$$t || exit 1; \
 	done
 
-# Keeps the inputs that add coverage, and every regression-* input of a finding.
+# Adds to fuzz/corpus the new inputs of `make fuzz` that reach code its inputs do
+# not; the inputs already there, named seeds and regressions, stay.
 fuzz-merge: fuzz-build
 	@for t in $(FUZZ_TARGETS); do \
-	  mkdir -p $(FUZZ_BUILD)/merged/$$t && \
-	  $(FUZZ_BUILD)/fuzz/$$t -merge=1 $(FUZZ_BUILD)/merged/$$t fuzz/corpus/$$t $(FUZZ_BUILD)/corpus/$$t || exit 1; \
-	  cp fuzz/corpus/$$t/regression-* $(FUZZ_BUILD)/merged/$$t/ 2>/dev/null; \
-	  rm -rf fuzz/corpus/$$t && mv $(FUZZ_BUILD)/merged/$$t fuzz/corpus/$$t; \
+	  $(FUZZ_BUILD)/fuzz/$$t -merge=1 fuzz/corpus/$$t $(FUZZ_BUILD)/corpus/$$t || exit 1; \
 	done
 
 # Installs the programs below $(PREFIX); DESTDIR stages them elsewhere.
