@@ -80,8 +80,10 @@ bool prepare_cap(cap_search& search, const numbering_problem& p, int cap,
     search.words = search.graph.words;
     search.sets.assign(p.classes.size(), class_sets{});
     search.price.assign(static_cast<std::size_t>(p.npairs) + 1, 0);
+    search.price_scale = 1;
     search.priced_bound = 0;
     search.priced = false;
+    search.prices_exact = false;
     init_memo(search.memo, search.words + p.classes.size(), limits.memo_bytes);
     std::size_t held = 0;
     for (std::size_t c = 0; c < p.classes.size(); ++c) {
@@ -114,10 +116,11 @@ bool prepare_cap(cap_search& search, const numbering_problem& p, int cap,
 void set_prices(cap_search& search, std::int64_t upper, std::size_t work)
 {
     const numbering_problem& p = *search.problem;
+    if (search.prices_exact)
+        return;
     relaxation r;
     r.problem = &p;
     r.upper = upper;
-    std::size_t step_work = 0;
     for (std::size_t c = 0; c < search.sets.size(); ++c) {
         const class_sets& sets = search.sets[c];
         if (sets.lazy)
@@ -131,14 +134,14 @@ void set_prices(cap_search& search, std::int64_t upper, std::size_t work)
             for (int x = next_bit(row, 1, p.npairs); x > 0; x = next_bit(row, x + 1, p.npairs))
                 k.members.push_back(x);
         }
-        step_work += k.members.size();
         r.classes.push_back(std::move(k));
     }
-    const int steps = static_cast<int>(std::clamp<std::size_t>(work / (step_work + 1), 20, 300));
-    const prices found = find_prices(r, steps, *search.clock);
+    const prices found = find_prices(r, work, *search.clock);
     clear_memo(search.memo);
     search.price = found.price;
+    search.price_scale = found.scale;
     search.priced_bound = found.bound;
+    search.prices_exact = found.exact;
     search.priced = std::any_of(search.price.begin(), search.price.end(),
                                 [](std::int64_t v) { return v != 0; });
     for (std::size_t c = 0; c < search.sets.size(); ++c) {
@@ -146,7 +149,7 @@ void set_prices(cap_search& search, std::int64_t upper, std::size_t work)
         const std::size_t nsets = sets.cost.size();
         std::vector<std::int64_t> reduced(nsets);
         for (std::size_t s = 0; s < nsets; ++s) {
-            reduced[s] = sets.cost[s];
+            reduced[s] = sets.cost[s] * search.price_scale;
             for (int i = 0; i < r.classes[c].size; ++i)
                 reduced[s] -= search.price[static_cast<std::size_t>(
                     r.classes[c].members[s * static_cast<std::size_t>(r.classes[c].size) +
@@ -440,7 +443,9 @@ void explore_level(cap_search& search, std::size_t base)
     // Bound: the prices of the free numbers, less the dearest ones that the
     // one-pair countries take, and every class its cheapest remaining sets at
     // their reduced costs. (With no prices: every class its cheapest sets.)
-    std::int64_t bound = search.cost + priced_numbers(search);
+    // All in units of 1/price_scale.
+    const std::int64_t scale = search.price_scale;
+    std::int64_t bound = search.cost * scale + priced_numbers(search);
     bool held_left = false, lazy_left = false;
     for (std::size_t c = 0; c < nclasses; ++c) {
         const int m = search.remaining[c];
@@ -448,7 +453,7 @@ void explore_level(cap_search& search, std::size_t base)
             continue;
         if (search.sets[c].lazy) {
             lazy_left = true;
-            bound += m * search.sets[c].least_cost;
+            bound += m * search.sets[c].least_cost * scale;
             continue;
         }
         held_left = true;
@@ -458,7 +463,9 @@ void explore_level(cap_search& search, std::size_t base)
         for (std::size_t i = begin; i < begin + static_cast<std::size_t>(m); ++i)
             bound += search.sets[c].reduced[static_cast<std::size_t>(search.pool[i])];
     }
-    if (bound >= search.best_sum)
+    // A numbering must have a whole sum below the best one's.
+    const std::int64_t most = search.best_sum == no_sum ? no_sum : (search.best_sum - 1) * scale;
+    if (bound > most)
         return;
     if (!held_left) {
         if (lazy_left)
