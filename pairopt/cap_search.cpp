@@ -367,13 +367,6 @@ void descend(cap_search& search, std::size_t base, int cls, int set, std::int64_
         const std::size_t pool_size = search.pool.size();
         const std::size_t child = search.spans.size();
         search.spans.resize(child + 2 * nclasses);
-        // The child's counts of candidate sets per number come with its lists.
-        const std::size_t stride = static_cast<std::size_t>(search.problem->npairs) + 1;
-        const std::size_t count_at = child / (2 * nclasses) * stride;
-        if (search.counts.size() < count_at + stride)
-            search.counts.resize(count_at + stride);
-        int* counts = search.counts.data() + count_at;
-        std::fill(counts, counts + stride, 0);
         for (std::size_t c = 0; c < nclasses; ++c) {
             std::size_t begin = search.spans[base + 2 * c], end = search.spans[base + 2 * c + 1];
             if (static_cast<int>(c) == cls && after != 0)
@@ -384,11 +377,8 @@ void descend(cap_search& search, std::size_t base, int cls, int set, std::int64_
                 for (std::size_t i = begin; i < end; ++i) {
                     const int s = search.pool[i];
                     const bit_word* candidate = bits + static_cast<std::size_t>(s) * words;
-                    if (words == 1 ? (candidate[0] & row[0]) == 0
-                                   : disjoint(candidate, row, words)) {
+                    if (words == 1 ? (candidate[0] & row[0]) == 0 : disjoint(candidate, row, words))
                         search.pool.push_back(s);
-                        count_numbers(counts, candidate, words);
-                    }
                 }
             }
             search.spans[child + 2 * c] = from;
@@ -475,12 +465,47 @@ void explore_level(cap_search& search, std::size_t base)
         return;
     }
 
+    // A set of class c in place of the dearest of its cheapest ones raises the
+    // bound by the difference of their reduced costs: sets that would raise it
+    // past the best sum can be in no better numbering below this state, and go.
+    // The lists ascend by reduced cost, so each loses its tail.
+    if (most != no_sum)
+        for (std::size_t c = 0; c < nclasses; ++c) {
+            const int m = search.remaining[c];
+            if (m == 0 || search.sets[c].lazy)
+                continue;
+            const std::vector<std::int64_t>& reduced = search.sets[c].reduced;
+            const std::size_t begin = search.spans[base + 2 * c];
+            std::size_t& end = search.spans[base + 2 * c + 1];
+            const auto dearest = reduced[static_cast<std::size_t>(
+                search.pool[begin + static_cast<std::size_t>(m) - 1])];
+            const std::int64_t limit = most - bound + dearest;
+            end = static_cast<std::size_t>(
+                std::upper_bound(search.pool.begin() + static_cast<std::ptrdiff_t>(begin),
+                                 search.pool.begin() + static_cast<std::ptrdiff_t>(end), limit,
+                                 [&](std::int64_t v, int set) {
+                                     return v < reduced[static_cast<std::size_t>(set)];
+                                 }) -
+                search.pool.begin());
+        }
+
+    // Candidate sets per number, over the lists that are left.
+    const std::size_t stride = static_cast<std::size_t>(p.npairs) + 1;
+    const std::size_t count_at = base / (2 * nclasses) * stride;
+    if (search.counts.size() < count_at + stride)
+        search.counts.resize(count_at + stride);
+    int* counts = search.counts.data() + count_at;
+    std::fill(counts, counts + stride, 0);
+    for (std::size_t c = 0; c < nclasses; ++c)
+        if (!search.sets[c].lazy && search.remaining[c] > 0)
+            for (std::size_t i = search.spans[base + 2 * c]; i < search.spans[base + 2 * c + 1];
+                 ++i)
+                count_numbers(counts, set_row(search, c, search.pool[i]), search.words);
+
     // Every free number goes to a held set or, in its group, to a one-pair
     // country or a held-back class. Numbers that no held set can take any more
     // must all find a one-pair country; the number with the fewest ways left is
     // the tightest place to branch. Groups with held-back classes are left out.
-    const std::size_t stride = static_cast<std::size_t>(p.npairs) + 1;
-    const int* counts = search.counts.data() + base / (2 * nclasses) * stride;
     int tight_number = 0;
     std::size_t tight_count = 0;
     for (std::size_t g = 0; g < p.groups.size(); ++g) {
@@ -592,16 +617,12 @@ void run_cap_search(cap_search& search)
     search.spans.clear();
     search.block_class.clear();
     search.block_bits.clear();
-    search.counts.assign(static_cast<std::size_t>(p.npairs) + 1, 0);
     search.floor.assign(nclasses, 0);
     search.cost = 0;
     for (std::size_t c = 0; c < nclasses; ++c) {
         search.spans.push_back(search.pool.size());
-        for (std::size_t s = 0; s < search.sets[c].cost.size(); ++s) {
+        for (std::size_t s = 0; s < search.sets[c].cost.size(); ++s)
             search.pool.push_back(static_cast<int>(s));
-            count_numbers(search.counts.data(), set_row(search, c, static_cast<int>(s)),
-                          search.words);
-        }
         search.spans.push_back(search.pool.size());
     }
     visit_level(search, 0);
