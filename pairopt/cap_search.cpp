@@ -240,7 +240,9 @@ void record_solution(cap_search& search)
     search.best = owner;
     search.best_sum = search.cost;
     search.found = true;
-    search.stopped = search.stop_at_first;
+    // A numbering at the priced bound cannot be beaten within the cap: the rest
+    // of the search could only prove that.
+    search.stopped = search.stop_at_first || search.best_sum <= search.priced_bound;
     if (search.report != nullptr)
         report_score(*search.report, numbering_score(p, owner), elapsed_seconds(*search.clock));
 }
