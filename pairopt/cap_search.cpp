@@ -240,9 +240,9 @@ void record_solution(cap_search& search)
     search.best = owner;
     search.best_sum = search.cost;
     search.found = true;
-    // A numbering at the priced bound cannot be beaten within the cap: the rest
+    // A numbering at the bound of the cap cannot be beaten within it: the rest
     // of the search could only prove that.
-    search.stopped = search.stop_at_first || search.best_sum <= search.priced_bound;
+    search.stopped = search.stop_at_first || search.best_sum <= sum_bound(search);
     if (search.report != nullptr)
         report_score(*search.report, numbering_score(p, owner), elapsed_seconds(*search.clock));
 }

@@ -82,7 +82,7 @@ struct cap_search {
     owner_table best;
     bool timed_out = false;
     bool stop_at_first = false;  // end the search at the first numbering found
-    bool stopped = false;        // it did, or found a numbering at the priced bound
+    bool stopped = false;        // it did, or found a numbering at the bound of the cap
 };
 
 // Builds the cap graph and the sets of every class under the cap. least_round
