@@ -80,8 +80,10 @@ bool prepare_cap(cap_search& search, const numbering_problem& p, int cap,
     search.words = search.graph.words;
     search.sets.assign(p.classes.size(), class_sets{});
     search.price.assign(static_cast<std::size_t>(p.npairs) + 1, 0);
+    search.price_scale = 1;
     search.priced_bound = 0;
     search.priced = false;
+    search.prices_exact = false;
     init_memo(search.memo, search.words + p.classes.size(), limits.memo_bytes);
     std::size_t held = 0;
     for (std::size_t c = 0; c < p.classes.size(); ++c) {
@@ -114,10 +116,11 @@ bool prepare_cap(cap_search& search, const numbering_problem& p, int cap,
 void set_prices(cap_search& search, std::int64_t upper, std::size_t work)
 {
     const numbering_problem& p = *search.problem;
+    if (search.prices_exact)
+        return;
     relaxation r;
     r.problem = &p;
     r.upper = upper;
-    std::size_t step_work = 0;
     for (std::size_t c = 0; c < search.sets.size(); ++c) {
         const class_sets& sets = search.sets[c];
         if (sets.lazy)
@@ -131,14 +134,14 @@ void set_prices(cap_search& search, std::int64_t upper, std::size_t work)
             for (int x = next_bit(row, 1, p.npairs); x > 0; x = next_bit(row, x + 1, p.npairs))
                 k.members.push_back(x);
         }
-        step_work += k.members.size();
         r.classes.push_back(std::move(k));
     }
-    const int steps = static_cast<int>(std::clamp<std::size_t>(work / (step_work + 1), 20, 300));
-    const prices found = find_prices(r, steps, *search.clock);
+    const prices found = find_prices(r, work, *search.clock);
     clear_memo(search.memo);
     search.price = found.price;
+    search.price_scale = found.scale;
     search.priced_bound = found.bound;
+    search.prices_exact = found.exact;
     search.priced = std::any_of(search.price.begin(), search.price.end(),
                                 [](std::int64_t v) { return v != 0; });
     for (std::size_t c = 0; c < search.sets.size(); ++c) {
@@ -146,7 +149,7 @@ void set_prices(cap_search& search, std::int64_t upper, std::size_t work)
         const std::size_t nsets = sets.cost.size();
         std::vector<std::int64_t> reduced(nsets);
         for (std::size_t s = 0; s < nsets; ++s) {
-            reduced[s] = sets.cost[s];
+            reduced[s] = sets.cost[s] * search.price_scale;
             for (int i = 0; i < r.classes[c].size; ++i)
                 reduced[s] -= search.price[static_cast<std::size_t>(
                     r.classes[c].members[s * static_cast<std::size_t>(r.classes[c].size) +
@@ -237,7 +240,9 @@ void record_solution(cap_search& search)
     search.best = owner;
     search.best_sum = search.cost;
     search.found = true;
-    search.stopped = search.stop_at_first;
+    // A numbering at the bound of the cap cannot be beaten within it: the rest
+    // of the search could only prove that.
+    search.stopped = search.stop_at_first || search.best_sum <= sum_bound(search);
     if (search.report != nullptr)
         report_score(*search.report, numbering_score(p, owner), elapsed_seconds(*search.clock));
 }
@@ -364,13 +369,6 @@ void descend(cap_search& search, std::size_t base, int cls, int set, std::int64_
         const std::size_t pool_size = search.pool.size();
         const std::size_t child = search.spans.size();
         search.spans.resize(child + 2 * nclasses);
-        // The child's counts of candidate sets per number come with its lists.
-        const std::size_t stride = static_cast<std::size_t>(search.problem->npairs) + 1;
-        const std::size_t count_at = child / (2 * nclasses) * stride;
-        if (search.counts.size() < count_at + stride)
-            search.counts.resize(count_at + stride);
-        int* counts = search.counts.data() + count_at;
-        std::fill(counts, counts + stride, 0);
         for (std::size_t c = 0; c < nclasses; ++c) {
             std::size_t begin = search.spans[base + 2 * c], end = search.spans[base + 2 * c + 1];
             if (static_cast<int>(c) == cls && after != 0)
@@ -381,11 +379,8 @@ void descend(cap_search& search, std::size_t base, int cls, int set, std::int64_
                 for (std::size_t i = begin; i < end; ++i) {
                     const int s = search.pool[i];
                     const bit_word* candidate = bits + static_cast<std::size_t>(s) * words;
-                    if (words == 1 ? (candidate[0] & row[0]) == 0
-                                   : disjoint(candidate, row, words)) {
+                    if (words == 1 ? (candidate[0] & row[0]) == 0 : disjoint(candidate, row, words))
                         search.pool.push_back(s);
-                        count_numbers(counts, candidate, words);
-                    }
                 }
             }
             search.spans[child + 2 * c] = from;
@@ -440,7 +435,9 @@ void explore_level(cap_search& search, std::size_t base)
     // Bound: the prices of the free numbers, less the dearest ones that the
     // one-pair countries take, and every class its cheapest remaining sets at
     // their reduced costs. (With no prices: every class its cheapest sets.)
-    std::int64_t bound = search.cost + priced_numbers(search);
+    // All in units of 1/price_scale.
+    const std::int64_t scale = search.price_scale;
+    std::int64_t bound = search.cost * scale + priced_numbers(search);
     bool held_left = false, lazy_left = false;
     for (std::size_t c = 0; c < nclasses; ++c) {
         const int m = search.remaining[c];
@@ -448,7 +445,7 @@ void explore_level(cap_search& search, std::size_t base)
             continue;
         if (search.sets[c].lazy) {
             lazy_left = true;
-            bound += m * search.sets[c].least_cost;
+            bound += m * search.sets[c].least_cost * scale;
             continue;
         }
         held_left = true;
@@ -458,7 +455,9 @@ void explore_level(cap_search& search, std::size_t base)
         for (std::size_t i = begin; i < begin + static_cast<std::size_t>(m); ++i)
             bound += search.sets[c].reduced[static_cast<std::size_t>(search.pool[i])];
     }
-    if (bound >= search.best_sum)
+    // A numbering must have a whole sum below the best one's.
+    const std::int64_t most = search.best_sum == no_sum ? no_sum : (search.best_sum - 1) * scale;
+    if (bound > most)
         return;
     if (!held_left) {
         if (lazy_left)
@@ -468,12 +467,47 @@ void explore_level(cap_search& search, std::size_t base)
         return;
     }
 
+    // A set of class c in place of the dearest of its cheapest ones raises the
+    // bound by the difference of their reduced costs: sets that would raise it
+    // past the best sum can be in no better numbering below this state, and go.
+    // The lists ascend by reduced cost, so each loses its tail.
+    if (most != no_sum)
+        for (std::size_t c = 0; c < nclasses; ++c) {
+            const int m = search.remaining[c];
+            if (m == 0 || search.sets[c].lazy)
+                continue;
+            const std::vector<std::int64_t>& reduced = search.sets[c].reduced;
+            const std::size_t begin = search.spans[base + 2 * c];
+            std::size_t& end = search.spans[base + 2 * c + 1];
+            const auto dearest = reduced[static_cast<std::size_t>(
+                search.pool[begin + static_cast<std::size_t>(m) - 1])];
+            const std::int64_t limit = most - bound + dearest;
+            end = static_cast<std::size_t>(
+                std::upper_bound(search.pool.begin() + static_cast<std::ptrdiff_t>(begin),
+                                 search.pool.begin() + static_cast<std::ptrdiff_t>(end), limit,
+                                 [&](std::int64_t v, int set) {
+                                     return v < reduced[static_cast<std::size_t>(set)];
+                                 }) -
+                search.pool.begin());
+        }
+
+    // Candidate sets per number, over the lists that are left.
+    const std::size_t stride = static_cast<std::size_t>(p.npairs) + 1;
+    const std::size_t count_at = base / (2 * nclasses) * stride;
+    if (search.counts.size() < count_at + stride)
+        search.counts.resize(count_at + stride);
+    int* counts = search.counts.data() + count_at;
+    std::fill(counts, counts + stride, 0);
+    for (std::size_t c = 0; c < nclasses; ++c)
+        if (!search.sets[c].lazy && search.remaining[c] > 0)
+            for (std::size_t i = search.spans[base + 2 * c]; i < search.spans[base + 2 * c + 1];
+                 ++i)
+                count_numbers(counts, set_row(search, c, search.pool[i]), search.words);
+
     // Every free number goes to a held set or, in its group, to a one-pair
     // country or a held-back class. Numbers that no held set can take any more
     // must all find a one-pair country; the number with the fewest ways left is
     // the tightest place to branch. Groups with held-back classes are left out.
-    const std::size_t stride = static_cast<std::size_t>(p.npairs) + 1;
-    const int* counts = search.counts.data() + base / (2 * nclasses) * stride;
     int tight_number = 0;
     std::size_t tight_count = 0;
     for (std::size_t g = 0; g < p.groups.size(); ++g) {
@@ -585,16 +619,12 @@ void run_cap_search(cap_search& search)
     search.spans.clear();
     search.block_class.clear();
     search.block_bits.clear();
-    search.counts.assign(static_cast<std::size_t>(p.npairs) + 1, 0);
     search.floor.assign(nclasses, 0);
     search.cost = 0;
     for (std::size_t c = 0; c < nclasses; ++c) {
         search.spans.push_back(search.pool.size());
-        for (std::size_t s = 0; s < search.sets[c].cost.size(); ++s) {
+        for (std::size_t s = 0; s < search.sets[c].cost.size(); ++s)
             search.pool.push_back(static_cast<int>(s));
-            count_numbers(search.counts.data(), set_row(search, c, static_cast<int>(s)),
-                          search.words);
-        }
         search.spans.push_back(search.pool.size());
     }
     visit_level(search, 0);

@@ -24,8 +24,9 @@ struct class_sets {
     bool lazy = false;               // too many to hold: walked when needed
     std::vector<bit_word> bits;      // one row per set
     std::vector<std::int64_t> cost;  // square of each set's latest round
-    std::vector<std::int64_t>
-        reduced;                  // cost less the prices of its numbers; the sets ascend by it
+    // Cost less the prices of its numbers, in units of 1/price_scale; the sets
+    // ascend by it.
+    std::vector<std::int64_t> reduced;
     std::int64_t least_cost = 0;  // no set of the class costs less
 };
 
@@ -64,7 +65,9 @@ struct cap_search {
     std::vector<bit_word> block_bits;
     std::deque<set_walk> walks;       // one per level of the walk over held-back classes
     std::vector<std::int64_t> price;  // per pair number: its price in the bound (see lagrange.h)
+    std::int64_t price_scale = 1;     // the prices and reduced costs are in units of 1/price_scale
     bool priced = false;              // some price is not 0
+    bool prices_exact = false;        // no prices give a higher bound: they stay
     std::int64_t priced_bound = 0;    // the bound with these prices at the start
     std::vector<int> counts;          // candidate sets per number, per open level
     std::vector<int> floor;           // per class: its list holds no set below this index
@@ -79,7 +82,7 @@ struct cap_search {
     owner_table best;
     bool timed_out = false;
     bool stop_at_first = false;  // end the search at the first numbering found
-    bool stopped = false;        // it did
+    bool stopped = false;        // it did, or found a numbering at the bound of the cap
 };
 
 // Builds the cap graph and the sets of every class under the cap. least_round
@@ -93,7 +96,8 @@ bool prepare_cap(cap_search& search, const numbering_problem& p, int cap,
 // held), and orders every class's sets by their cost less their prices. upper is
 // a sum that some numbering within the cap is known or guessed not to exceed.
 // The memo of explored states is emptied, since its keys name places in the lists.
-// The steps of the search for prices stop at about `work` reads of set numbers.
+// The search for prices stops at about `work` reads of set numbers. Prices that
+// no others beat are kept as they are, and the memo with them.
 void set_prices(cap_search& search, std::int64_t upper, std::size_t work);
 
 // The lowest sum that any numbering within the cap can reach: every class at

@@ -2,68 +2,92 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numeric>
+
+#include "cover_lp.h"
 
 namespace {
 
-// The value at real prices, and how often the cheapest choice covers each number.
-double value_and_cover(const relaxation& r, const std::vector<double>& price,
-                       std::vector<int>& cover)
+// Sets that enter the program at once per class and round of pricing, at most.
+constexpr std::size_t columns_per_round = 32;
+// A set's reduced cost must be below this for it to enter.
+constexpr double entry_tolerance = 1e-6;
+// Pivots of one solve of the program, at most.
+constexpr std::int64_t pivots_per_solve = 20000;
+// The artificial columns start at the upper sum and are made this much dearer
+// whenever the optimum still uses them, this many times at most.
+constexpr double artificial_growth = 8;
+constexpr int artificial_raises = 8;
+// Whole prices stay below this in magnitude, so that a bound's sum of some
+// hundreds of them and of scaled set costs stays well inside 64 bits.
+constexpr double largest_price = 0x1p44;
+
+std::int64_t ceil_div(std::int64_t a, std::int64_t b)
+{
+    return a >= 0 ? (a + b - 1) / b : -((-a) / b);
+}
+
+// The units of the prices: as fine as 1/1024, coarser when the sums are so large
+// that the scaled values could leave 64 bits.
+std::int64_t price_scale(const relaxation& r)
+{
+    std::int64_t scale = 1024;
+    const std::int64_t room = std::int64_t{1} << 32;
+    while (scale > 1 && r.upper >= room / scale)
+        scale /= 2;
+    return scale;
+}
+
+// The value of the relaxation at real prices, in the same way as relaxed_value.
+double real_value(const relaxation& r, const std::vector<double>& price,
+                  std::vector<double>& reduced)
 {
     const numbering_problem& p = *r.problem;
-    std::fill(cover.begin(), cover.end(), 0);
     double value = std::accumulate(price.begin() + 1, price.end(), 0.0);
-    std::vector<double> reduced;
-    std::vector<std::size_t> order;
     for (const priced_class& c : r.classes) {
         const std::size_t nsets = c.cost.size();
         reduced.resize(nsets);
         for (std::size_t s = 0; s < nsets; ++s) {
             double rc = static_cast<double>(c.cost[s]);
+            const int* m = c.members.data() + s * static_cast<std::size_t>(c.size);
             for (int i = 0; i < c.size; ++i)
-                rc -= price[static_cast<std::size_t>(
-                    c.members[s * static_cast<std::size_t>(c.size) + static_cast<std::size_t>(i)])];
+                rc -= price[static_cast<std::size_t>(m[i])];
             reduced[s] = rc;
         }
-        order.resize(nsets);
-        std::iota(order.begin(), order.end(), 0);
-        const auto m = static_cast<std::ptrdiff_t>(
+        const auto k = static_cast<std::ptrdiff_t>(
             std::min<std::size_t>(static_cast<std::size_t>(c.count), nsets));
-        std::nth_element(order.begin(), order.begin() + m - 1, order.end(),
-                         [&](std::size_t a, std::size_t b) { return reduced[a] < reduced[b]; });
-        for (std::ptrdiff_t i = 0; i < m; ++i) {
-            const std::size_t s = order[static_cast<std::size_t>(i)];
-            value += reduced[s];
-            for (int j = 0; j < c.size; ++j)
-                ++cover[static_cast<std::size_t>(
-                    c.members[s * static_cast<std::size_t>(c.size) + static_cast<std::size_t>(j)])];
-        }
+        std::nth_element(reduced.begin(), reduced.begin() + k - 1, reduced.end());
+        value += std::accumulate(reduced.begin(), reduced.begin() + k, 0.0);
     }
-    // The one-pair countries of a group take, for nothing, its dearest numbers.
-    std::vector<int> numbers;
+    std::vector<double> group_prices;
     for (std::size_t g = 0; g < p.groups.size(); ++g) {
-        const auto t = static_cast<std::size_t>(p.singles[g]);
+        const auto t = static_cast<std::ptrdiff_t>(p.singles[g]);
         if (t == 0)
             continue;
-        numbers.clear();
-        for (int k = p.groups[g].first; k <= p.groups[g].last; ++k)
-            numbers.push_back(k);
-        std::nth_element(numbers.begin(), numbers.begin() + static_cast<std::ptrdiff_t>(t - 1),
-                         numbers.end(), [&](int a, int b) {
-                             return price[static_cast<std::size_t>(a)] >
-                                    price[static_cast<std::size_t>(b)];
-                         });
-        for (std::size_t i = 0; i < t; ++i) {
-            value -= price[static_cast<std::size_t>(numbers[i])];
-            ++cover[static_cast<std::size_t>(numbers[i])];
-        }
+        group_prices.assign(price.begin() + p.groups[g].first,
+                            price.begin() + p.groups[g].last + 1);
+        std::nth_element(group_prices.begin(), group_prices.begin() + t - 1, group_prices.end(),
+                         std::greater<>());
+        value -= std::accumulate(group_prices.begin(), group_prices.begin() + t, 0.0);
     }
     return value;
 }
 
+// The rows of the program: one per pair number (row k - 1 for number k), one per
+// class (its countries), one per group with one-pair countries (their count).
+struct program_rows {
+    int numbers = 0;
+    int first_class = 0;
+    std::vector<int> group_row;  // per group, or -1
+};
+
 }  // namespace
 
-std::int64_t relaxed_value(const relaxation& r, const std::vector<std::int64_t>& price)
+std::int64_t whole_bound(std::int64_t value, std::int64_t scale) { return ceil_div(value, scale); }
+
+std::int64_t relaxed_value(const relaxation& r, const std::vector<std::int64_t>& price,
+                           std::int64_t scale)
 {
     // Whole prices: the same computation in exact arithmetic.
     const numbering_problem& p = *r.problem;
@@ -73,72 +97,167 @@ std::int64_t relaxed_value(const relaxation& r, const std::vector<std::int64_t>&
         const std::size_t nsets = c.cost.size();
         reduced.resize(nsets);
         for (std::size_t s = 0; s < nsets; ++s) {
-            std::int64_t rc = c.cost[s];
+            std::int64_t rc = c.cost[s] * scale;
+            const int* m = c.members.data() + s * static_cast<std::size_t>(c.size);
             for (int i = 0; i < c.size; ++i)
-                rc -= price[static_cast<std::size_t>(
-                    c.members[s * static_cast<std::size_t>(c.size) + static_cast<std::size_t>(i)])];
+                rc -= price[static_cast<std::size_t>(m[i])];
             reduced[s] = rc;
         }
-        const auto m = static_cast<std::ptrdiff_t>(
+        const auto k = static_cast<std::ptrdiff_t>(
             std::min<std::size_t>(static_cast<std::size_t>(c.count), nsets));
-        std::nth_element(reduced.begin(), reduced.begin() + m - 1, reduced.end());
-        value += std::accumulate(reduced.begin(), reduced.begin() + m, std::int64_t{0});
+        std::nth_element(reduced.begin(), reduced.begin() + k - 1, reduced.end());
+        value += std::accumulate(reduced.begin(), reduced.begin() + k, std::int64_t{0});
     }
     std::vector<std::int64_t> group_prices;
     for (std::size_t g = 0; g < p.groups.size(); ++g) {
-        const auto t = static_cast<std::size_t>(p.singles[g]);
+        const auto t = static_cast<std::ptrdiff_t>(p.singles[g]);
         if (t == 0)
             continue;
         group_prices.assign(price.begin() + p.groups[g].first,
                             price.begin() + p.groups[g].last + 1);
-        std::nth_element(group_prices.begin(),
-                         group_prices.begin() + static_cast<std::ptrdiff_t>(t - 1),
-                         group_prices.end(), std::greater<>());
-        value -=
-            std::accumulate(group_prices.begin(),
-                            group_prices.begin() + static_cast<std::ptrdiff_t>(t), std::int64_t{0});
+        std::nth_element(group_prices.begin(), group_prices.begin() + t - 1, group_prices.end(),
+                         std::greater<>());
+        value -= std::accumulate(group_prices.begin(), group_prices.begin() + t, std::int64_t{0});
     }
     return value;
 }
 
-prices find_prices(const relaxation& r, int steps, search_clock& clock)
+prices find_prices(const relaxation& r, std::size_t work, search_clock& clock)
 {
-    const auto n = static_cast<std::size_t>(r.problem->npairs);
+    const numbering_problem& p = *r.problem;
+    const int n = p.npairs;
+    const auto un = static_cast<std::size_t>(n);
     prices best;
-    best.price.assign(n + 1, 0);
-    best.bound = relaxed_value(r, best.price);
-    std::vector<double> price(n + 1, 0.0), best_real(n + 1, 0.0);
-    std::vector<int> cover(n + 1, 0);
-    double best_value = -1e300, step_size = 2.0;
-    int stale = 0;
-    for (int step = 0; step < steps && !time_is_up(clock); ++step) {
-        const double value = value_and_cover(r, price, cover);
-        if (value > best_value + 1e-9) {
+    best.scale = price_scale(r);
+    best.price.assign(un + 1, 0);
+    best.value = relaxed_value(r, best.price, best.scale);
+    best.bound = whole_bound(best.value, best.scale);
+
+    program_rows rows;
+    rows.numbers = n;
+    rows.first_class = n;
+    std::vector<double> rhs(un, 1.0);
+    for (const priced_class& c : r.classes)
+        rhs.push_back(c.count);
+    rows.group_row.assign(p.groups.size(), -1);
+    for (std::size_t g = 0; g < p.groups.size(); ++g)
+        if (p.singles[g] > 0) {
+            rows.group_row[g] = static_cast<int>(rhs.size());
+            rhs.push_back(p.singles[g]);
+        }
+    double artificial = static_cast<double>(std::max<std::int64_t>(r.upper, 1));
+    cover_lp lp;
+    start_cover_lp(lp, rhs, artificial);
+
+    // Every number of a group with one-pair countries may go to one of them;
+    // every class starts with its cheapest sets.
+    std::vector<int> column;
+    for (std::size_t g = 0; g < p.groups.size(); ++g)
+        if (rows.group_row[g] >= 0)
+            for (int k = p.groups[g].first; k <= p.groups[g].last; ++k) {
+                column = {k - 1, rows.group_row[g]};
+                add_column(lp, column.data(), 2, 0.0);
+            }
+    std::vector<std::vector<unsigned char>> entered(r.classes.size());
+    auto enter = [&](std::size_t c, std::size_t s) {
+        const priced_class& k = r.classes[c];
+        entered[c][s] = 1;
+        column.clear();
+        const int* m = k.members.data() + s * static_cast<std::size_t>(k.size);
+        for (int i = 0; i < k.size; ++i)
+            column.push_back(m[i] - 1);
+        std::sort(column.begin(), column.end());
+        column.push_back(rows.first_class + static_cast<int>(c));
+        add_column(lp, column.data(), static_cast<int>(column.size()),
+                   static_cast<double>(k.cost[s]));
+    };
+    for (std::size_t c = 0; c < r.classes.size(); ++c) {
+        entered[c].assign(r.classes[c].cost.size(), 0);
+        const std::size_t first = std::min(r.classes[c].cost.size(), columns_per_round);
+        for (std::size_t s = 0; s < first; ++s)
+            enter(c, s);
+    }
+
+    std::vector<double> price(un + 1, 0.0), best_real(un + 1, 0.0), reduced;
+    double best_value = static_cast<double>(best.value) / static_cast<double>(best.scale);
+    bool improved = false;
+    std::size_t spent = 0;
+    int raises = 0;
+    std::vector<std::pair<double, std::size_t>> wanted;
+    while (spent < work && !time_is_up(clock)) {
+        const std::int64_t pivots_before = lp.pivots;
+        const bool solved = solve_cover_lp(lp, pivots_per_solve);
+        spent += static_cast<std::size_t>(lp.pivots - pivots_before) *
+                 (static_cast<std::size_t>(lp.rows) * static_cast<std::size_t>(lp.rows) +
+                  lp.row_of.size());
+        for (int k = 1; k <= n; ++k)
+            price[static_cast<std::size_t>(k)] = lp.dual[static_cast<std::size_t>(k - 1)];
+        const double value = real_value(r, price, reduced);
+        if (value > best_value) {
             best_value = value;
             best_real = price;
-            stale = 0;
-        } else if (++stale >= 15) {
-            step_size /= 2;
-            stale = 0;
-            if (step_size < 1e-3)
-                break;
+            improved = true;
         }
-        double norm = 0;
-        for (std::size_t k = 1; k <= n; ++k)
-            norm += static_cast<double>((1 - cover[k]) * (1 - cover[k]));
-        if (norm == 0 || value >= static_cast<double>(r.upper))
+        if (best_value > static_cast<double>(r.upper) + 0.5)
             break;
-        const double t = step_size * (static_cast<double>(r.upper) - value) / norm;
-        for (std::size_t k = 1; k <= n; ++k)
-            price[k] += t * (1 - cover[k]);
+        // Price every set against the duals; the most negative enter.
+        bool added = false;
+        for (std::size_t c = 0; c < r.classes.size(); ++c) {
+            const priced_class& k = r.classes[c];
+            const double class_dual = lp.dual[static_cast<std::size_t>(rows.first_class) + c];
+            wanted.clear();
+            for (std::size_t s = 0; s < k.cost.size(); ++s) {
+                if (entered[c][s])
+                    continue;
+                double rc = static_cast<double>(k.cost[s]) - class_dual;
+                const int* m = k.members.data() + s * static_cast<std::size_t>(k.size);
+                for (int i = 0; i < k.size; ++i)
+                    rc -= price[static_cast<std::size_t>(m[i])];
+                if (rc < -entry_tolerance)
+                    wanted.emplace_back(rc, s);
+            }
+            spent += k.members.size();
+            const std::size_t take = std::min(wanted.size(), columns_per_round);
+            std::partial_sort(wanted.begin(), wanted.begin() + static_cast<std::ptrdiff_t>(take),
+                              wanted.end());
+            for (std::size_t i = 0; i < take; ++i)
+                enter(c, wanted[i].second);
+            added = added || take > 0;
+        }
+        if (added || !solved)
+            continue;
+        // The optimum over every set: done, unless it still leans on artificial
+        // columns, which then cost more (the bound with them grows with their cost
+        // and proves the cap empty once it passes the upper sum).
+        if (artificial_level(lp) < 1e-9 || raises == artificial_raises) {
+            best.exact = artificial_level(lp) < 1e-9 && value >= best_value - 1e-6;
+            break;
+        }
+        artificial *= artificial_growth;
+        ++raises;
+        set_artificial_cost(lp, artificial);
     }
-    std::vector<std::int64_t> whole(n + 1, 0);
-    for (std::size_t k = 1; k <= n; ++k)
-        whole[k] = static_cast<std::int64_t>(std::floor(best_real[k]));
-    const std::int64_t value = relaxed_value(r, whole);
-    if (value > best.bound) {
+    if (!improved)
+        return best;
+    std::vector<std::int64_t> whole(un + 1, 0);
+    const auto scale = static_cast<double>(best.scale);
+    for (std::size_t k = 1; k <= un; ++k) {
+        // Prices as large as the artificial columns can make them would leave 64
+        // bits in the sums of the bound: such prices are not used.
+        const double scaled = best_real[k] * scale;
+        if (!(std::fabs(scaled) < largest_price)) {
+            best.exact = false;
+            return best;
+        }
+        whole[k] = std::llround(scaled);
+    }
+    const std::int64_t value = relaxed_value(r, whole, best.scale);
+    if (value > best.value) {
         best.price = whole;
-        best.bound = value;
+        best.value = value;
+        best.bound = whole_bound(value, best.scale);
+    } else {
+        best.exact = false;
     }
     return best;
 }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "cap_heuristic.h"
+#include "cap_search.h"
+#include "cover_lp.h"
 #include "fatal_matcher.h"
 #include "fields.h"
 #include "local_search.h"
@@ -17,9 +19,10 @@
 
 namespace {
 
-// The best score of all numberings, by enumerating every one: in each group every
+// The score of every numbering, by enumerating each: in each group every
 // arrangement of its countries' pairs (one-pair countries alike) on its numbers.
-round_sum best_by_enumeration(const numbering_problem& p)
+template <typename Visit>
+void score_every_numbering(const numbering_problem& p, Visit visit)
 {
     std::vector<std::vector<int>> labels(p.groups.size());
     for (std::size_t g = 0; g < p.groups.size(); ++g) {
@@ -29,13 +32,10 @@ round_sum best_by_enumeration(const numbering_problem& p)
                              static_cast<int>(c));
         std::sort(labels[g].begin(), labels[g].end());
     }
-    round_sum best{1 << 30, 0};
     owner_table owner(static_cast<std::size_t>(p.npairs) + 1, single_owner);
     auto arrange = [&](auto& self, std::size_t g) -> void {
         if (g == p.groups.size()) {
-            const round_sum s = numbering_score(p, owner);
-            if (better(s, best))
-                best = s;
+            visit(numbering_score(p, owner));
             return;
         }
         do {
@@ -44,6 +44,15 @@ round_sum best_by_enumeration(const numbering_problem& p)
         } while (std::next_permutation(labels[g].begin(), labels[g].end()));
     };
     arrange(arrange, 0);
+}
+
+round_sum best_by_enumeration(const numbering_problem& p)
+{
+    round_sum best{1 << 30, 0};
+    score_every_numbering(p, [&](round_sum s) {
+        if (better(s, best))
+            best = s;
+    });
     return best;
 }
 
@@ -120,15 +129,20 @@ std::vector<int> draw_country_sizes(std::mt19937& rng, int npairs)
     return sizes;
 }
 
+// The small field of a seed: its schedule, read into s, and its countries.
+numbering_problem draw_problem(unsigned seed, schedule& s)
+{
+    std::mt19937 rng(seed);
+    const small_field f = draw_field(rng, static_cast<int>(seed));
+    read_schedule_text(f.schedule_text, s);
+    return make_problem(s, random_countries(f.groups, draw_country_sizes(rng, s.npairs), rng));
+}
+
 void check_small_fields(const search_limits& limits, unsigned seed_base)
 {
     for (unsigned seed = seed_base; seed < seed_base + 60; ++seed) {
-        std::mt19937 rng(seed);
-        const small_field f = draw_field(rng, static_cast<int>(seed));
         schedule s;
-        read_schedule_text(f.schedule_text, s);
-        const numbering_problem p =
-            make_problem(s, random_countries(f.groups, draw_country_sizes(rng, s.npairs), rng));
+        const numbering_problem p = draw_problem(seed, s);
         SCOPED_TRACE("seed " + std::to_string(seed));
         owner_table start = fill_in_order(p);
         search_clock clock = fake_clock(1e9, 0);
@@ -226,6 +240,110 @@ TEST(PairoptSearch, EndsAtTheTimeLimitWithAValidNumberingAndABound)
     const std::string last = "Time limit reached: best score " + score_text(result.best_score) +
                              ", lower bound " + score_text(result.bound) + "\n";
     EXPECT_TRUE(report.kept.ends_with(last)) << report.kept;
+}
+
+TEST(PairoptCapSearch, FindsTheLeastSumWithinEveryCapAndNeverBoundsAboveIt)
+{
+    // At every cap, against the least sum of the numberings within the cap, all
+    // enumerated: the priced bound, with the upper sum that the solver gives
+    // before any numbering is known and with the one just below the least; and
+    // the search under the cap from no numbering at all, which must find it.
+    for (unsigned seed = 0; seed < 600; ++seed) {
+        schedule s;
+        const numbering_problem p = draw_problem(seed, s);
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::vector<int> rounds = meeting_rounds(p);
+        std::vector<std::int64_t> least(rounds.size(), no_sum);
+        score_every_numbering(p, [&](round_sum score) {
+            for (std::size_t r = 0; r < rounds.size(); ++r)
+                if (score.round <= rounds[r])
+                    least[r] = std::min(least[r], score.sum);
+        });
+        search_clock clock = fake_clock(1e9, 0);
+        const std::vector<int> least_round = least_rounds(p, rounds, clock);
+        for (std::size_t r = 0; r < rounds.size(); ++r) {
+            SCOPED_TRACE("cap " + std::to_string(rounds[r]));
+            const auto most = static_cast<std::int64_t>(p.countries.size()) * rounds[r] * rounds[r];
+            cap_search search;
+            if (!prepare_cap(search, p, rounds[r], least_round, {}, clock)) {
+                EXPECT_EQ(least[r], no_sum);
+                continue;
+            }
+            search.best_sum = most + 1;
+            set_prices(search, most, 100000000);
+            if (least[r] != no_sum) {
+                EXPECT_LE(sum_bound(search), least[r]);
+            }
+            run_cap_search(search);
+            EXPECT_EQ(search.found, least[r] != no_sum);
+            if (search.found) {
+                EXPECT_EQ(search.best_sum, least[r]);
+                EXPECT_EQ(numbering_score(p, search.best).sum, least[r]);
+                EXPECT_TRUE(valid_numbering(p, search.best));
+            }
+            if (least[r] != no_sum && least[r] > 0) {
+                cap_search tight;
+                prepare_cap(tight, p, rounds[r], least_round, {}, clock);
+                set_prices(tight, least[r] - 1, 100000000);
+                EXPECT_LE(sum_bound(tight), least[r]);
+            }
+        }
+    }
+}
+
+TEST(PairoptBound, ReachesTheOptimumOfTheLinearProgram)
+{
+    // Round robins whose program of dealing the numbers out as sets has a
+    // fractional optimum below the best sum, or a whole one equal to it; the
+    // optima were computed apart by another solver.
+    struct {
+        int pairs;
+        int cap;
+        std::vector<std::vector<int>> countries;
+        std::int64_t optimum;
+    } cases[] = {
+        {10, 5, {{3}, {3}, {3}}, 50},             // the best numbering: 59
+        {12, 6, {{3}, {3}, {3}, {3}}, 95},        //
+        {14, 9, {{4}, {4}, {4}, {1}, {1}}, 131},  // two one-pair countries
+        {20, 13, {{5}, {5}, {5}, {5}}, 580},      // the best numbering: 580
+    };
+    for (const auto& c : cases) {
+        schedule s;
+        read_schedule_text(round_robin_text(c.pairs), s);
+        const numbering_problem p = problem_of(s, c.countries);
+        search_clock clock = fake_clock(1e9, 0);
+        const std::vector<int> least_round = least_rounds(p, meeting_rounds(p), clock);
+        cap_search search;
+        ASSERT_TRUE(prepare_cap(search, p, c.cap, least_round, {}, clock));
+        set_prices(search, 1000000, 100000000);
+        EXPECT_EQ(sum_bound(search), c.optimum) << c.pairs << " pairs";
+        EXPECT_TRUE(search.prices_exact);
+    }
+}
+
+TEST(PairoptCoverProgram, SolvesFractionalAndInfeasiblePrograms)
+{
+    // Three rows, each pair of them a column of cost 2: every column at one half.
+    cover_lp lp;
+    start_cover_lp(lp, {1, 1, 1}, 100);
+    for (std::vector<int> rows : {std::vector<int>{0, 1}, {1, 2}, {0, 2}})
+        add_column(lp, rows.data(), 2, 2);
+    ASSERT_TRUE(solve_cover_lp(lp, 100));
+    EXPECT_NEAR(objective(lp), 3, 1e-9);
+    EXPECT_NEAR(artificial_level(lp), 0, 1e-9);
+    for (double d : lp.dual)
+        EXPECT_NEAR(d, 1, 1e-9);
+    // Two countries wanted, one set that covers both rows: only an artificial
+    // column can make up the second country, whatever it costs.
+    cover_lp short_of_sets;
+    start_cover_lp(short_of_sets, {1, 1, 2}, 1000);
+    const int rows[] = {0, 1, 2};
+    add_column(short_of_sets, rows, 3, 5);
+    ASSERT_TRUE(solve_cover_lp(short_of_sets, 100));
+    EXPECT_GT(artificial_level(short_of_sets), 0.5);
+    set_artificial_cost(short_of_sets, 1e6);
+    ASSERT_TRUE(solve_cover_lp(short_of_sets, 100));
+    EXPECT_GT(objective(short_of_sets), 1e6);
 }
 
 TEST(PairoptSets, WalksExactlyTheSetsWithinTheCap)
