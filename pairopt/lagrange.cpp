@@ -23,9 +23,10 @@ constexpr int artificial_raises = 8;
 // hundreds of them and of scaled set costs stays well inside 64 bits.
 constexpr double largest_price = 0x1p44;
 
-std::int64_t ceil_div(std::int64_t a, std::int64_t b)
+// The least whole sum not below value / scale.
+std::int64_t whole_bound(std::int64_t value, std::int64_t scale)
 {
-    return a >= 0 ? (a + b - 1) / b : -((-a) / b);
+    return value >= 0 ? (value + scale - 1) / scale : -((-value) / scale);
 }
 
 // The units of the prices: as fine as 1/1024, coarser when the sums are so large
@@ -39,17 +40,21 @@ std::int64_t price_scale(const relaxation& r)
     return scale;
 }
 
-// The value of the relaxation at real prices, in the same way as relaxed_value.
-double real_value(const relaxation& r, const std::vector<double>& price,
-                  std::vector<double>& reduced)
+// The relaxation's value at the given prices: the prices of all numbers, each
+// class its cheapest sets at their cost (times scale) less their prices, less the
+// dearest prices of each group, as many as it has one-pair countries. Exact for
+// whole prices; real prices (scale 1) for the search of the program's duals.
+template <typename Value>
+Value value_at(const relaxation& r, const std::vector<Value>& price, Value scale,
+               std::vector<Value>& reduced)
 {
     const numbering_problem& p = *r.problem;
-    double value = std::accumulate(price.begin() + 1, price.end(), 0.0);
+    Value value = std::accumulate(price.begin() + 1, price.end(), Value{0});
     for (const priced_class& c : r.classes) {
         const std::size_t nsets = c.cost.size();
         reduced.resize(nsets);
         for (std::size_t s = 0; s < nsets; ++s) {
-            double rc = static_cast<double>(c.cost[s]);
+            Value rc = static_cast<Value>(c.cost[s]) * scale;
             const int* m = c.members.data() + s * static_cast<std::size_t>(c.size);
             for (int i = 0; i < c.size; ++i)
                 rc -= price[static_cast<std::size_t>(m[i])];
@@ -58,9 +63,9 @@ double real_value(const relaxation& r, const std::vector<double>& price,
         const auto k = static_cast<std::ptrdiff_t>(
             std::min<std::size_t>(static_cast<std::size_t>(c.count), nsets));
         std::nth_element(reduced.begin(), reduced.begin() + k - 1, reduced.end());
-        value += std::accumulate(reduced.begin(), reduced.begin() + k, 0.0);
+        value += std::accumulate(reduced.begin(), reduced.begin() + k, Value{0});
     }
-    std::vector<double> group_prices;
+    std::vector<Value> group_prices;
     for (std::size_t g = 0; g < p.groups.size(); ++g) {
         const auto t = static_cast<std::ptrdiff_t>(p.singles[g]);
         if (t == 0)
@@ -69,57 +74,18 @@ double real_value(const relaxation& r, const std::vector<double>& price,
                             price.begin() + p.groups[g].last + 1);
         std::nth_element(group_prices.begin(), group_prices.begin() + t - 1, group_prices.end(),
                          std::greater<>());
-        value -= std::accumulate(group_prices.begin(), group_prices.begin() + t, 0.0);
+        value -= std::accumulate(group_prices.begin(), group_prices.begin() + t, Value{0});
     }
     return value;
 }
 
-// The rows of the program: one per pair number (row k - 1 for number k), one per
-// class (its countries), one per group with one-pair countries (their count).
-struct program_rows {
-    int numbers = 0;
-    int first_class = 0;
-    std::vector<int> group_row;  // per group, or -1
-};
-
 }  // namespace
-
-std::int64_t whole_bound(std::int64_t value, std::int64_t scale) { return ceil_div(value, scale); }
 
 std::int64_t relaxed_value(const relaxation& r, const std::vector<std::int64_t>& price,
                            std::int64_t scale)
 {
-    // Whole prices: the same computation in exact arithmetic.
-    const numbering_problem& p = *r.problem;
-    std::int64_t value = std::accumulate(price.begin() + 1, price.end(), std::int64_t{0});
     std::vector<std::int64_t> reduced;
-    for (const priced_class& c : r.classes) {
-        const std::size_t nsets = c.cost.size();
-        reduced.resize(nsets);
-        for (std::size_t s = 0; s < nsets; ++s) {
-            std::int64_t rc = c.cost[s] * scale;
-            const int* m = c.members.data() + s * static_cast<std::size_t>(c.size);
-            for (int i = 0; i < c.size; ++i)
-                rc -= price[static_cast<std::size_t>(m[i])];
-            reduced[s] = rc;
-        }
-        const auto k = static_cast<std::ptrdiff_t>(
-            std::min<std::size_t>(static_cast<std::size_t>(c.count), nsets));
-        std::nth_element(reduced.begin(), reduced.begin() + k - 1, reduced.end());
-        value += std::accumulate(reduced.begin(), reduced.begin() + k, std::int64_t{0});
-    }
-    std::vector<std::int64_t> group_prices;
-    for (std::size_t g = 0; g < p.groups.size(); ++g) {
-        const auto t = static_cast<std::ptrdiff_t>(p.singles[g]);
-        if (t == 0)
-            continue;
-        group_prices.assign(price.begin() + p.groups[g].first,
-                            price.begin() + p.groups[g].last + 1);
-        std::nth_element(group_prices.begin(), group_prices.begin() + t - 1, group_prices.end(),
-                         std::greater<>());
-        value -= std::accumulate(group_prices.begin(), group_prices.begin() + t, std::int64_t{0});
-    }
-    return value;
+    return value_at(r, price, scale, reduced);
 }
 
 prices find_prices(const relaxation& r, std::size_t work, search_clock& clock)
@@ -133,16 +99,16 @@ prices find_prices(const relaxation& r, std::size_t work, search_clock& clock)
     best.value = relaxed_value(r, best.price, best.scale);
     best.bound = whole_bound(best.value, best.scale);
 
-    program_rows rows;
-    rows.numbers = n;
-    rows.first_class = n;
+    // The rows of the program: one per pair number (row k - 1 for number k), one
+    // per class (its countries), one per group with one-pair countries (their count).
+    const int first_class_row = n;
     std::vector<double> rhs(un, 1.0);
     for (const priced_class& c : r.classes)
         rhs.push_back(c.count);
-    rows.group_row.assign(p.groups.size(), -1);
+    std::vector<int> group_row(p.groups.size(), -1);
     for (std::size_t g = 0; g < p.groups.size(); ++g)
         if (p.singles[g] > 0) {
-            rows.group_row[g] = static_cast<int>(rhs.size());
+            group_row[g] = static_cast<int>(rhs.size());
             rhs.push_back(p.singles[g]);
         }
     double artificial = static_cast<double>(std::max<std::int64_t>(r.upper, 1));
@@ -153,9 +119,9 @@ prices find_prices(const relaxation& r, std::size_t work, search_clock& clock)
     // every class starts with its cheapest sets.
     std::vector<int> column;
     for (std::size_t g = 0; g < p.groups.size(); ++g)
-        if (rows.group_row[g] >= 0)
+        if (group_row[g] >= 0)
             for (int k = p.groups[g].first; k <= p.groups[g].last; ++k) {
-                column = {k - 1, rows.group_row[g]};
+                column = {k - 1, group_row[g]};
                 add_column(lp, column.data(), 2, 0.0);
             }
     std::vector<std::vector<unsigned char>> entered(r.classes.size());
@@ -167,7 +133,7 @@ prices find_prices(const relaxation& r, std::size_t work, search_clock& clock)
         for (int i = 0; i < k.size; ++i)
             column.push_back(m[i] - 1);
         std::sort(column.begin(), column.end());
-        column.push_back(rows.first_class + static_cast<int>(c));
+        column.push_back(first_class_row + static_cast<int>(c));
         add_column(lp, column.data(), static_cast<int>(column.size()),
                    static_cast<double>(k.cost[s]));
     };
@@ -192,7 +158,7 @@ prices find_prices(const relaxation& r, std::size_t work, search_clock& clock)
                   lp.row_of.size());
         for (int k = 1; k <= n; ++k)
             price[static_cast<std::size_t>(k)] = lp.dual[static_cast<std::size_t>(k - 1)];
-        const double value = real_value(r, price, reduced);
+        const double value = value_at(r, price, 1.0, reduced);
         if (value > best_value) {
             best_value = value;
             best_real = price;
@@ -204,7 +170,7 @@ prices find_prices(const relaxation& r, std::size_t work, search_clock& clock)
         bool added = false;
         for (std::size_t c = 0; c < r.classes.size(); ++c) {
             const priced_class& k = r.classes[c];
-            const double class_dual = lp.dual[static_cast<std::size_t>(rows.first_class) + c];
+            const double class_dual = lp.dual[static_cast<std::size_t>(first_class_row) + c];
             wanted.clear();
             for (std::size_t s = 0; s < k.cost.size(); ++s) {
                 if (entered[c][s])
