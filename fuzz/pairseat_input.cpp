@@ -13,6 +13,7 @@
 
 #include "checks.h"
 #include "numbering.h"
+#include "rescore.h"
 #include "roster.h"
 #include "schedule.h"
 #include "search.h"
@@ -52,26 +53,6 @@ std::int64_t announced_pairs(std::string_view text)
     return total > INT_MAX ? 0 : total;
 }
 
-// Every two compatriots, by the numbers they hold: the latest round in which any
-// two of a country meet, and the sum of those rounds' squares.
-score recomputed_score(const schedule& s, const roster& r)
-{
-    score total;
-    for (int c = 0; c < r.ncountries; ++c) {
-        std::int64_t latest = 0;
-        for (int a = 1; a <= r.totalpairs; ++a) {
-            if (r.currentnumbering[static_cast<std::size_t>(a)]->country != &r.countries[c])
-                continue;
-            for (int b = a + 1; b <= r.totalpairs; ++b)
-                if (r.currentnumbering[static_cast<std::size_t>(b)]->country == &r.countries[c])
-                    latest = std::max<std::int64_t>(latest, play_in_round(s, a, b));
-        }
-        total.round = std::max(total.round, latest);
-        total.sum += latest * latest;
-    }
-    return total;
-}
-
 void require_valid_numbering(const schedule& s, const roster& r, score reported)
 {
     std::vector<const pair*> placed;
@@ -85,7 +66,7 @@ void require_valid_numbering(const schedule& s, const roster& r, score reported)
     require(std::adjacent_find(placed.begin(), placed.end()) == placed.end(),
             "a pair holds two pair numbers");
     require(placed.size() == r.pairs.size(), "the numbering does not hold every pair");
-    const score again = recomputed_score(s, r);
+    const score again = recomputed_score(s, r, r.currentnumbering);
     require(again.round == reported.round && again.sum == reported.sum,
             "the score of the numbering is not the one the try reported");
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "numbering.h"
+#include "rescore.h"
 #include "roster.h"
 #include "schedule.h"
 
@@ -58,19 +59,7 @@ inline std::vector<int> random_countries(int pairs, std::mt19937& random)
 // compatriots.
 inline score recomputed_score(const field& f, const std::vector<pair*>& numbering)
 {
-    const int n = f.pairs.totalpairs;
-    score total;
-    for (int c = 0; c < f.pairs.ncountries; ++c) {
-        std::int64_t latest = 0;
-        for (int a = 1; a <= n; ++a)
-            for (int b = a + 1; b <= n; ++b)
-                if (numbering[static_cast<std::size_t>(a)]->country == &f.pairs.countries[c] &&
-                    numbering[static_cast<std::size_t>(b)]->country == &f.pairs.countries[c])
-                    latest = std::max<std::int64_t>(latest, play_in_round(f.sched, a, b));
-        total.round = std::max(total.round, latest);
-        total.sum += latest * latest;
-    }
-    return total;
+    return recomputed_score(f.sched, f.pairs, numbering);
 }
 
 // Every pair exactly once, each on a number of its own group's range.

@@ -1,0 +1,35 @@
+// The score of a numbering worked out again from the schedule alone, pair by
+// pair: plain and slow, so that the tests and the fuzz targets can hold the
+// search's own bookkeeping to it.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "numbering.h"
+#include "roster.h"
+#include "schedule.h"
+
+// The latest round in which two compatriots meet, by the numbers they hold in
+// numbering (entries 1..n), and the sum over the countries of those rounds'
+// squares.
+inline score recomputed_score(const schedule& s, const roster& r,
+                              const std::vector<pair*>& numbering)
+{
+    score total;
+    for (int c = 0; c < r.ncountries; ++c) {
+        const country* own = &r.countries[c];
+        std::int64_t latest = 0;
+        for (int a = 1; a <= r.totalpairs; ++a) {
+            if (numbering[static_cast<std::size_t>(a)]->country != own)
+                continue;
+            for (int b = a + 1; b <= r.totalpairs; ++b)
+                if (numbering[static_cast<std::size_t>(b)]->country == own)
+                    latest = std::max<std::int64_t>(latest, play_in_round(s, a, b));
+        }
+        total.round = std::max(total.round, latest);
+        total.sum += latest * latest;
+    }
+    return total;
+}
