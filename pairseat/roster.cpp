@@ -86,13 +86,12 @@ void read_pairs(input& in, roster& r, int count, int first, int last)
         if (!read_roster_line(in, line))
             bad_format(i, "");
         std::string_view bytes = line.bytes;
-        // A NUL byte cannot stand in a text of the output, nor in the message: the
-        // line is refused, shown as far as it can be shown, also when it is too long.
+        // A line too long, or with a NUL byte, which cannot stand in a text of the
+        // output nor in the message, is refused, shown as far as it was read and
+        // can be shown.
         const std::size_t nul = bytes.find('\0');
-        if (line.too_long)
+        if (line.too_long || nul != std::string_view::npos)
             bad_format(i, bytes.substr(0, std::min(nul, max_roster_line)));
-        if (nul != std::string_view::npos)
-            bad_format(i, bytes.substr(0, nul));
         std::string_view fields[4];
         if (!parse_roster_line(bytes, fields))
             bad_format(i, bytes);
