@@ -2,7 +2,8 @@
 # its runs: seat1..3 (pairseat), opt1..3 (pairopt), jobs1 and jobs8 (pairopt
 # --jobs 1 and --jobs 8, when it has that option). Each log starts with
 # "#start T"; every other line is "T LINE", T the moment the line arrived.
-# A score is "round/sum"; lower is better, by round and then by sum.
+# A score is "round/sum"; lower is better, by round and then by sum. Every figure
+# of a program is the median over its three runs, a run without it counting as worst.
 
 FILENAME ~ /about$/ { about[$1] = substr($0, length($1) + 2); next }
 
@@ -20,17 +21,23 @@ FNR == 1 {
 line ~ /^At try / { found(run, at, $6) }
 line ~ /^Found best possibility / { found(run, at, $NF) }
 line ~ /^Score .* after / { found(run, at, $3) }
-line ~ /^Lower bound / { bound_start[run] = $4 }
+line ~ /^Lower bound / { bound_start[run] = $4; start_at[run] = at }
 line ~ /^Optimal score / {
     found(run, at, $4)
-    bound_final[run] = clean($4)
+    final_line(run, at, $4, $4)
     proven[run] = at
 }
-line ~ /^Time limit reached: / { found(run, at, $7); bound_final[run] = $NF }
+line ~ /^Time limit reached: / { found(run, at, $7); final_line(run, at, $7, $NF) }
 line ~ /^Error: / { error[run] = line }
 line ~ /^#status / { status[run] = $3 }
 
 function clean(score) { sub(/,$/, "", score); return score }
+
+function final_line(r, t, best, bound) {
+    final_best[r] = clean(best)
+    bound_final[r] = clean(bound)
+    final_at[r] = t
+}
 
 # A better numbering of RUN, AT seconds after its start.
 function found(r, t, score,    n) {
@@ -78,6 +85,16 @@ function median_best(prefix, t,    v, k) {
 }
 
 function shown(score) { return score == "" ? "-" : score }
+
+# The median over runs PREFIX1..3 of the seconds in ARR; a run without counts as latest.
+function median_seconds(prefix, arr,    v, k, i, j, x) {
+    for (k = 1; k <= 3; k++) v[k] = ((prefix k) in arr) ? arr[prefix k] : -1
+    for (i = 2; i <= 3; i++)
+        for (j = i; j > 1 && (v[j - 1] < 0 || (v[j] >= 0 && v[j] < v[j - 1])); j--) {
+            x = v[j]; v[j] = v[j - 1]; v[j - 1] = x
+        }
+    return v[2] < 0 ? "" : sprintf(" after %.1f s", v[2])
+}
 
 # The first moment at which RUN reached SCORE or better, -1 if it never did.
 function reached(r, score,    i) {
@@ -136,20 +153,22 @@ END {
     for (i = 1; i <= n; i++) {
         s = median_best("seat", moment[i])
         o = median_best("opt", moment[i])
-        head = head sprintf(" %13s", moment[i] " s")
-        seat = seat sprintf(" %13s", shown(s))
-        opt = opt sprintf(" %13s", shown(o))
+        head = head sprintf(" %15s", moment[i] " s")
+        seat = seat sprintf(" %15s", shown(s))
+        opt = opt sprintf(" %15s", shown(o))
         if (better(s, o)) behind = behind (behind == "" ? "" : ", ") moment[i] " s"
     }
     print head
     print seat
     print opt
 
+    printf "  pairopt start line%s: bound %s\n", median_seconds("opt", start_at),
+           shown(median_of("opt", bound_start))
     proofs = ""
     for (k = 1; k <= 3; k++)
         if (("opt" k) in proven) proofs = proofs (proofs == "" ? "" : ", ") sprintf("%.1f s", proven["opt" k])
-    printf "  pairopt bound: start %s, final %s; proven %s\n",
-           shown(median_of("opt", bound_start)), shown(median_of("opt", bound_final)),
+    printf "  pairopt final line%s: best %s, bound %s; proven %s\n", median_seconds("opt", final_at),
+           shown(median_of("opt", final_best)), shown(median_of("opt", bound_final)),
            proofs == "" ? "in no run" : "after " proofs
     print "  pairopt behind pairseat at: " (behind == "" ? "no moment" : behind)
     speed_up()
