@@ -22,6 +22,7 @@ WARNINGS := -DWARNINGS_AS_ERRORS=ON
 endif
 
 CONFIGURE = cmake -S . -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(WARNINGS)
+BENCH_CONFIGURE = $(CONFIGURE) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=ON
 
 .PHONY: all build test demo bench race sanitize install package lint clean need-gtest need-benchmark \
         fuzz-build fuzz fuzz-replay fuzz-merge
@@ -53,7 +54,7 @@ demo: build
 
 # Speed, measured by Google Benchmark in an optimised build.
 bench: need-benchmark
-	$(CONFIGURE) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=ON
+	$(BENCH_CONFIGURE)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/benchmarks $(BENCH_ARGS)
 ifeq ($(RACE),1)
@@ -64,7 +65,7 @@ endif
 # at once; a full race takes about ten minutes, RACE_ARGS="--horizon 10" about two.
 # See the head of bench/race for its options.
 race: need-benchmark
-	$(CONFIGURE) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=ON
+	$(BENCH_CONFIGURE)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target fullrota tworota pairseat pairopt
 	$(RACE_RUN)
 

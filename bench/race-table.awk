@@ -145,7 +145,8 @@ END {
     while (n > 0 && moment[n] > horizon) n--
     if (moment[n] != horizon) moment[++n] = horizon
 
-    printf "%s: %s (3 runs each, %d s)\n", about["field"], about["about"], horizon
+    printf "%s: %s (3 runs each, %d s%s)\n", about["field"], about["about"], horizon,
+           ("load" in about) ? ", load " about["load"] " at the start" : ""
     head = sprintf("  %-10s", "median")
     seat = sprintf("  %-10s", "pairseat")
     opt = sprintf("  %-10s", "pairopt")
