@@ -62,7 +62,8 @@ ifeq ($(RACE),1)
 endif
 
 # The race of pairseat and pairopt on large generated fields, three runs of each
-# at once; a full race takes about ten minutes, RACE_ARGS="--horizon 10" about two.
+# at once; a full race takes about nine minutes (twice that once --jobs is measured),
+# RACE_ARGS="--horizon 10" about two.
 # See the head of bench/race for its options.
 race: need-benchmark
 	$(BENCH_CONFIGURE)
