@@ -7,6 +7,9 @@ LINT_BUILD  ?= build-lint
 PREFIX      ?= /usr/local
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 BENCH_ARGS  ?=
+# `make race` (or `make bench RACE=1`): pairseat against pairopt on large fields.
+RACE_ARGS   ?=
+RACE_RUN     = bench/race --bin $(BENCH_BUILD)/bin --out $(BENCH_BUILD)/race $(RACE_ARGS)
 FUZZ_BUILD  ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = pairseat_input baserota_input rota_argument
@@ -19,8 +22,9 @@ WARNINGS := -DWARNINGS_AS_ERRORS=ON
 endif
 
 CONFIGURE = cmake -S . -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(WARNINGS)
+BENCH_CONFIGURE = $(CONFIGURE) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=ON
 
-.PHONY: all build test demo bench sanitize install package lint clean need-gtest need-benchmark \
+.PHONY: all build test demo bench race sanitize install package lint clean need-gtest need-benchmark \
         fuzz-build fuzz fuzz-replay fuzz-merge
 
 all: build
@@ -50,9 +54,21 @@ demo: build
 
 # Speed, measured by Google Benchmark in an optimised build.
 bench: need-benchmark
-	$(CONFIGURE) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=ON
+	$(BENCH_CONFIGURE)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	$(BENCH_BUILD)/bench/benchmarks $(BENCH_ARGS)
+ifeq ($(RACE),1)
+	$(RACE_RUN)
+endif
+
+# The race of pairseat and pairopt on large generated fields, three runs of each
+# at once; a full race takes about nine minutes (twice that once --jobs is measured),
+# RACE_ARGS="--horizon 10" about two.
+# See the head of bench/race for its options.
+race: need-benchmark
+	$(BENCH_CONFIGURE)
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target fullrota tworota pairseat pairopt
+	$(RACE_RUN)
 
 # The fuzz targets, built with clang, libFuzzer and the sanitizers.
 fuzz-build:
