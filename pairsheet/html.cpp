@@ -4,8 +4,9 @@
 
 namespace {
 
-// Cards of 88 mm, two abreast, fit the printable width of A4 and of Letter with
-// margins of 12 mm; on a narrow screen they take the whole width.
+// Pair cards of 88 mm, two abreast, and table cards of the whole width fit the
+// printable width of A4 and of Letter with margins of 12 mm; on a narrow screen
+// every card takes the whole width.
 constexpr std::string_view page_head = R"(<!DOCTYPE html>
 <html lang="en">
 <head>
@@ -14,23 +15,24 @@ constexpr std::string_view page_head = R"(<!DOCTYPE html>
 <title>Round lists and cards</title>
 <style>
 @page { margin: 12mm; }
-body { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 9.5pt; margin: 0 auto;
+body { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 9pt; margin: 0 auto;
        max-width: 186mm; padding: 4mm; color: #000; background: #fff; }
-h1 { font-size: 15pt; margin: 0 0 3mm; }
-h2 { font-size: 11pt; margin: 0 0 1.5mm; }
+h1 { font-size: 14pt; margin: 0 0 3mm; }
+h2 { font-size: 11pt; margin: 0 0 1mm; }
 section + section { break-before: page; }
 table { border-collapse: collapse; width: 100%; }
-th, td { text-align: left; vertical-align: top; padding: 0.4mm 1.2mm; }
+th, td { text-align: left; vertical-align: top; padding: 0.3mm 1mm; }
 th { border-bottom: 0.3mm solid #000; }
-td.n, th.n { text-align: right; white-space: nowrap; }
+td.n, th.n { text-align: right; white-space: nowrap; width: 1%; }
 tbody tr + tr td { border-top: 0.1mm solid #bbb; }
 .round { break-inside: avoid; margin-bottom: 5mm; }
 .wide { overflow-x: auto; }
 .card { display: inline-block; vertical-align: top; box-sizing: border-box; width: 88mm;
-        margin: 0 2mm 4mm 0; padding: 2.5mm; border: 0.3mm dashed #000;
+        margin: 0 2mm 3mm 0; padding: 2mm; border: 0.3mm dashed #000; font-size: 8pt;
         break-inside: avoid; }
-.card p { margin: 0 0 1.5mm; }
-.card .foot { margin: 1.5mm 0 0; font-size: 7.5pt; color: #444; }
+.tables .card { width: 100%; margin-right: 0; font-size: 9pt; }
+.card p { margin: 0 0 1mm; }
+.card .foot { margin: 1mm 0 0; font-size: 7pt; color: #444; }
 @media screen and (max-width: 640px) {
   body { padding: 2mm; }
   .card { width: 100%; margin-right: 0; }
@@ -192,8 +194,9 @@ void put_pair_card(output& out, const sheet& s, const pair_index& where, int p)
     put_escaped(out, pair.name1);
     put_text(out, " &amp; ");
     put_escaped(out, pair.name2);
-    put_text(out, "<br>");
+    put_text(out, " (");
     put_escaped(out, country_of(s, p));
+    put_char(out, ')');
     put_text(out, "</p><table><thead><tr><th class=\"n\">Round</th><th class=\"n\">Table</th>"
                   "<th class=\"n\">Against</th><th>Names</th></tr></thead><tbody>\n");
     put_pair_rounds(out, s, where, p);
