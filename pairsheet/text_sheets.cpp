@@ -1,6 +1,7 @@
 #include "text_sheets.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -62,9 +63,39 @@ void put_names(output& out, const numbered_pair& p)
     put_text(out, p.name2);
 }
 
+namespace {
+
+// Right-aligned in width columns.
+std::string padded(std::int64_t value, int width)
+{
+    std::string text = std::to_string(value);
+    text.insert(0, static_cast<std::size_t>(std::max(0, width - static_cast<int>(text.size()))),
+                ' ');
+    return text;
+}
+
+// Every pair's "number names (country)", made once: the largest field's round
+// lists repeat each of them thousands of times.
+std::vector<std::string> round_list_labels(const sheet& s, int width)
+{
+    std::vector<std::string> labels(static_cast<std::size_t>(pair_count(s)) + 1);
+    for (int p = 1; p <= pair_count(s); ++p) {
+        const numbered_pair& pair = pair_of(s, p);
+        labels[static_cast<std::size_t>(p)] = padded(p, width) + ' ' + pair.name1 + " & " +
+                                              pair.name2 + " (" + country_of(s, p) + ')';
+    }
+    return labels;
+}
+
+}  // namespace
+
 void write_round_lists(output& out, const sheet& s)
 {
     const widths w = widths_of(s);
+    const std::vector<std::string> labels = round_list_labels(s, w.pair);
+    std::vector<std::string> heads;
+    for (int t = 1; t <= s.tables; ++t)
+        heads.push_back("Table " + padded(t, w.table) + ": ");
     bool first = true;
     for (int r = 1; r <= s.rounds; ++r) {
         put_gap(out, first);
@@ -72,10 +103,12 @@ void write_round_lists(output& out, const sheet& s)
         put_number(out, r);
         put_char(out, '\n');
         for (int t = 1; t <= s.tables; ++t) {
-            put_text(out, "Table ");
-            put_padded(out, t, w.table);
-            put_text(out, ": ");
-            put_meeting(out, s, meeting_at(s, r, t), w.pair, true);
+            const meeting m = meeting_at(s, r, t);
+            put_text(out, heads[static_cast<std::size_t>(t - 1)]);
+            put_text(out, labels[static_cast<std::size_t>(m.first)]);
+            put_text(out, " against ");
+            put_text(out, labels[static_cast<std::size_t>(m.second)]);
+            put_char(out, '\n');
         }
     }
 }
