@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr int largest_field = 2500;
+constexpr std::size_t cat_block = std::size_t{128} * 1024;
 
 // The round robin followed by a numbered roster of 50 countries, names as long
 // as a director's.
@@ -25,9 +27,8 @@ std::string field_text(int pairs)
 {
     std::string text = round_robin_text(pairs);
     for (int k = 1; k <= pairs; ++k)
-        text += "Firstname Player" + std::to_string(k) + ",Secondname Partner" +
-                std::to_string(k) + "," + std::to_string(k) + ",Country " +
-                std::to_string(k % 50) + "\n";
+        text += "Firstname Player" + std::to_string(k) + ",Secondname Partner" + std::to_string(k) +
+                "," + std::to_string(k) + ",Country " + std::to_string(k % 50) + "\n";
     return text;
 }
 
@@ -70,10 +71,10 @@ void BM_cat_of_round_lists(benchmark::State& state)
         return;
     }
     int sink = open("/dev/null", O_WRONLY);
-    auto block = std::make_unique<char[]>(128 * 1024);
+    auto block = std::make_unique<char[]>(cat_block);
     for (auto _ : state) {
         lseek(file, 0, SEEK_SET);
-        for (ssize_t got; (got = read(file, block.get(), 128 * 1024)) > 0;)
+        for (ssize_t got; (got = read(file, block.get(), cat_block)) > 0;)
             benchmark::DoNotOptimize(write(sink, block.get(), static_cast<std::size_t>(got)));
     }
     close(sink);

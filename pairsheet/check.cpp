@@ -36,8 +36,7 @@ void put_round_head(output& out, int r)
 
 // The pairs of round r with their tables, in pair-number order; a pair at a table
 // against itself once. Each self-meeting is a finding of its own.
-std::int64_t seat_round(output& out, const sheet& s, int r,
-                        std::vector<std::pair<int, int>>& seats)
+std::int64_t seat_round(output& out, const sheet& s, int r, std::vector<std::pair<int, int>>& seats)
 {
     std::int64_t found = 0;
     seats.clear();
@@ -162,8 +161,10 @@ void put_meets_again(output& out, int p, int q, const std::vector<int>& rounds)
 // those that never meet, on one line.
 std::int64_t check_couples_of(output& out, const sheet& s, couples& c, int p)
 {
-    const auto begin = c.met.begin() + static_cast<std::ptrdiff_t>(c.start[static_cast<std::size_t>(p)]);
-    const auto end = c.met.begin() + static_cast<std::ptrdiff_t>(c.start[static_cast<std::size_t>(p) + 1]);
+    const auto begin =
+        c.met.begin() + static_cast<std::ptrdiff_t>(c.start[static_cast<std::size_t>(p)]);
+    const auto end =
+        c.met.begin() + static_cast<std::ptrdiff_t>(c.start[static_cast<std::size_t>(p) + 1]);
     std::sort(begin, end);  // already in round order within a couple
     std::int64_t found = 0;
     std::vector<int> never;

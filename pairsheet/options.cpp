@@ -28,10 +28,7 @@ Example: { tworota 12; pairseat < event.txt; } | pairsheet --html > sheets.html
 
 namespace {
 
-[[noreturn]] void refuse(const std::string& what)
-{
-    error(what + " (see pairsheet --help)");
-}
+[[noreturn]] void refuse(const std::string& what) { error(what + " (see pairsheet --help)"); }
 
 bool* option_flag(sheet_options& o, std::string_view arg)
 {

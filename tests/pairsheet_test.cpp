@@ -55,7 +55,8 @@ TEST(Pairsheet, ScoresEveryNumberingAsPairseatDoes)
 // is at its table once, not twice.
 TEST(Pairsheet, IndexesEachPairsMeetingsInRoundOrder)
 {
-    const sheet s = sheet_of("3 2 1 5\n1 1 2 3\n2 4 1 3\n4 5 1 2\n" + roster_lines({0, 1, 2, 3, 4}));
+    const sheet s =
+        sheet_of("3 2 1 5\n1 1 2 3\n2 4 1 3\n4 5 1 2\n" + roster_lines({0, 1, 2, 3, 4}));
     const pair_index where = index_pairs(s);
     auto slots_of = [&](std::size_t p) {
         return std::vector<std::uint32_t>(
