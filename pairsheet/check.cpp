@@ -10,21 +10,45 @@
 
 namespace {
 
-// Runs of consecutive numbers as "3-7", the others as they are: "2, 3-7, 19".
-void put_number_runs(output& out, const std::vector<int>& numbers)
+// Pair numbers from..to, both included.
+struct number_run {
+    std::int64_t from = 0;
+    std::int64_t to = 0;
+};
+
+// Adds the numbers after `after` and before `before` to runs, when there are any.
+void add_gap(std::vector<number_run>& runs, std::int64_t after, std::int64_t before)
 {
-    for (std::size_t i = 0; i < numbers.size();) {
-        std::size_t j = i;
-        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1)
-            ++j;
+    if (before - after > 1)
+        runs.push_back({after + 1, before - 1});
+}
+
+// The numbers as "2, 3-7, 19": a schedule of two billion pairs in the header and
+// none at the tables costs one run, not two billion numbers.
+void put_runs(output& out, const std::vector<number_run>& runs)
+{
+    for (std::size_t i = 0; i < runs.size(); ++i) {
         if (i > 0)
             put_text(out, ", ");
-        put_number(out, numbers[i]);
-        if (j > i) {
+        put_number(out, runs[i].from);
+        if (runs[i].to > runs[i].from) {
             put_char(out, '-');
-            put_number(out, numbers[j]);
+            put_number(out, runs[i].to);
         }
-        i = j + 1;
+    }
+}
+
+bool one_number(const std::vector<number_run>& runs)
+{
+    return runs.size() == 1 && runs[0].from == runs[0].to;
+}
+
+// "1, 4 and 7"
+void put_list(output& out, const std::vector<int>& numbers)
+{
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        put_text(out, i == 0 ? "" : i + 1 == numbers.size() ? " and " : ", ");
+        put_number(out, numbers[i]);
     }
 }
 
@@ -65,32 +89,28 @@ void put_twice(output& out, int r, int p, const std::vector<int>& tables)
     put_text(out, ": pair ");
     put_number(out, p);
     put_text(out, " plays at tables ");
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        put_text(out, i == 0 ? "" : i + 1 == tables.size() ? " and " : ", ");
-        put_number(out, tables[i]);
-    }
+    put_list(out, tables);
     put_char(out, '\n');
 }
 
-void put_sitting_out(output& out, int r, const std::vector<int>& idle)
+void put_sitting_out(output& out, int r, const std::vector<number_run>& idle)
 {
     put_round_head(out, r);
-    put_text(out, idle.size() == 1 ? ": pair " : ": pairs ");
-    put_number_runs(out, idle);
-    put_text(out, idle.size() == 1 ? " sits out\n" : " sit out\n");
+    put_text(out, one_number(idle) ? ": pair " : ": pairs ");
+    put_runs(out, idle);
+    put_text(out, one_number(idle) ? " sits out\n" : " sit out\n");
 }
 
 std::int64_t check_round(output& out, const sheet& s, int r,
                          std::vector<std::pair<int, int>>& seats)
 {
     std::int64_t found = seat_round(out, s, r, seats);
-    std::vector<int> idle;
+    std::vector<number_run> idle;
     std::vector<int> tables;
-    int next = 1;  // the lowest pair number not yet seen in this round
+    std::int64_t last = 0;  // the pair number seen last in this round
     for (std::size_t i = 0; i < seats.size();) {
         const int p = seats[i].first;
-        for (; next < p; ++next)
-            idle.push_back(next);
+        add_gap(idle, last, p);
         tables.clear();
         for (; i < seats.size() && seats[i].first == p; ++i)
             tables.push_back(seats[i].second);
@@ -98,13 +118,12 @@ std::int64_t check_round(output& out, const sheet& s, int r,
             put_twice(out, r, p, tables);
             ++found;
         }
-        next = p + 1;
+        last = p;
     }
-    for (; next <= pair_count(s); ++next)
-        idle.push_back(next);
+    add_gap(idle, last, std::int64_t{pair_count(s)} + 1);
     if (!idle.empty()) {
         put_sitting_out(out, r, idle);
-        found += static_cast<std::int64_t>(idle.size());
+        ++found;
     }
     return found;
 }
@@ -113,34 +132,58 @@ std::int64_t check_round(output& out, const sheet& s, int r,
 
 namespace {
 
-// Every meeting of two different pairs, filed under the lower number as the
-// higher number and the round, in a pair's list sorted by number, then round.
-struct couples {
-    std::vector<std::size_t> start;  // pair p's list at met[start[p]..start[p + 1])
-    std::vector<std::pair<int, int>> met;
+// A meeting of two different pairs, as the lower and the higher number.
+struct couple_meeting {
+    int low = 0;
+    int high = 0;
+    int round = 0;
+    friend bool operator<(const couple_meeting& a, const couple_meeting& b)
+    {
+        return a.low != b.low     ? a.low < b.low
+               : a.high != b.high ? a.high < b.high
+                                  : a.round < b.round;
+    }
 };
 
-couples file_couples(const sheet& s)
+// Every meeting of two different pairs, by lower number, higher number, round.
+std::vector<couple_meeting> sorted_couples(const sheet& s)
 {
-    couples c;
-    c.start.assign(static_cast<std::size_t>(pair_count(s)) + 2, 0);
+    std::vector<couple_meeting> met;
     for (int r = 1; r <= s.rounds; ++r)
         for (int t = 1; t <= s.tables; ++t) {
             const meeting m = meeting_at(s, r, t);
             if (m.first != m.second)
-                ++c.start[static_cast<std::size_t>(std::min(m.first, m.second))];
+                met.push_back({std::min(m.first, m.second), std::max(m.first, m.second), r});
         }
-    for (std::size_t p = 1; p < c.start.size(); ++p)
-        c.start[p] += c.start[p - 1];
-    c.met.resize(c.start.back());
-    for (int r = s.rounds; r >= 1; --r)
-        for (int t = s.tables; t >= 1; --t) {
-            const meeting m = meeting_at(s, r, t);
-            if (m.first != m.second)
-                c.met[--c.start[static_cast<std::size_t>(std::min(m.first, m.second))]] = {
-                    std::max(m.first, m.second), r};
-        }
-    return c;
+    std::sort(met.begin(), met.end());
+    return met;
+}
+
+// The pair numbers at any table of any round, each once, in order.
+std::vector<int> playing_pairs(const sheet& s)
+{
+    std::vector<int> players(s.sched.numbers.begin(), s.sched.numbers.end());
+    std::sort(players.begin(), players.end());
+    players.erase(std::unique(players.begin(), players.end()), players.end());
+    players.shrink_to_fit();
+    return players;
+}
+
+std::int64_t check_idle_pairs(output& out, const sheet& s, const std::vector<int>& players)
+{
+    std::vector<number_run> idle;
+    std::int64_t last = 0;
+    for (int p : players) {
+        add_gap(idle, last, p);
+        last = p;
+    }
+    add_gap(idle, last, std::int64_t{pair_count(s)} + 1);
+    if (idle.empty())
+        return 0;
+    put_text(out, one_number(idle) ? "Pair " : "Pairs ");
+    put_runs(out, idle);
+    put_text(out, one_number(idle) ? " plays in no round\n" : " play in no round\n");
+    return 1;
 }
 
 void put_meets_again(output& out, int p, int q, const std::vector<int>& rounds)
@@ -150,49 +193,41 @@ void put_meets_again(output& out, int p, int q, const std::vector<int>& rounds)
     put_text(out, " and ");
     put_number(out, q);
     put_text(out, " meet in rounds ");
-    for (std::size_t i = 0; i < rounds.size(); ++i) {
-        put_text(out, i == 0 ? "" : i + 1 == rounds.size() ? " and " : ", ");
-        put_number(out, rounds[i]);
-    }
+    put_list(out, rounds);
     put_char(out, '\n');
 }
 
-// The couples of pair p with higher numbers: those that meet more than once, and
-// those that never meet, on one line.
-std::int64_t check_couples_of(output& out, const sheet& s, couples& c, int p)
+// The couples of a playing pair p with higher numbers, from its meetings as the
+// lower number at met[at..): those that meet more than once, then on one line
+// those that never meet. Moves at past them.
+std::int64_t check_couples_of(output& out, const sheet& s, const std::vector<couple_meeting>& met,
+                              std::size_t& at, int p)
 {
-    const auto begin =
-        c.met.begin() + static_cast<std::ptrdiff_t>(c.start[static_cast<std::size_t>(p)]);
-    const auto end =
-        c.met.begin() + static_cast<std::ptrdiff_t>(c.start[static_cast<std::size_t>(p) + 1]);
-    std::sort(begin, end);  // already in round order within a couple
     std::int64_t found = 0;
-    std::vector<int> never;
+    std::vector<number_run> never;
     std::vector<int> rounds;
-    int next = p + 1;  // the lowest higher number not yet seen
-    for (auto at = begin; at != end;) {
-        const int q = at->first;
-        for (; next < q; ++next)
-            never.push_back(next);
+    std::int64_t last = p;  // the higher number seen last
+    while (at < met.size() && met[at].low == p) {
+        const int q = met[at].high;
+        add_gap(never, last, q);
         rounds.clear();
-        for (; at != end && at->first == q; ++at)
-            rounds.push_back(at->second);
+        for (; at < met.size() && met[at].low == p && met[at].high == q; ++at)
+            rounds.push_back(met[at].round);
         if (rounds.size() > 1) {
             put_meets_again(out, p, q, rounds);
             ++found;
         }
-        next = q + 1;
+        last = q;
     }
-    for (; next <= pair_count(s); ++next)
-        never.push_back(next);
-    if (!never.empty()) {
-        put_text(out, "Pair ");
-        put_number(out, p);
-        put_text(out, " never meets ");
-        put_number_runs(out, never);
-        put_char(out, '\n');
-    }
-    return found + static_cast<std::int64_t>(never.size());
+    add_gap(never, last, std::int64_t{pair_count(s)} + 1);
+    if (never.empty())
+        return found;
+    put_text(out, "Pair ");
+    put_number(out, p);
+    put_text(out, " never meets ");
+    put_runs(out, never);
+    put_char(out, '\n');
+    return found + 1;
 }
 
 }  // namespace
@@ -203,9 +238,14 @@ std::int64_t write_check(output& out, const sheet& s)
     std::vector<std::pair<int, int>> seats;
     for (int r = 1; r <= s.rounds; ++r)
         found += check_round(out, s, r, seats);
-    couples c = file_couples(s);
-    for (int p = 1; p <= pair_count(s); ++p)
-        found += check_couples_of(out, s, c, p);
+    const std::vector<int> players = playing_pairs(s);
+    found += check_idle_pairs(out, s, players);
+    // A pair at no table meets nobody, which its own line says; the couples of
+    // the others are listed under the lower number.
+    const std::vector<couple_meeting> met = sorted_couples(s);
+    std::size_t at = 0;
+    for (int p : players)
+        found += check_couples_of(out, s, met, at, p);
     if (found == 0)
         put_text(out, "Nothing unusual: every pair plays once in every round and meets every "
                       "other pair exactly once\n");
