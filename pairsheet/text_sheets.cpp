@@ -287,36 +287,37 @@ namespace {
 
 // A field in double quotes when it holds a quote, a comma or a line end, quotes
 // doubled inside, as spreadsheets read it.
-void put_csv_field(output& out, std::string_view text)
+std::string csv_field(std::string_view text)
 {
-    if (text.find_first_of("\",\r\n") == std::string_view::npos) {
-        put_text(out, text);
-        return;
-    }
-    put_char(out, '"');
+    if (text.find_first_of("\",\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string quoted = "\"";
     for (char c : text) {
         if (c == '"')
-            put_char(out, '"');
-        put_char(out, c);
+            quoted += '"';
+        quoted += c;
     }
-    put_char(out, '"');
+    return quoted + '"';
 }
 
-void put_csv_pair(output& out, const sheet& s, int number)
+// Every pair's ",number,names,country", made once.
+std::vector<std::string> csv_labels(const sheet& s)
 {
-    put_char(out, ',');
-    put_number(out, number);
-    put_char(out, ',');
-    const numbered_pair& p = pair_of(s, number);
-    put_csv_field(out, p.name1 + " & " + p.name2);
-    put_char(out, ',');
-    put_csv_field(out, country_of(s, number));
+    std::vector<std::string> labels(static_cast<std::size_t>(pair_count(s)) + 1);
+    for (int p = 1; p <= pair_count(s); ++p) {
+        const numbered_pair& pair = pair_of(s, p);
+        labels[static_cast<std::size_t>(p)] = ',' + std::to_string(p) + ',' +
+                                              csv_field(pair.name1 + " & " + pair.name2) + ',' +
+                                              csv_field(country_of(s, p));
+    }
+    return labels;
 }
 
 }  // namespace
 
 void write_csv(output& out, const sheet& s)
 {
+    const std::vector<std::string> labels = csv_labels(s);
     put_text(out, "round,table,pair,names,country,opponent,opponent names,opponent country\n");
     for (int r = 1; r <= s.rounds; ++r)
         for (int t = 1; t <= s.tables; ++t) {
@@ -324,8 +325,8 @@ void write_csv(output& out, const sheet& s)
             put_number(out, r);
             put_char(out, ',');
             put_number(out, t);
-            put_csv_pair(out, s, m.first);
-            put_csv_pair(out, s, m.second);
+            put_text(out, labels[static_cast<std::size_t>(m.first)]);
+            put_text(out, labels[static_cast<std::size_t>(m.second)]);
             put_char(out, '\n');
         }
 }
