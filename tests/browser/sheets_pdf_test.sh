@@ -63,6 +63,15 @@ check_cards() {
         }' "$1" || fail "$2 cards of $5"
 }
 
+# Each part of the document starts a page of its own.
+check_parts() {
+    local part
+    for part in "Round lists" "Table cards" "Pair cards"; do
+        awk -v part="$part" 'BEGIN { RS = "\f"; FS = "\n" } $1 == part { found = 1 } END { exit !found }' "$1" \
+            || fail "$part do not start a page"
+    done
+}
+
 # The names of pair N must stand on the page of its card.
 check_names() {
     local text=$1 roster=$2 k=0 name1 name2 id country
@@ -85,6 +94,20 @@ check_cards "$work/sheets.txt" "Table" "Table card" 12 "the walk-through"
 check_cards "$work/sheets.txt" "Pair" "Pair card" 24 "the walk-through"
 check_names "$work/sheets.txt" "$root/examples/numbered24.txt"
 grep -q -x "Round 11" "$work/sheets.txt" || fail "the round list of round 11 is missing"
+check_parts "$work/sheets.txt"
+
+# The same document on both papers a director may have, whichever the browser
+# would choose by itself.
+for paper in letter A4; do
+    sed "s/@page { margin: 12mm; }/@page { size: $paper; margin: 12mm; }/" "$work/sheets.html" >"$work/$paper.html"
+    print_pdf "$work/$paper.html" "$work/$paper.pdf"
+    pdfinfo "$work/$paper.pdf" | grep -q "pts ($paper)" || fail "the $paper copy was not printed on $paper"
+    pdftotext "$work/$paper.pdf" "$work/$paper.txt"
+    check_cards "$work/$paper.txt" "Table" "Table card" 12 "the walk-through on $paper"
+    check_cards "$work/$paper.txt" "Pair" "Pair card" 24 "the walk-through on $paper"
+    check_names "$work/$paper.txt" "$root/examples/numbered24.txt"
+    check_parts "$work/$paper.txt"
+done
 
 # Markup, references, quotes and letters beyond ASCII in the roster stay text.
 "$bin/pairsheet" --html --pairs <"$root/tests/data/sheets-escapes.txt" >"$work/escapes.html"
@@ -94,4 +117,4 @@ tail -n 4 "$root/tests/data/sheets-escapes.txt" >"$work/escapes-roster.txt"
 check_cards "$work/escapes.txt" "Pair" "Pair card" 4 "the roster of markup"
 check_names "$work/escapes.txt" "$work/escapes-roster.txt"
 grep -q "<script>" "$work/escapes.html" && fail "a roster text became a script element"
-echo "ok: every card whole, in order, with its names; roster texts printed as text"
+echo "ok: every card whole, in order, with its names, on Letter and A4; roster texts printed as text"
