@@ -3,9 +3,11 @@
 // millions of them. A write that fails is a fatal error, never a silent success.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -34,8 +36,15 @@ inline void put_char(output& out, char c)
 
 inline void put_text(output& out, std::string_view text)
 {
-    for (char c : text)
-        put_char(out, c);
+    // Names and labels go in whole, a buffer's room at a time.
+    while (!text.empty()) {
+        if (out.used == output::capacity)
+            flush_output(out);
+        const std::size_t room = std::min(output::capacity - out.used, text.size());
+        std::memcpy(out.buf + out.used, text.data(), room);
+        out.used += room;
+        text.remove_prefix(room);
+    }
 }
 
 // Writes the decimal form of value, with a minus sign when it is negative.

@@ -6,11 +6,6 @@
 
 namespace {
 
-struct roster_line {
-    std::string bytes;      // as read: the line feed kept, a carriage return before it removed
-    bool too_long = false;  // more than max_roster_line bytes before the line end
-};
-
 // Reads one line up to and including its line feed, or up to the end of the input.
 // Returns false when the input ends before the line's first byte. A longer line
 // than the roster allows is not split into two roster lines: the reading stops
@@ -55,20 +50,21 @@ bool read_roster_line(input& in, roster_line& line)
 // Splits name1,name2,id,country: the first three fields each end at a comma, the
 // country at a comma, the line feed or the end of the line; anything after the
 // country is dropped. No field may be empty.
-bool parse_roster_line(std::string_view line, std::string_view (&fields)[4])
+bool parse_roster_line(std::string_view line, roster_fields& fields)
 {
+    std::string_view* const first_three[3] = {&fields.name1, &fields.name2, &fields.id};
     std::size_t pos = 0;
-    for (int f = 0; f < 3; ++f) {
+    for (std::string_view* field : first_three) {
         std::size_t end = line.find(',', pos);
         if (end == std::string_view::npos || end == pos)
             return false;
-        fields[f] = line.substr(pos, end - pos);
+        *field = line.substr(pos, end - pos);
         pos = end + 1;
     }
     std::size_t end = std::min(line.find_first_of(",\n", pos), line.size());
     if (end == pos)
         return false;
-    fields[3] = line.substr(pos, end - pos);
+    fields.country = line.substr(pos, end - pos);
     return true;
 }
 
@@ -79,23 +75,30 @@ bool parse_roster_line(std::string_view line, std::string_view (&fields)[4])
 
 }  // namespace
 
+bool read_roster_fields(input& in, roster_line& line, int position, roster_fields& fields)
+{
+    if (!read_roster_line(in, line))
+        return false;
+    std::string_view bytes = line.bytes;
+    // A line too long, or with a NUL byte, which cannot stand in a text of the
+    // output nor in the message, is refused, shown as far as it was read and
+    // can be shown.
+    const std::size_t nul = bytes.find('\0');
+    if (line.too_long || nul != std::string_view::npos)
+        bad_format(position, bytes.substr(0, std::min(nul, max_roster_line)));
+    if (!parse_roster_line(bytes, fields))
+        bad_format(position, bytes);
+    return true;
+}
+
 void read_pairs(input& in, roster& r, int count, int first, int last)
 {
     roster_line line;
+    roster_fields fields;
     for (int i = 1; i <= count; ++i) {
-        if (!read_roster_line(in, line))
+        if (!read_roster_fields(in, line, i, fields))
             bad_format(i, "");
-        std::string_view bytes = line.bytes;
-        // A line too long, or with a NUL byte, which cannot stand in a text of the
-        // output nor in the message, is refused, shown as far as it was read and
-        // can be shown.
-        const std::size_t nul = bytes.find('\0');
-        if (line.too_long || nul != std::string_view::npos)
-            bad_format(i, bytes.substr(0, std::min(nul, max_roster_line)));
-        std::string_view fields[4];
-        if (!parse_roster_line(bytes, fields))
-            bad_format(i, bytes);
-        enter_pair(r, fields[3], fields[0], fields[1], fields[2], first, last);
+        enter_pair(r, fields.country, fields.name1, fields.name2, fields.id, first, last);
     }
 }
 

@@ -62,6 +62,26 @@ struct roster {
     roster& operator=(const roster&) = delete;
 };
 
+// One roster line as read: the line feed kept, a carriage return before it removed.
+struct roster_line {
+    std::string bytes;
+    bool too_long = false;  // more than max_roster_line bytes before the line end
+};
+
+// The four fields of a roster line, as they stand in the line they came from.
+struct roster_fields {
+    std::string_view name1;
+    std::string_view name2;
+    std::string_view id;
+    std::string_view country;
+};
+
+// Reads the next roster line into line and splits it into fields. Returns false
+// when the input ends before the line's first byte. A line that is badly formed,
+// longer than max_roster_line or holds a NUL byte stops with
+// "Pair <position> bad format: <line as read>".
+bool read_roster_fields(input& in, roster_line& line, int position, roster_fields& fields);
+
 // Reads count roster lines and enters each pair with the pair numbers first..last.
 // A line that is missing, badly formed or longer than max_roster_line stops with
 // "Pair <i> bad format: <line as read>", i counting from 1 within this call.

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <string>
+#include <utility>
 
 #include "subr.h"
 
@@ -86,16 +87,25 @@ void fill_meeting_table(schedule& s, const std::vector<std::int32_t>& numbers)
 
 }  // namespace
 
-void read_schedule(input& in, schedule& s)
+schedule_meetings read_schedule_meetings(input& in)
 {
-    s = schedule{};
-    s.info.rounds = read_number(in);
-    s.info.meetings = read_number(in);
-    s.info.ngroups = read_number(in);
-    s.npairs = read_group_sizes(in, s.info);
-    const std::vector<std::int32_t> numbers = read_meetings(in, s.info, s.npairs);
+    schedule_meetings m;
+    m.info.rounds = read_number(in);
+    m.info.meetings = read_number(in);
+    m.info.ngroups = read_number(in);
+    m.npairs = read_group_sizes(in, m.info);
+    m.numbers = read_meetings(in, m.info, m.npairs);
     // Skipping white space again changes nothing after a round, and puts the
     // input at the roster also when the rounds hold no meeting at all.
     read_line(in);
-    fill_meeting_table(s, numbers);
+    return m;
+}
+
+void read_schedule(input& in, schedule& s)
+{
+    s = schedule{};
+    schedule_meetings m = read_schedule_meetings(in);
+    s.info = std::move(m.info);
+    s.npairs = m.npairs;
+    fill_meeting_table(s, m.numbers);
 }

@@ -38,6 +38,19 @@ struct schedule {
     std::unique_ptr<std::int32_t[], free_deleter> wide_meet;
 };
 
+// The schedule as written, without the meeting table: the header, n, and every
+// meeting as two pair numbers, round after round, table after table within a
+// round. A program that prints the rounds needs the tables; the search does not.
+struct schedule_meetings {
+    sch_info info;
+    int npairs = 0;
+    std::vector<std::int32_t> numbers;  // meeting k at 2k and 2k + 1, k from 0
+};
+
+// Reads and checks the schedule as read_schedule does, and leaves the input at the
+// same place, but keeps the meetings in order instead of filling the table.
+schedule_meetings read_schedule_meetings(input& in);
+
 // Reads the header and every round, and leaves the input at the first byte of the
 // first roster line that is not white space. Malformed input stops with
 // "read_number" or a range message; negative group sizes, sizes that add up beyond

@@ -1,0 +1,25 @@
+// The command line of pairsheet: which sheets to write, or --help, --version.
+#pragma once
+
+#include <string_view>
+
+enum class sheet_action { write, help, version };
+
+struct sheet_options {
+    sheet_action action = sheet_action::write;
+    bool rounds = false;  // the round lists; also what is written when nothing is chosen
+    bool tables = false;
+    bool pairs = false;
+    bool countries = false;
+    bool check = false;
+    bool csv = false;
+    bool html = false;
+};
+
+// Reads the arguments after the program name. An unknown option, an operand or a
+// choice that does not combine stops with a message that ends in
+// " (see pairsheet --help)".
+sheet_options parse_options(int argc, const char* const* argv);
+
+// The text of --help.
+extern const std::string_view pairsheet_usage;

@@ -1,0 +1,113 @@
+#include "sheet.h"
+
+#include <unordered_map>
+#include <utility>
+
+#include "pairseat/roster.h"
+#include "subr.h"
+
+namespace {
+
+int country_number(numbered_roster& r, std::unordered_map<std::string, int>& known,
+                   std::string_view name)
+{
+    auto [at, added] = known.try_emplace(std::string(name), static_cast<int>(known.size()));
+    if (added)
+        r.countries.emplace_back(name);
+    return at->second;
+}
+
+// A roster that goes on after its last pair is a numbering of another event, or
+// one with a pair too many: the director must hear of it. Blank lines are fine.
+void refuse_extra_line(input& in, int npairs)
+{
+    read_line(in);
+    if (peek_byte(in) == end_of_input)
+        return;
+    std::string shown;
+    for (int c = peek_byte(in); c != end_of_input && c != '\n' && c != '\r' && c != '\0';
+         c = peek_byte(in)) {
+        if (shown.size() == max_roster_line)
+            break;
+        shown += static_cast<char>(c);
+        skip_byte(in);
+    }
+    error(npairs == 0 ? "Roster line for a schedule without pairs: " + shown
+                      : "Roster line after pair " + std::to_string(npairs) +
+                            ", the schedule's last, is one too many: " + shown);
+}
+
+}  // namespace
+
+numbered_roster read_numbered_roster(input& in, int npairs)
+{
+    numbered_roster r;
+    std::unordered_map<std::string, int> known;
+    roster_line line;
+    roster_fields fields;
+    for (int k = 1; k <= npairs; ++k) {
+        if (!read_roster_fields(in, line, k, fields))
+            error("Pair " + std::to_string(k) + " missing: the roster ends after " +
+                  std::to_string(k - 1) + " of the schedule's " + std::to_string(npairs) +
+                  " pairs");
+        numbered_pair& p = r.pairs.emplace_back();
+        p.name1 = fields.name1;
+        p.name2 = fields.name2;
+        p.country = country_number(r, known, fields.country);
+    }
+    refuse_extra_line(in, npairs);
+    return r;
+}
+
+sheet make_sheet(schedule_meetings sched, numbered_roster roster)
+{
+    sheet s;
+    s.sched = std::move(sched);
+    s.roster = std::move(roster);
+    // The reader takes no meeting when a round has no tables, whatever the rounds.
+    const bool any = s.sched.info.meetings > 0 && s.sched.info.rounds > 0;
+    s.rounds = any ? s.sched.info.rounds : 0;
+    s.tables = any ? s.sched.info.meetings : 0;
+    return s;
+}
+
+sheet read_sheet(input& in)
+{
+    schedule_meetings sched = read_schedule_meetings(in);
+    numbered_roster roster = read_numbered_roster(in, sched.npairs);
+    return make_sheet(std::move(sched), std::move(roster));
+}
+
+pair_index index_pairs(const sheet& s)
+{
+    const auto& numbers = s.sched.numbers;
+    const std::size_t meetings = numbers.size() / 2;
+    pair_index x;
+    x.start.assign(static_cast<std::size_t>(pair_count(s)) + 2, 0);
+    // A pair that meets itself is at that table once.
+    for (std::size_t m = 0; m < meetings; ++m) {
+        ++x.start[static_cast<std::size_t>(numbers[2 * m])];
+        if (numbers[2 * m + 1] != numbers[2 * m])
+            ++x.start[static_cast<std::size_t>(numbers[2 * m + 1])];
+    }
+    for (std::size_t p = 1; p < x.start.size(); ++p)
+        x.start[p] += x.start[p - 1];
+    // Filled from the back, so that each pair's meetings end up in round order.
+    x.slots.resize(x.start.back());
+    for (std::size_t m = meetings; m-- > 0;) {
+        const auto a = static_cast<std::size_t>(numbers[2 * m]);
+        const auto b = static_cast<std::size_t>(numbers[2 * m + 1]);
+        x.slots[--x.start[a]] = static_cast<std::uint32_t>(m);
+        if (b != a)
+            x.slots[--x.start[b]] = static_cast<std::uint32_t>(m);
+    }
+    return x;
+}
+
+int digits(std::int64_t value)
+{
+    int n = 1;
+    for (; value >= 10; value /= 10)
+        ++n;
+    return n;
+}

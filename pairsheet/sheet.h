@@ -1,0 +1,81 @@
+// What the sheets are made from: the meetings of a schedule in round and table
+// order, and a numbered roster, line k being the pair with pair number k.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input.h"
+#include "pairseat/schedule.h"
+
+struct numbered_pair {
+    std::string name1;
+    std::string name2;
+    int country = 0;  // index into numbered_roster::countries
+};
+
+struct numbered_roster {
+    std::vector<numbered_pair> pairs;    // pair number k at index k - 1
+    std::vector<std::string> countries;  // in the order of their lowest pair number
+};
+
+struct sheet {
+    schedule_meetings sched;
+    numbered_roster roster;
+    int rounds = 0;  // rounds with tables: 0 when the schedule has no tables
+    int tables = 0;  // tables per round
+};
+
+// One meeting: the two pair numbers as the schedule writes them at the table.
+struct meeting {
+    int first = 0;
+    int second = 0;
+};
+
+// Reads exactly npairs roster lines, line k for pair number k, whatever the groups;
+// after them only white space may follow. A missing line names the first missing
+// pair number, a badly formed one its pair number and the line, an extra line is
+// refused with the line shown.
+numbered_roster read_numbered_roster(input& in, int npairs);
+
+// Ties a schedule and its numbered roster together.
+sheet make_sheet(schedule_meetings sched, numbered_roster roster);
+
+// Reads a schedule followed by its numbered roster.
+sheet read_sheet(input& in);
+
+inline int pair_count(const sheet& s) { return s.sched.npairs; }
+
+// The meeting at table t of round r, both counted from 1.
+inline meeting meeting_at(const sheet& s, int r, int t)
+{
+    const std::size_t k = (static_cast<std::size_t>(r - 1) * static_cast<std::size_t>(s.tables) +
+                           static_cast<std::size_t>(t - 1)) *
+                          2;
+    return {s.sched.numbers[k], s.sched.numbers[k + 1]};
+}
+
+inline const numbered_pair& pair_of(const sheet& s, int number)
+{
+    return s.roster.pairs[static_cast<std::size_t>(number - 1)];
+}
+
+inline const std::string& country_of(const sheet& s, int number)
+{
+    return s.roster.countries[static_cast<std::size_t>(pair_of(s, number).country)];
+}
+
+// Where each pair plays: for pair number p, the indices (round - 1) * tables +
+// table - 1 of its meetings, in round order, at slots[start[p]..start[p + 1]).
+struct pair_index {
+    std::vector<std::size_t> start;
+    std::vector<std::uint32_t> slots;
+};
+
+pair_index index_pairs(const sheet& s);
+
+// The number of decimal digits of a non-negative value, for lining numbers up.
+int digits(std::int64_t value);

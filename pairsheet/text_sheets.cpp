@@ -1,0 +1,332 @@
+#include "text_sheets.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct widths {
+    int round = 1;
+    int table = 1;
+    int pair = 1;
+};
+
+widths widths_of(const sheet& s)
+{
+    return {digits(s.rounds), digits(s.tables), digits(pair_count(s))};
+}
+
+void put_pair(output& out, const sheet& s, int number, int width, bool with_country)
+{
+    put_padded(out, number, width);
+    put_char(out, ' ');
+    put_names(out, pair_of(s, number));
+    if (with_country) {
+        put_text(out, " (");
+        put_text(out, country_of(s, number));
+        put_char(out, ')');
+    }
+}
+
+void put_meeting(output& out, const sheet& s, meeting m, int width, bool with_country)
+{
+    put_pair(out, s, m.first, width, with_country);
+    put_text(out, " against ");
+    put_pair(out, s, m.second, width, with_country);
+    put_char(out, '\n');
+}
+
+// Cards and rounds stand apart by one empty line.
+void put_gap(output& out, bool& first)
+{
+    if (!first)
+        put_char(out, '\n');
+    first = false;
+}
+
+}  // namespace
+
+void put_padded(output& out, std::int64_t value, int width)
+{
+    for (int d = digits(value); d < width; ++d)
+        put_char(out, ' ');
+    put_number(out, value);
+}
+
+void put_names(output& out, const numbered_pair& p)
+{
+    put_text(out, p.name1);
+    put_text(out, " & ");
+    put_text(out, p.name2);
+}
+
+namespace {
+
+// Right-aligned in width columns.
+std::string padded(std::int64_t value, int width)
+{
+    std::string text = std::to_string(value);
+    text.insert(0, static_cast<std::size_t>(std::max(0, width - static_cast<int>(text.size()))),
+                ' ');
+    return text;
+}
+
+// Every pair's "number names (country)", made once: the largest field's round
+// lists repeat each of them thousands of times.
+std::vector<std::string> round_list_labels(const sheet& s, int width)
+{
+    std::vector<std::string> labels(static_cast<std::size_t>(pair_count(s)) + 1);
+    for (int p = 1; p <= pair_count(s); ++p) {
+        const numbered_pair& pair = pair_of(s, p);
+        labels[static_cast<std::size_t>(p)] = padded(p, width) + ' ' + pair.name1 + " & " +
+                                              pair.name2 + " (" + country_of(s, p) + ')';
+    }
+    return labels;
+}
+
+}  // namespace
+
+void write_round_lists(output& out, const sheet& s)
+{
+    const widths w = widths_of(s);
+    const std::vector<std::string> labels = round_list_labels(s, w.pair);
+    std::vector<std::string> heads;
+    for (int t = 1; t <= s.tables; ++t)
+        heads.push_back("Table " + padded(t, w.table) + ": ");
+    bool first = true;
+    for (int r = 1; r <= s.rounds; ++r) {
+        put_gap(out, first);
+        put_text(out, "Round ");
+        put_number(out, r);
+        put_char(out, '\n');
+        for (int t = 1; t <= s.tables; ++t) {
+            const meeting m = meeting_at(s, r, t);
+            put_text(out, heads[static_cast<std::size_t>(t - 1)]);
+            put_text(out, labels[static_cast<std::size_t>(m.first)]);
+            put_text(out, " against ");
+            put_text(out, labels[static_cast<std::size_t>(m.second)]);
+            put_char(out, '\n');
+        }
+    }
+}
+
+void write_table_cards(output& out, const sheet& s)
+{
+    const widths w = widths_of(s);
+    bool first = true;
+    for (int t = 1; t <= s.tables; ++t) {
+        put_gap(out, first);
+        put_text(out, "Table ");
+        put_number(out, t);
+        put_char(out, '\n');
+        for (int r = 1; r <= s.rounds; ++r) {
+            put_text(out, "Round ");
+            put_padded(out, r, w.round);
+            put_text(out, ": ");
+            put_meeting(out, s, meeting_at(s, r, t), w.pair, false);
+        }
+    }
+}
+
+namespace {
+
+void put_pair_round(output& out, const sheet& s, int p, std::uint32_t slot, const widths& w)
+{
+    const int r = static_cast<int>(slot / static_cast<std::uint32_t>(s.tables)) + 1;
+    const int t = static_cast<int>(slot % static_cast<std::uint32_t>(s.tables)) + 1;
+    const meeting m = meeting_at(s, r, t);
+    put_text(out, "Round ");
+    put_padded(out, r, w.round);
+    put_text(out, ": table ");
+    put_padded(out, t, w.table);
+    put_text(out, " against ");
+    put_pair(out, s, m.first == p ? m.second : m.first, w.pair, false);
+    put_char(out, '\n');
+}
+
+void put_sits_out(output& out, int r, const widths& w)
+{
+    put_text(out, "Round ");
+    put_padded(out, r, w.round);
+    put_text(out, ": sits out\n");
+}
+
+void put_pair_card(output& out, const sheet& s, const pair_index& where, int p, const widths& w)
+{
+    put_text(out, "Pair ");
+    put_number(out, p);
+    put_text(out, ": ");
+    put_names(out, pair_of(s, p));
+    put_text(out, " (");
+    put_text(out, country_of(s, p));
+    put_text(out, ")\n");
+    const auto tables = static_cast<std::uint32_t>(s.tables);
+    std::size_t at = where.start[static_cast<std::size_t>(p)];
+    const std::size_t end = where.start[static_cast<std::size_t>(p) + 1];
+    for (int r = 1; r <= s.rounds; ++r) {
+        const auto round_end = static_cast<std::uint32_t>(r) * tables;
+        if (at == end || where.slots[at] >= round_end)
+            put_sits_out(out, r, w);
+        for (; at < end && where.slots[at] < round_end; ++at)
+            put_pair_round(out, s, p, where.slots[at], w);
+    }
+}
+
+}  // namespace
+
+void write_pair_cards(output& out, const sheet& s, const pair_index& where)
+{
+    const widths w = widths_of(s);
+    bool first = true;
+    for (int p = 1; p <= pair_count(s); ++p) {
+        put_gap(out, first);
+        put_pair_card(out, s, where, p, w);
+    }
+}
+
+namespace {
+
+bool compatriots(const sheet& s, meeting m)
+{
+    return m.first != m.second && pair_of(s, m.first).country == pair_of(s, m.second).country;
+}
+
+// The meetings of compatriots, by country, as (round, table) in schedule order.
+std::vector<std::vector<std::pair<int, int>>> compatriot_meetings(const sheet& s)
+{
+    std::vector<std::vector<std::pair<int, int>>> found(s.roster.countries.size());
+    for (int r = 1; r <= s.rounds; ++r)
+        for (int t = 1; t <= s.tables; ++t) {
+            const meeting m = meeting_at(s, r, t);
+            if (compatriots(s, m))
+                found[static_cast<std::size_t>(pair_of(s, m.first).country)].emplace_back(r, t);
+        }
+    return found;
+}
+
+std::vector<std::vector<int>> numbers_by_country(const sheet& s)
+{
+    std::vector<std::vector<int>> numbers(s.roster.countries.size());
+    for (int p = 1; p <= pair_count(s); ++p)
+        numbers[static_cast<std::size_t>(pair_of(s, p).country)].push_back(p);
+    return numbers;
+}
+
+void put_country(output& out, const sheet& s, std::size_t c, const std::vector<int>& numbers,
+                 const std::vector<std::pair<int, int>>& met)
+{
+    const widths w = widths_of(s);
+    put_text(out, s.roster.countries[c]);
+    put_text(out, ": pairs ");
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0)
+            put_text(out, ", ");
+        put_number(out, numbers[i]);
+    }
+    put_char(out, '\n');
+    for (auto [r, t] : met) {
+        put_text(out, "Round ");
+        put_padded(out, r, w.round);
+        put_text(out, ", table ");
+        put_padded(out, t, w.table);
+        put_text(out, ": ");
+        put_meeting(out, s, meeting_at(s, r, t), w.pair, false);
+    }
+    if (met.empty()) {
+        put_text(out, "Latest round 0: no two of its pairs meet\n");
+        return;
+    }
+    put_text(out, "Latest round ");
+    put_number(out, met.back().first);  // the meetings stand in round order
+    put_char(out, '\n');
+}
+
+}  // namespace
+
+country_rounds score_numbering(const sheet& s)
+{
+    country_rounds score;
+    score.latest.assign(s.roster.countries.size(), 0);
+    for (int r = 1; r <= s.rounds; ++r)
+        for (int t = 1; t <= s.tables; ++t) {
+            const meeting m = meeting_at(s, r, t);
+            if (compatriots(s, m))
+                score.latest[static_cast<std::size_t>(pair_of(s, m.first).country)] = r;
+        }
+    for (std::int64_t latest : score.latest) {
+        score.round = std::max(score.round, latest);
+        score.sum += latest * latest;
+    }
+    return score;
+}
+
+void write_countries(output& out, const sheet& s)
+{
+    const auto numbers = numbers_by_country(s);
+    const auto met = compatriot_meetings(s);
+    bool first = true;
+    for (std::size_t c = 0; c < numbers.size(); ++c) {
+        if (numbers[c].size() < 2)
+            continue;  // a country of one pair has no compatriots to meet
+        put_gap(out, first);
+        put_country(out, s, c, numbers[c], met[c]);
+    }
+    put_gap(out, first);
+    const country_rounds score = score_numbering(s);
+    put_text(out, "Score ");
+    put_number(out, score.round);
+    put_char(out, '/');
+    put_number(out, score.sum);
+    put_char(out, '\n');
+}
+
+namespace {
+
+// A field in double quotes when it holds a quote, a comma or a line end, quotes
+// doubled inside, as spreadsheets read it.
+std::string csv_field(std::string_view text)
+{
+    if (text.find_first_of("\",\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+// Every pair's ",number,names,country", made once.
+std::vector<std::string> csv_labels(const sheet& s)
+{
+    std::vector<std::string> labels(static_cast<std::size_t>(pair_count(s)) + 1);
+    for (int p = 1; p <= pair_count(s); ++p) {
+        const numbered_pair& pair = pair_of(s, p);
+        labels[static_cast<std::size_t>(p)] = ',' + std::to_string(p) + ',' +
+                                              csv_field(pair.name1 + " & " + pair.name2) + ',' +
+                                              csv_field(country_of(s, p));
+    }
+    return labels;
+}
+
+}  // namespace
+
+void write_csv(output& out, const sheet& s)
+{
+    const std::vector<std::string> labels = csv_labels(s);
+    put_text(out, "round,table,pair,names,country,opponent,opponent names,opponent country\n");
+    for (int r = 1; r <= s.rounds; ++r)
+        for (int t = 1; t <= s.tables; ++t) {
+            const meeting m = meeting_at(s, r, t);
+            put_number(out, r);
+            put_char(out, ',');
+            put_number(out, t);
+            put_text(out, labels[static_cast<std::size_t>(m.first)]);
+            put_text(out, labels[static_cast<std::size_t>(m.second)]);
+            put_char(out, '\n');
+        }
+}

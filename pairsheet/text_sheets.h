@@ -1,0 +1,40 @@
+// The sheets as plain text: the round lists posted on the wall, one card per
+// table, one card per pair, the report of compatriots that meet with the score of
+// the numbering, and the round lists as CSV for a spreadsheet.
+#pragma once
+
+#include <cstdint>
+
+#include "output.h"
+#include "sheet.h"
+
+// For each round, every table with both pairs' numbers, names and countries.
+void write_round_lists(output& out, const sheet& s);
+
+// For each table, which two pairs sit there in each round.
+void write_table_cards(output& out, const sheet& s);
+
+// For each pair, its table and opponent in each round; a round it sits out says so.
+void write_pair_cards(output& out, const sheet& s, const pair_index& where);
+
+// For each country of two or more pairs, its pair numbers, the meetings among
+// them and its latest round; then the score of the numbering.
+void write_countries(output& out, const sheet& s);
+
+// One line per table of every round, under a header line.
+void write_csv(output& out, const sheet& s);
+
+// The latest round of each country (0 when no two of its pairs meet) and the
+// score: the latest of those rounds, then the sum of their squares.
+struct country_rounds {
+    std::vector<std::int64_t> latest;  // by country index
+    std::int64_t round = 0;
+    std::int64_t sum = 0;
+};
+country_rounds score_numbering(const sheet& s);
+
+// A number right-aligned in width columns.
+void put_padded(output& out, std::int64_t value, int width);
+
+// "name1 & name2"
+void put_names(output& out, const numbered_pair& p);
