@@ -6,12 +6,15 @@ const $ = (id) => document.getElementById(id);
 
 const page = {
   engine: null,     // the engine in the page, for the quick steps
+  module: null,     // its WebAssembly module
   worker: null,     // the running search, if any
   workerUrl: null,  // the worker's script: the engine and worker.js, from this file
   started: 0,       // performance.now() at the start of the search
   ticker: 0,
   bound: '',        // the last "Lower bound" of the search
   best: null,       // the last better numbering posted: { line, numbering }
+  report: [],       // the search's report lines so far, as pairopt writes them
+  memory: 0,        // bytes of the worker's WebAssembly memory at its last post
   result: '',       // the numbered roster shown
   readTimer: 0,
 };
@@ -124,6 +127,7 @@ function startSearch() {
     return;
   page.best = null;
   page.bound = '';
+  page.report = [];
   page.started = performance.now();
   page.worker = new Worker(page.workerUrl);
   page.worker.onmessage = (event) => searchMessage(event.data);
@@ -140,6 +144,9 @@ function startSearch() {
 }
 
 function searchMessage(message) {
+  if (message.line)
+    page.report.push(message.line);
+  page.memory = message.memory;
   if (message.kind === 'better') {
     page.best = message;
     liveLine();
@@ -246,7 +253,8 @@ function download(name, text, type) {
 async function startPage() {
   const source = ['engine', 'engine-calls', 'worker-source'].map((id) => $(id).textContent);
   page.workerUrl = URL.createObjectURL(new Blob(source, { type: 'text/javascript' }));
-  page.engine = pageEngine(await createEngine());
+  page.module = await createEngine();
+  page.engine = pageEngine(page.module);
   $('movement-make').onclick = makeSchedule;
   $('movement-kind').onchange = movementKindChanged;
   $('schedule').addEventListener('input', checkSoon);

@@ -7,17 +7,20 @@
 onmessage = async (event) => {
   const { schedule, roster, seconds } = event.data;
   let engine = null;
+  let module = null;
+  const post = (message) => postMessage({ ...message, memory: module.HEAP8.length });
   const reportLine = (line) => {
     if (line.startsWith('Score '))
-      postMessage({ kind: 'better', line, numbering: engine.latest() });
+      post({ kind: 'better', line, numbering: engine.latest() });
     else
-      postMessage({ kind: 'line', line });
+      post({ kind: 'line', line });
   };
-  engine = pageEngine(await createEngine({ printErr: reportLine, print: reportLine }));
+  module = await createEngine({ printErr: reportLine, print: reportLine });
+  engine = pageEngine(module);
   const read = engine.read(schedule, roster);
   if (!read.ok) {
-    postMessage({ kind: 'end', answer: read });
+    post({ kind: 'end', answer: read });
     return;
   }
-  postMessage({ kind: 'end', answer: engine.number(seconds) });
+  post({ kind: 'end', answer: engine.number(seconds) });
 };
