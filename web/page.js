@@ -128,6 +128,7 @@ function startSearch() {
   page.best = null;
   page.bound = '';
   page.report = [];
+  $('result-step').hidden = true;
   page.started = performance.now();
   page.worker = new Worker(page.workerUrl);
   page.worker.onmessage = (event) => searchMessage(event.data);

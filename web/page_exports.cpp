@@ -25,8 +25,8 @@ int answered(page_session& session, page_answer answer)
 
 extern "C" {
 
+// The page keeps its session for as long as it is open; a worker's ends with it.
 page_session* page_open() { return new page_session; }
-void page_close(page_session* session) { delete session; }
 
 int page_round_robin(page_session* session, const char* pairs)
 {
