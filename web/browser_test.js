@@ -116,6 +116,35 @@ test('the walk-through numbers the pairs as pairopt does, pasted as a spreadshee
   assert.deepEqual(problems, []);
 });
 
+test('the movements are the generators\' schedules, their errors the generators\' messages',
+     async () => {
+  await openPage();
+  const base = run('tworota', ['4']);
+  const cases = [
+    { kind: 'round-robin', size: '14', program: 'fullrota', args: ['14'] },
+    { kind: 'round-robin', size: '7', program: 'fullrota', args: ['7'], fails: true },
+    { kind: 'two-groups', size: '101', program: 'tworota', args: ['101'], fails: true },
+    { kind: 'base-round', box: base, program: 'baserota', args: [], input: base },
+    { kind: 'base-round', box: '3 2 2 1 1 5 2 3', program: 'baserota', args: [],
+      input: '3 2 2 1 1 5 2 3', fails: true },
+  ];
+  for (const c of cases) {
+    await page.select('#movement-kind', c.kind);
+    await page.$eval('#movement-size', (e, size) => { e.value = size; }, c.size || '');
+    await paste('schedule', c.box || '');
+    await page.click('#movement-make');
+    let expected;
+    try {
+      expected = { schedule: run(c.program, c.args, c.input || ''), error: '' };
+    } catch (e) {
+      expected = { schedule: c.box || '', error: e.stderr.trimEnd() };
+    }
+    assert.equal(await page.$eval('#schedule', (e) => e.value), expected.schedule);
+    assert.equal(await text('schedule-error'), expected.error);
+    assert.equal(expected.error !== '', c.fails === true);
+  }
+});
+
 test('a bad roster line is shown with the command line\'s message, the box kept', async () => {
   await openPage();
   await page.click('#movement-make');
