@@ -4,6 +4,7 @@ ASAN_BUILD  ?= build-asan
 BENCH_BUILD ?= build-bench
 PACKAGE_BUILD ?= build-package
 LINT_BUILD  ?= build-lint
+WEB_BUILD   ?= build-web
 PREFIX      ?= /usr/local
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 BENCH_ARGS  ?=
@@ -25,7 +26,7 @@ CONFIGURE = cmake -S . -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(WARNINGS)
 BENCH_CONFIGURE = $(CONFIGURE) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=ON
 
 .PHONY: all build test demo bench race sanitize install package lint clean need-gtest need-benchmark \
-        fuzz-build fuzz fuzz-replay fuzz-merge
+        fuzz-build fuzz fuzz-replay fuzz-merge web web-test
 
 all: build
 
@@ -124,4 +125,23 @@ need-benchmark:
 	@scripts/need-package libbenchmark-dev benchmark/benchmark.h "Google Benchmark"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(LINT_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(LINT_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+
+# The page: the engine compiled by emscripten, then one HTML file that carries it,
+# build-web/pairseat.html. Debian's emscripten finds its optimizer's acorn only on
+# Debian's node path.
+web:
+	@scripts/need-package emscripten /usr/bin/em++ emscripten
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD)/engine -DCMAKE_BUILD_TYPE=Release \
+	    -DBUILD_TESTING=OFF $(WARNINGS) >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)/engine -j $(JOBS) --target page_engine
+	node web/assemble.js $(WEB_BUILD)/engine/bin/page_engine.js $(WEB_BUILD)/pairseat.html
+
+# The page in headless Chromium, driven by puppeteer-core from web/package-lock.json:
+# its answers against the command line's, and screenshots in $(WEB_BUILD)/screens.
+web-test: web build
+	@scripts/need-package chromium /usr/bin/chromium Chromium
+	@scripts/need-package npm /usr/bin/npm npm
+	cd web && npm ci --no-audit --no-fund --loglevel=error
+	PAGE=$(WEB_BUILD)/pairseat.html BIN=$(BUILD)/bin SCREENS=$(WEB_BUILD)/screens \
+	    node --test web/browser_test.js

@@ -243,8 +243,10 @@ void record_solution(cap_search& search)
     // A numbering at the bound of the cap cannot be beaten within it: the rest
     // of the search could only prove that.
     search.stopped = search.stop_at_first || search.best_sum <= sum_bound(search);
-    if (search.report != nullptr)
+    if (search.report != nullptr) {
+        keep_numbering(*search.report, owner);
         report_score(*search.report, numbering_score(p, owner), elapsed_seconds(*search.clock));
+    }
 }
 
 // The walk over the held-back classes, once every held class is placed: the

@@ -11,7 +11,17 @@
 struct search_report {
     std::FILE* file = nullptr;  // null keeps the lines in `kept`
     std::string kept;
+    // When set, takes the numbering of every Score line just before the line is
+    // written, so that a reader of the lines as they come can take it as well.
+    owner_table* numbering = nullptr;
 };
+
+// The numbering of the Score line about to be written.
+inline void keep_numbering(search_report& report, const owner_table& owner)
+{
+    if (report.numbering != nullptr)
+        *report.numbering = owner;
+}
 
 // "Lower bound R/S"
 void report_lower_bound(search_report& report, round_sum bound);

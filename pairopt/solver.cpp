@@ -116,6 +116,7 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
     report_lower_bound(report, result.bound);
     result.best = start;
     result.best_score = numbering_score(p, start);
+    keep_numbering(report, start);
     report_score(report, result.best_score, elapsed_seconds(clock));
     result.optimal = !better(result.bound, result.best_score);
     const bool symmetric = !result.optimal && rotation_keeps_meetings(p);
@@ -147,6 +148,7 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
                     improve_numbering(p, hunted, clock);
                     result.best = hunted;
                     result.best_score = numbering_score(p, hunted);
+                    keep_numbering(report, hunted);
                     report_score(report, result.best_score, elapsed_seconds(clock));
                     search.best_sum = result.best_score.sum;
                     set_prices(search, search.best_sum, thorough_prices);

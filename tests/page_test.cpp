@@ -1,0 +1,188 @@
+// The steps of the page, natively: a roster as a spreadsheet pastes it, errors
+// placed on the line of the box they come from, and the search followed line by
+// line as the page follows it, each Score line with a numbering of that score.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "schedule_texts.h"
+#include "web/page_steps.h"
+#include "web/search_adapter.h"
+
+namespace {
+
+std::string file_text(const std::string& path)
+{
+    std::ifstream in(std::string(SOURCE_ROOT) + "/" + path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+TEST(PasteRoster, TakesWhatASpreadsheetHandsOver)
+{
+    struct paste_case {
+        const char* name;
+        const char* box;
+        int pairs;
+        const char* text;
+        int first_line;
+        bool header;
+        bool tabs;
+    };
+    const paste_case cases[] = {
+        {"line ends", "a,b,1,X\r\nc,d,2,Y\re,f,3,X\n", 3, "a,b,1,X\nc,d,2,Y\ne,f,3,X\n", 1, false,
+         false},
+        {"empty lines after", "a,b,1,X\n\n \r\n\n", 1, "a,b,1,X\n", 1, false, false},
+        {"empty lines before", "\n\r\na,b,1,X", 1, "a,b,1,X\n", 3, false, false},
+        {"header", "Name,Partner,Id,Country\na,b,1,X\n", 1, "a,b,1,X\n", 2, true, false},
+        {"header row too many", "Name,Partner,Id,Country\na,b,1,X\n", 2,
+         "Name,Partner,Id,Country\na,b,1,X\n", 1, false, false},
+        {"a pair with no digits in its id", "a,b,none,X\nc,d,2,X\n", 2, "a,b,none,X\nc,d,2,X\n", 1,
+         false, false},
+        {"tabs", "Name\tPartner\tId\tCountry\t\r\na b\tc\t1\tX\t\t\r\n", 1, "a b,c,1,X,,\n", 2,
+         true, true},
+    };
+    for (const paste_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pasted_roster pasted = paste_roster(c.box, c.pairs);
+        EXPECT_EQ(pasted.text, c.text);
+        EXPECT_EQ(pasted.first_line, c.first_line);
+        EXPECT_EQ(pasted.header_skipped, c.header);
+        EXPECT_EQ(pasted.tab_separated, c.tabs);
+        EXPECT_EQ(pasted.comma_line, 0);
+    }
+}
+
+TEST(ReadInput, PutsTheReadersMessageOnTheLineOfTheBox)
+{
+    const std::string two_by_two = "1\n2\n2\n2\n2\n1 3 2 4 \n";
+    struct input_case {
+        const char* name;
+        std::string schedule;
+        std::string roster;
+        std::string error;
+        std::string box;
+        int line;
+    };
+    const input_case cases[] = {
+        {"bad line of group 2", two_by_two, "a,b,1,X\nc,d,2,Y\ne,f,3\ng,h,4,Y\n",
+         "Pair 1 bad format: e,f,3\n", "roster", 3},
+        {"after a header row", two_by_two,
+         "N1\tN2\tId\tC\na\tb\t1\tX\nc\td\t2\tY\ne\t\t3\tX\ng\th\t4\tY",
+         "Pair 1 bad format: e,,3,X\n", "roster", 4},
+        {"line missing", two_by_two, "a,b,1,X\nc,d,2,Y\ne,f,3,X\n", "Pair 2 bad format: ", "roster",
+         4},
+        {"too long", two_by_two, "a,b,1,X\n" + std::string(200, 'x') + "\n",
+         "Pair 2 bad format: " + std::string(199, 'x'), "roster", 2},
+        {"comma in a cell", two_by_two, "a\tb\t1\tX\nc\td, e\t2\tY\n",
+         "a cell holds a comma, which a roster line cannot carry", "roster", 2},
+        {"schedule", "1\n2\n2\n2\n2\n1 3 x\n", "", "read_number", "schedule", 6},
+        {"roster in the schedule box", two_by_two + "a,b,1,X\n", "",
+         "the schedule box holds more than the schedule: the roster goes in its own box",
+         "schedule", 7},
+    };
+    for (const input_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page_input in;
+        const page_answer answer = read_input_step(in, c.schedule, c.roster);
+        EXPECT_FALSE(answer.ok);
+        EXPECT_EQ(answer.error, c.error);
+        EXPECT_EQ(answer.box, c.box);
+        EXPECT_EQ(answer.line, c.line);
+    }
+}
+
+TEST(ReadInput, SaysWhatItRead)
+{
+    page_input in;
+    const page_answer answer = read_input_step(
+        in, round_robin_text(4),
+        "Name\tName\tId\tCountry\na\tb\t1\tX\nc\td\t2\tX\ne\tf\t3\tY\ng\th\t4\tY\n");
+    EXPECT_TRUE(answer.ok);
+    EXPECT_EQ(answer.text,
+              "4 pairs read from tab-separated columns; the first line was taken as a header row "
+              "and skipped");
+    EXPECT_EQ(in.pairs->totalpairs, 4);
+}
+
+TEST(Explain, GivesEveryCountryItsLatestRoundAndWhoMeetsThen)
+{
+    // One round in which 1 meets 2; 3 and 4 never play.
+    const page_answer answer =
+        explain_step("1\n1\n1\n4\n1 2 \n", "c,d,3,Y\na,b,1,Y\ne,f,5,X\ng,h,7,X\n");
+    ASSERT_TRUE(answer.ok) << answer.error;
+    EXPECT_EQ(answer.text, "Y\t2\t1\t1-2\nX\t2\t0\t-\n");
+}
+
+namespace {
+
+// What the page sees of a search: every report line, and with each Score line the
+// numbered roster that the page fetches right then.
+struct followed_search {
+    search_run* run = nullptr;
+    std::vector<std::string> lines;
+    std::vector<std::string> numberings;  // one per Score line
+    std::string partial;
+};
+
+ssize_t follow_write(void* cookie, const char* bytes, std::size_t size)
+{
+    auto& f = *static_cast<followed_search*>(cookie);
+    f.partial.append(bytes, size);
+    for (std::size_t end; (end = f.partial.find('\n')) != std::string::npos;) {
+        f.lines.push_back(f.partial.substr(0, end));
+        f.partial.erase(0, end + 1);
+        if (f.lines.back().starts_with("Score "))
+            f.numberings.push_back(latest_numbering(*f.run));
+    }
+    return static_cast<ssize_t>(size);
+}
+
+}  // namespace
+
+TEST(PageSearch, HandsOverTheNumberingOfEveryScoreLine)
+{
+    const std::string schedule = two_group_text(12);
+    page_input in;
+    ASSERT_TRUE(read_input_step(in, schedule, file_text("examples/roster24-two-groups.txt")).ok);
+    search_run run;
+    run.in = &in;
+    EXPECT_EQ(latest_numbering(run), "");
+    followed_search followed;
+    followed.run = &run;
+    cookie_io_functions_t io{};
+    io.write = follow_write;
+    run.report_file = fopencookie(&followed, "w", io);
+    ASSERT_NE(run.report_file, nullptr);
+    const std::string written = run_search(run, 60);
+    std::fclose(run.report_file);
+
+    ASSERT_FALSE(followed.numberings.empty());
+    std::size_t score = 0;
+    for (const std::string& line : followed.lines) {
+        if (!line.starts_with("Score "))
+            continue;
+        // The numbering handed over has the score of its line.
+        const page_answer explained = explain_step(schedule, followed.numberings[score++]);
+        ASSERT_TRUE(explained.ok) << explained.error;
+        int latest = 0;
+        long long sum = 0;
+        std::istringstream rows(explained.text);
+        for (std::string country, pairs, round, who; rows >> country >> pairs >> round >> who;) {
+            latest = std::max(latest, std::stoi(round));
+            sum += std::stoll(round) * std::stoll(round);
+        }
+        EXPECT_EQ(line.substr(0, line.find(" after")),
+                  "Score " + std::to_string(latest) + "/" + std::to_string(sum));
+    }
+    EXPECT_TRUE(followed.lines.back().starts_with("Optimal score "));
+    // The last one handed over is the roster written at the end.
+    EXPECT_EQ(followed.numberings.back(), written);
+}

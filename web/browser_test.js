@@ -1,0 +1,199 @@
+// The page in a real browser, opened from disk as a director would open it:
+// the walk-through numbered as the command line numbers it, a bad roster line
+// shown with the command line's message, a large search stopped with its best
+// numbering kept. Screenshots of every step go to the build folder.
+//
+// node --test web/browser_test.js, with PAGE (the built page), BIN (the folder of
+// the native programs) and SCREENS (where the screenshots go) in the environment.
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const root = path.resolve(__dirname, '..');
+const pagePath = path.resolve(process.env.PAGE || path.join(root, 'build-web/pairseat.html'));
+const bin = path.resolve(process.env.BIN || path.join(root, 'build/bin'));
+const screens = path.resolve(process.env.SCREENS || path.join(root, 'build-web/screens'));
+
+let browser;
+let page;
+
+before(async () => {
+  fs.mkdirSync(screens, { recursive: true });
+  browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu'],
+  });
+});
+
+after(async () => {
+  await browser.close();
+});
+
+async function openPage() {
+  page = await browser.newPage();
+  await page.setViewport({ width: 1100, height: 1400 });
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(e.message));
+  await page.goto('file://' + pagePath);
+  await page.waitForSelector('body[data-ready="true"]', { timeout: 30000 });
+  return problems;
+}
+
+// Sets a box as a paste does: the value, then an input event.
+async function paste(id, text) {
+  await page.evaluate((box, value) => {
+    const element = document.getElementById(box);
+    element.value = value;
+    element.dispatchEvent(new Event('input'));
+  }, id, text);
+}
+
+const text = (id) => page.$eval('#' + id, (e) => e.textContent);
+
+async function waitDone() {
+  await page.waitForFunction(() => /\bdone$/.test(document.getElementById('status').textContent),
+                             { timeout: 120000 });
+  return text('status');
+}
+
+function run(program, args, input) {
+  return execFileSync(path.join(bin, program), args, { input, encoding: 'utf8',
+                                                       stdio: ['pipe', 'pipe', 'pipe'] });
+}
+
+// The message of a failing command line: its one "Error: ..." line, which ends
+// with the roster line's own line feed when it names one.
+function failure(program, args, input) {
+  try {
+    run(program, args, input);
+  } catch (e) {
+    assert.equal(e.status, 255);
+    return e.stderr.replace(/\n$/, '');
+  }
+  assert.fail(program + ' did not fail');
+}
+
+const shot = (name) => page.screenshot({ path: path.join(screens, name + '.png'), fullPage: true });
+
+const roster24 = fs.readFileSync(path.join(root, 'examples/roster24-two-groups.txt'), 'utf8');
+const crlf = (lines) => lines.replace(/\n/g, '\r\n');
+
+test('the walk-through numbers the pairs as pairopt does, pasted as a spreadsheet gives it',
+     async (t) => {
+  const problems = await openPage();
+  await page.select('#movement-kind', 'two-groups');
+  await page.$eval('#movement-size', (e) => { e.value = '12'; });
+  await page.click('#movement-make');
+  const schedule = run('tworota', ['12']);
+  assert.equal(await page.$eval('#schedule', (e) => e.value), schedule);
+  const expected = run('pairopt', [], schedule + roster24);
+
+  const tabbed = 'Name 1\tName 2\tId\tCountry\n' + roster24.replace(/,/g, '\t') + '\n';
+  const pastes = [
+    { name: 'crlf', roster: crlf(roster24), note: /^24 pairs read\.$/ },
+    { name: 'tabbed', roster: crlf(tabbed),
+      note: /tab-separated columns; the first line was taken as a header row and skipped/ },
+  ];
+  for (const { name, roster, note } of pastes) {
+    await t.test(name, async () => {
+      await paste('roster', roster);
+      assert.match(await text('roster-note'), note);
+      await page.click('#run');
+      const status = await waitDone();
+      assert.match(status, /^Optimal score \d+\/\d+, proven in [\d.]+ seconds; done$/);
+      assert.equal(await text('result'), expected);
+      await shot('walk-through-' + name);
+    });
+  }
+  // The explanation adds up to the score on the status line.
+  const [round, sum] = /Optimal score (\d+)\/(\d+)/.exec(await text('status')).slice(1);
+  assert.match(await text('explain-note'), new RegExp('^Score ' + round + '/' + sum + ':'));
+  assert.deepEqual(problems, []);
+});
+
+test('the movements are the generators\' schedules, their errors the generators\' messages',
+     async () => {
+  await openPage();
+  const base = run('tworota', ['4']);
+  const cases = [
+    { kind: 'round-robin', size: '14', program: 'fullrota', args: ['14'] },
+    { kind: 'round-robin', size: '7', program: 'fullrota', args: ['7'], fails: true },
+    { kind: 'two-groups', size: '101', program: 'tworota', args: ['101'], fails: true },
+    { kind: 'base-round', box: base, program: 'baserota', args: [], input: base },
+    { kind: 'base-round', box: '3 2 2 1 1 5 2 3', program: 'baserota', args: [],
+      input: '3 2 2 1 1 5 2 3', fails: true },
+  ];
+  for (const c of cases) {
+    await page.select('#movement-kind', c.kind);
+    await page.$eval('#movement-size', (e, size) => { e.value = size; }, c.size || '');
+    await paste('schedule', c.box || '');
+    await page.click('#movement-make');
+    let expected;
+    try {
+      expected = { schedule: run(c.program, c.args, c.input || ''), error: '' };
+    } catch (e) {
+      expected = { schedule: c.box || '', error: e.stderr.trimEnd() };
+    }
+    assert.equal(await page.$eval('#schedule', (e) => e.value), expected.schedule);
+    assert.equal(await text('schedule-error'), expected.error);
+    assert.equal(expected.error !== '', c.fails === true);
+  }
+});
+
+test('a bad roster line is shown with the command line\'s message, the box kept', async () => {
+  await openPage();
+  await page.click('#movement-make');
+  const schedule = run('tworota', ['12']);
+  const lines = roster24.split('\n');
+  const cases = [
+    { line: 3, broken: 'Emma Stone,Peter Lowe,England' },
+    { line: 14, broken: ',Ruth Gale,402,Ireland' },
+  ];
+  for (const { line, broken } of cases) {
+    const bad = [...lines.slice(0, line - 1), broken, ...lines.slice(line)].join('\n');
+    await paste('roster', crlf(bad));
+    const message = failure('pairopt', [], schedule + bad);
+    assert.equal(await text('roster-error'), 'Line ' + line + ': ' + message);
+    // A text box hands its lines back with line feeds alone.
+    assert.equal(await page.$eval('#roster', (e) => e.value), bad);
+  }
+  await shot('bad-line');
+  await page.click('#run');
+  assert.equal(await text('status'), '');
+});
+
+test('Stop ends a 200-pair search and keeps its best numbering, complete and valid', async () => {
+  await openPage();
+  const field = fs.readFileSync(path.join(root, 'bench/field200.txt'), 'utf8').split('\n');
+  const schedule = field.slice(0, 105).join('\n') + '\n';
+  const roster = field.slice(105).filter((l) => l !== '');
+  await paste('schedule', schedule);
+  await paste('roster', roster.join('\n') + '\n');
+  await page.select('#seconds', '300');
+  await page.click('#run');
+  await page.waitForFunction(() => /best score/.test(document.getElementById('status').textContent),
+                             { timeout: 60000 });
+  // The live line moves on while the search runs: the page is not blocked.
+  const live = await text('status');
+  await new Promise((resolve) => setTimeout(resolve, 3000));
+  assert.notEqual(await text('status'), live);
+  await shot('searching');
+  await page.click('#stop');
+  const status = await waitDone();
+  assert.match(status, /^Stopped after [\d.]+ s: best score \d+\/\d+, lower bound \d+\/\d+; done$/);
+
+  const numbered = (await text('result')).split('\n').filter((l) => l !== '');
+  assert.equal(numbered.length, 200);
+  // Every pair once, each on a number of its own group.
+  assert.deepEqual([...numbered.slice(0, 100)].sort(), [...roster.slice(0, 100)].sort());
+  assert.deepEqual([...numbered.slice(100)].sort(), [...roster.slice(100)].sort());
+  // The numbering kept is the one whose score the live line showed.
+  const best = /best score (\d+\/\d+)/.exec(status)[1];
+  assert.match(await text('explain-note'), new RegExp('^Score ' + best + ':'));
+  await shot('stopped');
+});

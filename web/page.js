@@ -1,0 +1,276 @@
+// The page: the boxes checked as they change, the search started in a worker and
+// followed on the status line, the result shown, explained and offered for download.
+'use strict';
+
+const $ = (id) => document.getElementById(id);
+
+const page = {
+  engine: null,     // the engine in the page, for the quick steps
+  module: null,     // its WebAssembly module
+  worker: null,     // the running search, if any
+  workerUrl: null,  // the worker's script: the engine and worker.js, from this file
+  started: 0,       // performance.now() at the start of the search
+  ticker: 0,
+  bound: '',        // the last "Lower bound" of the search
+  best: null,       // the last better numbering posted: { line, numbering }
+  report: [],       // the search's report lines so far, as pairopt writes them
+  memory: 0,        // bytes of the worker's WebAssembly memory at its last post
+  result: '',       // the numbered roster shown
+  readTimer: 0,
+};
+
+// The message next to its box; on a click, the offending line is marked too
+// (not while typing, which would move the caret away).
+function showError(box, answer, mark = false) {
+  const where = answer.line > 0 ? 'Line ' + answer.line + ': ' : '';
+  $(box + '-error').textContent = where + 'Error: ' + answer.error;
+  if (mark && answer.line > 0)
+    selectLine($(box), answer.line);
+}
+
+// Marks the line in the box without touching what was typed.
+function selectLine(box, line) {
+  box.focus();
+  const lines = box.value.split(/\r\n|\r|\n/);
+  let start = 0;
+  for (let i = 0; i < line - 1 && i < lines.length; ++i)
+    start += lines[i].length + 1;
+  const end = start + (lines[line - 1] || '').length;
+  box.setSelectionRange(start, end);
+}
+
+function clearMessages() {
+  for (const id of ['schedule-note', 'schedule-error', 'roster-note', 'roster-error'])
+    $(id).textContent = '';
+}
+
+// Reads both boxes as the search will, and says what it found; true when the
+// search can start.
+function checkInput(mark = false) {
+  clearMessages();
+  const schedule = $('schedule').value;
+  const roster = $('roster').value;
+  if (schedule.trim() === '') {
+    $('schedule-note').textContent = 'Make a schedule above, or paste one.';
+    return false;
+  }
+  const answer = page.engine.read(schedule, roster);
+  if (answer.ok)
+    $('roster-note').textContent = answer.text + '.';
+  else if (answer.box === 'roster' && roster.trim() === '')
+    $('roster-note').textContent = 'The schedule reads well; the roster comes next.';
+  else
+    showError(answer.box, answer, mark);
+  return answer.ok;
+}
+
+// A large schedule takes a moment to read: it is read again once typing pauses.
+function checkSoon() {
+  clearTimeout(page.readTimer);
+  if ($('schedule').value.length + $('roster').value.length < 1000000)
+    checkInput();
+  else
+    page.readTimer = setTimeout(checkInput, 300);
+}
+
+function makeSchedule() {
+  const kind = $('movement-kind').value;
+  const size = $('movement-size').value;
+  let answer;
+  if (kind === 'round-robin')
+    answer = page.engine.roundRobin(size);
+  else if (kind === 'two-groups')
+    answer = page.engine.twoGroups(size);
+  else
+    answer = page.engine.expandBase($('schedule').value);
+  if (!answer.ok) {
+    clearMessages();
+    showError('schedule', answer, true);
+    return;
+  }
+  $('schedule').value = answer.text;
+  checkInput();
+}
+
+function movementKindChanged() {
+  $('movement-size-label').hidden = $('movement-kind').value === 'base-round';
+}
+
+function loadFile(input, box) {
+  const file = input.files[0];
+  if (!file)
+    return;
+  const reader = new FileReader();
+  reader.onload = () => {
+    $(box).value = reader.result;
+    $(box).dispatchEvent(new Event('input'));
+  };
+  reader.readAsText(file);
+}
+
+// "Score 5/77 after 0.42 seconds" and "Lower bound 4/60" give the live line.
+function scoreOf(line) {
+  const found = /^Score (\d+\/-?\d+)/.exec(line);
+  return found ? found[1] : '';
+}
+
+function liveLine() {
+  const seconds = ((performance.now() - page.started) / 1000).toFixed(1);
+  const best = page.best ? 'best score ' + scoreOf(page.best.line) : 'no numbering yet';
+  const bound = page.bound ? ', lower bound ' + page.bound : '';
+  $('status').textContent = 'Searching: ' + best + bound + ', ' + seconds + ' s';
+}
+
+function startSearch() {
+  clearTimeout(page.readTimer);
+  if (page.worker !== null || !checkInput(true))
+    return;
+  page.best = null;
+  page.bound = '';
+  page.report = [];
+  $('result-step').hidden = true;
+  page.started = performance.now();
+  page.worker = new Worker(page.workerUrl);
+  page.worker.onmessage = (event) => searchMessage(event.data);
+  page.worker.onerror = (event) => endSearch('Error: ' + event.message);
+  page.worker.postMessage({
+    schedule: $('schedule').value,
+    roster: $('roster').value,
+    seconds: Number($('seconds').value),
+  });
+  $('run').disabled = true;
+  $('stop').disabled = false;
+  page.ticker = setInterval(liveLine, 200);
+  liveLine();
+}
+
+function searchMessage(message) {
+  if (message.line)
+    page.report.push(message.line);
+  page.memory = message.memory;
+  if (message.kind === 'better') {
+    page.best = message;
+    liveLine();
+  } else if (message.kind === 'line') {
+    const bound = /^Lower bound (\d+\/-?\d+)/.exec(message.line);
+    if (bound)
+      page.bound = bound[1];
+    page.lastLine = message.line;
+  } else if (message.kind === 'end') {
+    const answer = message.answer;
+    if (answer.ok) {
+      showResult(answer.text);
+      endSearch(page.lastLine);
+    } else {
+      if (answer.box)
+        showError(answer.box, answer);
+      endSearch('Error: ' + answer.error);
+    }
+  }
+}
+
+// Ends the worker, busy or not: the last numbering it posted stays.
+function stopSearch() {
+  if (page.worker === null)
+    return;
+  const seconds = ((performance.now() - page.started) / 1000).toFixed(1);
+  let line = 'Stopped after ' + seconds + ' s before any numbering was found';
+  if (page.best) {
+    showResult(page.best.numbering);
+    line = 'Stopped after ' + seconds + ' s: best score ' + scoreOf(page.best.line) +
+           (page.bound ? ', lower bound ' + page.bound : '');
+  }
+  endSearch(line);
+}
+
+function endSearch(line) {
+  page.worker.terminate();
+  page.worker = null;
+  page.lastLine = '';
+  clearInterval(page.ticker);
+  $('status').textContent = line + '; done';
+  $('stop').disabled = true;
+  $('run').disabled = false;
+}
+
+function showResult(text) {
+  page.result = text;
+  $('result').textContent = text;
+  $('result-step').hidden = false;
+  explainScore(text);
+}
+
+function explainScore(numbered) {
+  const answer = page.engine.explain($('schedule').value, numbered);
+  const body = $('explain').tBodies[0];
+  body.replaceChildren();
+  if (!answer.ok) {
+    $('explain-note').textContent = 'Error: ' + answer.error;
+    return;
+  }
+  const rows = answer.text.split('\n').filter((row) => row !== '');
+  let sum = 0;
+  let latest = 0;
+  for (const row of rows) {
+    const cells = row.split('\t');
+    const tr = body.insertRow();
+    for (const cell of cells)
+      tr.insertCell().textContent = cell;
+    const round = Number(cells[2]);
+    sum += round * round;
+    latest = Math.max(latest, round);
+  }
+  $('explain-note').textContent = 'Score ' + latest + '/' + sum + ': the latest round in which ' +
+    'two compatriots meet, then the sum over the countries of the square of each one\'s latest ' +
+    'round. Countries of one pair never meet a compatriot and are left out.';
+}
+
+// A field in double quotes when it holds a comma, a quote or a line end.
+function csvField(text) {
+  return /[",\r\n]/.test(text) ? '"' + text.replace(/"/g, '""') + '"' : text;
+}
+
+function resultCsv(text) {
+  const lines = text.split('\n').filter((line) => line !== '');
+  const rows = lines.map((line, i) => {
+    const fields = line.split(',');
+    // Names may not hold commas, so only the country can take the rest.
+    const country = fields.slice(3).join(',');
+    return [String(i + 1), fields[0], fields[1], fields[2], country].map(csvField).join(',');
+  });
+  return ['pair,name1,name2,id,country', ...rows].join('\r\n') + '\r\n';
+}
+
+function download(name, text, type) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([text], { type }));
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+
+async function startPage() {
+  const source = ['engine', 'engine-calls', 'worker-source'].map((id) => $(id).textContent);
+  page.workerUrl = URL.createObjectURL(new Blob(source, { type: 'text/javascript' }));
+  page.module = await createEngine();
+  page.engine = pageEngine(page.module);
+  $('movement-make').onclick = makeSchedule;
+  $('movement-kind').onchange = movementKindChanged;
+  $('schedule').addEventListener('input', checkSoon);
+  $('roster').addEventListener('input', checkSoon);
+  $('schedule-file').onchange = () => loadFile($('schedule-file'), 'schedule');
+  $('roster-file').onchange = () => loadFile($('roster-file'), 'roster');
+  $('run').onclick = startSearch;
+  $('stop').onclick = stopSearch;
+  $('download-text').onclick = () => download('numbering.txt', page.result, 'text/plain');
+  $('download-csv').onclick = () => download('numbering.csv', resultCsv(page.result), 'text/csv');
+  $('print-sheets').onclick = () => window.print();
+  movementKindChanged();
+  checkInput();
+  $('run').disabled = false;
+  document.body.dataset.ready = 'true';
+}
+
+startPage();

@@ -1,0 +1,43 @@
+// The steps of the page, as the command-line programs take them: the movement
+// from a generator, the schedule and the roster read and checked, the score of a
+// numbering explained country by country. Each step fills a page_answer, the text
+// on success or the error with the box and line it belongs to.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "pairseat/roster.h"
+#include "pairseat/schedule.h"
+#include "web/roster_paste.h"
+
+struct page_answer {
+    bool ok = false;
+    std::string text;   // the step's result; a note for the roster check
+    std::string error;  // the reader's own message, without "Error: "
+    std::string box;    // "schedule" or "roster": where the error belongs
+    int line = 0;       // the box's line of the error, 0 when no line is at fault
+};
+
+// A schedule and a roster read as the numbering programs read them.
+struct page_input {
+    schedule sched;
+    std::unique_ptr<roster> pairs = std::make_unique<roster>();
+    pasted_roster pasted;
+};
+
+// The schedules of `fullrota PAIRS`, `tworota SIZE` and `baserota` on the text.
+page_answer round_robin_step(std::string_view pairs_text);
+page_answer two_groups_step(std::string_view size_text);
+page_answer expand_base_step(std::string_view base_text);
+
+// Reads both boxes into in; the answer's text says how many pairs were read and
+// whether a header row was left out.
+page_answer read_input_step(page_input& in, std::string_view schedule_text,
+                            std::string_view roster_text);
+
+// One line per country of two or more pairs, latest round first: the country, its
+// pairs, the latest round in which two of them meet and the two pair numbers
+// that meet then ("-" when they never meet), tab-separated.
+page_answer explain_step(std::string_view schedule_text, std::string_view numbered_text);
