@@ -72,6 +72,11 @@ bool parse_roster_line(std::string_view line, std::string_view (&fields)[4])
     return true;
 }
 
+bool holds_digit(std::string_view text)
+{
+    return text.find_first_of("0123456789") != std::string_view::npos;
+}
+
 [[noreturn]] void bad_format(int position, std::string_view shown)
 {
     error("Pair " + std::to_string(position) + " bad format: " + std::string(shown));
@@ -95,6 +100,8 @@ void read_pairs(input& in, roster& r, int count, int first, int last)
         std::string_view fields[4];
         if (!parse_roster_line(bytes, fields))
             bad_format(i, bytes);
+        if (r.pairs.empty() && !holds_digit(fields[2]))
+            r.header_like_line = bytes.substr(0, bytes.find('\n'));
         enter_pair(r, fields[3], fields[0], fields[1], fields[2], first, last);
     }
 }
@@ -137,6 +144,14 @@ void read_roster(input& in, const std::vector<int>& groupsize, roster& r)
         before += size;
     }
     init_numbering(r, before);
+}
+
+std::string header_warning(const roster& r)
+{
+    if (r.header_like_line.empty())
+        return "";
+    return "the first roster line looks like a column header, but was read as a pair: " +
+           r.header_like_line;
 }
 
 void init_numbering(roster& r, int n)
