@@ -20,7 +20,7 @@ endif
 
 CONFIGURE = cmake -S . -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(WARNINGS)
 
-.PHONY: all build test demo bench sanitize install package lint clean need-gtest need-benchmark \
+.PHONY: all build test demo bench sanitize install package lint clean need-gtest need-benchmark need-mandoc \
         fuzz-build fuzz fuzz-replay fuzz-merge
 
 all: build
@@ -96,8 +96,9 @@ package:
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 	@ls $(PACKAGE_BUILD)/*.deb
 
-# The layout (.clang-format) and the checks of .clang-tidy, over every source.
-lint: need-gtest need-benchmark
+# The layout (.clang-format) and the checks of .clang-tidy, over every source;
+# mandoc's checks over every manual page.
+lint: need-gtest need-benchmark need-mandoc
 	$(CONFIGURE) -B $(LINT_BUILD) -DTESTS_REQUIRED=ON -DBUILD_BENCHMARKS=ON >/dev/null
 	scripts/lint $(LINT_BUILD)
 
@@ -106,6 +107,9 @@ need-gtest:
 
 need-benchmark:
 	@scripts/need-package libbenchmark-dev benchmark/benchmark.h "Google Benchmark"
+
+need-mandoc:
+	@scripts/need-package mandoc /usr/bin/mandoc mandoc
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(LINT_BUILD) $(FUZZ_BUILD)
