@@ -23,7 +23,8 @@ void catch_interrupts()
 {
     // SA_RESETHAND: the handler runs once, and the same signal again finds the default.
     for (int signal_number : {SIGINT, SIGTERM})
-        set_disposition(signal_number, raise_interrupt, static_cast<int>(SA_RESETHAND | SA_RESTART));
+        set_disposition(signal_number, raise_interrupt,
+                        static_cast<int>(SA_RESETHAND | SA_RESTART));
 }
 
 void default_interrupts()

@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr program_help help{"pairopt", R"(Usage: pairopt [SECONDS] < SCHEDULE-AND-ROSTER > NUMBERED-ROSTER
+constexpr program_help help{"pairopt",
+                            R"(Usage: pairopt [SECONDS] < SCHEDULE-AND-ROSTER > NUMBERED-ROSTER
        pairopt --time SECONDS < SCHEDULE-AND-ROSTER > NUMBERED-ROSTER
        pairopt --help | --version
 

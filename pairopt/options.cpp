@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include <charconv>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,16 +22,16 @@ bool is_option(std::string_view word)
 // The value of --time: whole seconds, 1..86400, written in digits alone.
 int strict_seconds(std::string_view text)
 {
-    const bool digits = !text.empty() && text.size() <= 6 &&
-                        text.find_first_not_of("0123456789") == std::string_view::npos;
-    if (!digits)
-        usage_error("pairopt", "--time wants a whole number of seconds, not \"" +
-                                   std::string(text) + "\"");
-    const int seconds = std::stoi(std::string(text));
-    if (seconds < 1 || seconds > most_seconds)
-        usage_error("pairopt", "time limit(" + std::to_string(seconds) +
-                                   ") should be between 1 and " + std::to_string(most_seconds));
-    return seconds;
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
+        usage_error("pairopt",
+                    "--time wants a whole number of seconds, not \"" + std::string(text) + "\"");
+    long long seconds = 0;
+    const bool fits =
+        std::from_chars(text.data(), text.data() + text.size(), seconds).ec == std::errc{};
+    if (!fits || seconds < 1 || seconds > most_seconds)
+        usage_error("pairopt", "time limit(" + std::string(text) + ") should be between 1 and " +
+                                   std::to_string(most_seconds));
+    return static_cast<int>(seconds);
 }
 
 }  // namespace
@@ -55,8 +56,8 @@ pairopt_options parse_options(std::span<char* const> args)
                 usage_error("pairopt", "--time wants a number of seconds");
             if (timed)
                 usage_error("pairopt", "the time limit is given twice");
-            o.seconds = strict_seconds(word == "--time" ? std::string_view(args[++i])
-                                                        : word.substr(7));
+            o.seconds =
+                strict_seconds(word == "--time" ? std::string_view(args[++i]) : word.substr(7));
             timed = true;
         } else {
             usage_error("pairopt", "unknown option " + std::string(word));

@@ -3,10 +3,11 @@
 // lines after it up to the next command are what it shows on the terminal,
 // standard output and standard error together. Seconds in the reports of pairopt
 // vary and are compared as "T.TT seconds"; a manual page cannot end a line with a
-// blank, so there the blanks at the ends of lines are not compared. A transcript marked illustrative, for
-// the random tries of pairseat, is run but its output is not compared. The
-// transcripts of one document run in turn in one folder, so that a file one of
-// them writes is there for the next; the bundled examples/ are there too.
+// blank, so there the blanks at the ends of lines are not compared. A transcript
+// marked illustrative, for the random tries of pairseat, is run but its output is
+// not compared. The transcripts of one document run in turn in one folder, so that
+// a file one of them writes is there for the next; the bundled examples/ are there
+// too.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

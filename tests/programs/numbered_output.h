@@ -28,8 +28,7 @@ inline std::string written_score(field& f, const std::string& written)
 {
     std::map<std::string, pair*> by_line;
     for (pair& p : f.pairs.pairs)
-        by_line[p.name1 + "," + p.name2 + "," + std::to_string(p.id) + "," + p.country->name] =
-            &p;
+        by_line[p.name1 + "," + p.name2 + "," + std::to_string(p.id) + "," + p.country->name] = &p;
     std::vector<pair*> numbering(1, nullptr);
     std::istringstream lines(written);
     for (std::string line; std::getline(lines, line);) {
@@ -37,10 +36,11 @@ inline std::string written_score(field& f, const std::string& written)
         EXPECT_NE(found, by_line.end()) << "not a roster line: " << line;
         if (found == by_line.end())
             return "";
-        numbering.push_back(found->second);
-        by_line.erase(found);
+        pair* const p = found->second;
+        by_line.erase(found);  // a pair written twice is then no roster line
+        numbering.push_back(p);
         const int number = static_cast<int>(numbering.size()) - 1;
-        EXPECT_TRUE(found->second->first <= number && number <= found->second->last)
+        EXPECT_TRUE(p->first <= number && number <= p->last)
             << line << " on pair number " << number << ", outside its group";
     }
     EXPECT_TRUE(by_line.empty()) << by_line.size() << " pairs not written";

@@ -18,9 +18,9 @@ namespace {
 
 struct typed_run {
     std::string program;
-    std::string typed;         // the lines typed before Ctrl-D
-    std::string shown;         // what the terminal shows: a regular expression
-    std::string written;       // standard output
+    std::string typed;    // the lines typed before Ctrl-D
+    std::string shown;    // what the terminal shows: a regular expression
+    std::string written;  // standard output
 };
 
 }  // namespace
@@ -84,8 +84,8 @@ TEST(Terminal, TheStatusLineIsRedrawnInPlaceAndErasedBeforeEveryReportLine)
     const std::regex drawing("\r(try [0-9]+ of [0-9]+ \\([0-9]+%\\), [0-9]+s, best "
                              "[0-9]+/[0-9]+)?\033\\[K");
     const std::string reports = std::regex_replace(shown, drawing, "");
-    const auto drawings = std::distance(
-        std::sregex_iterator(shown.begin(), shown.end(), drawing), std::sregex_iterator());
+    const auto drawings = std::distance(std::sregex_iterator(shown.begin(), shown.end(), drawing),
+                                        std::sregex_iterator());
     EXPECT_GE(drawings, 4) << shown;
     EXPECT_EQ(reports.find_first_of("\r\033"), std::string::npos) << shown;
     // Without them the report lines read as in a file, the last one the final line.
