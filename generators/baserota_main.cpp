@@ -18,6 +18,10 @@ A + B pairs. Round 1 is the base round; in every later round the pair numbers
 1 to A advance by one (A is followed by 1) while A + 1 to A + B keep their
 places. Other arguments are ignored.
 
+Options (as the first argument):
+  --help     this text
+  --version  the name and version of the suite
+
 Example: echo 5 3 2 5 1  1 6 2 5 3 4 | baserota
 
 More in the manual: man baserota

@@ -16,6 +16,10 @@ other pair once. The schedule is the header (rounds, tables per round, the
 number of groups, the group size, one per line), then one line per round with
 the two pair numbers of every table.
 
+Options (as the first argument):
+  --help     this text
+  --version  the name and version of the suite
+
 Example: { fullrota 14; cat examples/roster14.txt; } | pairseat > numbered.txt
 
 More in the manual: man fullrota

@@ -15,6 +15,10 @@ N from 4 to 100: pair numbers 1 to N stay at their tables, N + 1 to 2N move one
 table up after every round, and every stationary pair meets every moving pair
 once. For an even N one round makes the moving group skip a table.
 
+Options (as the first argument):
+  --help     this text
+  --version  the name and version of the suite
+
 Example: { tworota 12; cat examples/roster24-two-groups.txt; } | pairseat > numbered.txt
 
 More in the manual: man tworota

@@ -31,6 +31,10 @@ the best one on standard error. The search is random, seeded by the clock; at a
 terminal a status line shows how far it has come. Ctrl-C ends the search early
 and still writes the best numbering found. Other arguments are ignored.
 
+Options (as the first argument):
+  --help     this text
+  --version  the name and version of the suite
+
 Example: { fullrota 14; cat examples/roster14.txt; } | pairseat > numbered.txt
 
 More in the manual: man pairseat
