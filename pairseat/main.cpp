@@ -40,12 +40,17 @@ Example: { fullrota 14; cat examples/roster14.txt; } | pairseat > numbered.txt
 More in the manual: man pairseat
 )"};
 
-// Makes the tries. A signal ends the search only once a complete numbering is
-// kept, which the first try always makes, and no longer once the search is over.
-void search_tries(search& state, numbering_state& tries, report_stream& reports)
+// Makes the tries, with a status line when standard error is a terminal. A signal
+// ends the search only once a complete numbering is kept, which the first try
+// always makes, and no longer once the search is over.
+void search_tries(search& state, numbering_state& tries, report_stream& reports,
+                  progress_line& status)
 {
-    user_clock clock;
+    open_progress(status, STDERR_FILENO);
+    state.progress = &status;
+    reports.progress = &status;
     state.interrupted = &interrupt_signal;
+    user_clock clock;
     if (search_once(state, tries, clock, reports)) {
         catch_interrupts();
         run_search(state, tries, clock, reports);
@@ -83,10 +88,7 @@ int main(int argc, char** argv)
         start_numbering(tries, s, r, seed);
         search state;
         start_search(state, r.totalpairs);
-        open_progress(status, STDERR_FILENO);
-        state.progress = &status;
-        reports.progress = &status;
-        search_tries(state, tries, reports);
+        search_tries(state, tries, reports, status);
         report_final(state, reports);
 
         output_numbering(r, out);
