@@ -25,7 +25,7 @@ endif
 CONFIGURE = cmake -S . -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(WARNINGS)
 BENCH_CONFIGURE = $(CONFIGURE) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=ON
 
-.PHONY: all build test demo bench race sanitize install package lint clean need-gtest need-benchmark \
+.PHONY: all build test demo bench race sanitize install package lint clean need-gtest need-benchmark need-mandoc \
         fuzz-build fuzz fuzz-replay fuzz-merge web web-test
 
 all: build
@@ -113,8 +113,9 @@ package:
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 	@ls $(PACKAGE_BUILD)/*.deb
 
-# The layout (.clang-format) and the checks of .clang-tidy, over every source.
-lint: need-gtest need-benchmark
+# The layout (.clang-format) and the checks of .clang-tidy, over every source;
+# mandoc's checks over every manual page.
+lint: need-gtest need-benchmark need-mandoc
 	$(CONFIGURE) -B $(LINT_BUILD) -DTESTS_REQUIRED=ON -DBUILD_BENCHMARKS=ON >/dev/null
 	scripts/lint $(LINT_BUILD)
 
@@ -123,6 +124,9 @@ need-gtest:
 
 need-benchmark:
 	@scripts/need-package libbenchmark-dev benchmark/benchmark.h "Google Benchmark"
+
+need-mandoc:
+	@scripts/need-package mandoc /usr/bin/mandoc mandoc
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(LINT_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

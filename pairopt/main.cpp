@@ -1,4 +1,4 @@
-// pairopt [SECONDS]: reads a meeting schedule followed by the pair roster, like
+// pairopt [SECONDS | --time SECONDS]: reads a meeting schedule followed by the pair roster, like
 // pairseat, and writes the roster back in the order of the best pair numbering,
 // proven best, or the best found with a proven lower bound when the time limit
 // (default 60 seconds) comes first. Reports go to standard error.
@@ -7,10 +7,41 @@
 #include <csignal>
 #include <cstdio>
 
+#include "cli.h"
 #include "optimal_numbering.h"
+#include "options.h"
 #include "roster.h"
 #include "schedule.h"
 #include "subr.h"
+
+namespace {
+
+constexpr program_help help{"pairopt",
+                            R"(Usage: pairopt [SECONDS] < SCHEDULE-AND-ROSTER > NUMBERED-ROSTER
+       pairopt --time SECONDS < SCHEDULE-AND-ROSTER > NUMBERED-ROSTER
+       pairopt --help | --version
+
+Reads what pairseat reads, a meeting schedule followed by the roster of the
+entered pairs, and writes what pairseat writes, the roster in pair-number
+order, line k for the pair of pair number k. Instead of random tries it finds
+the numbering of the lowest score (the latest round in which compatriots meet,
+then the sum of the squares of each country's latest round) and proves that
+none scores lower. Standard error gets a lower bound at the start, every better
+score and the verdict at the end.
+
+Options:
+  SECONDS, --time SECONDS  the time limit, 1 to 86400 (default 60); when it
+                           comes first the best numbering found is written,
+                           with how far from the best it can be
+  --help                   this text
+  --version                the version
+
+Example: { tworota 12; cat examples/roster24-two-groups.txt; } | pairopt 600
+
+More in the manual: man pairopt
+)"};
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -19,15 +50,20 @@ int main(int argc, char** argv)
     // A reader of the reports that goes away must not end the search.
     std::signal(SIGPIPE, SIG_IGN);
     try {
-        bound_check(argc, "argument count", 1, 2);
-        const int seconds =
-            argc == 2 ? bound_check(decimal_value(argv[1]), "time limit", 1, 86400) : 60;
-        search_clock clock = real_clock(seconds);
+        const pairopt_options options = parse_options({argv + 1, argv + argc});
+        if (options.help || options.version) {
+            (options.help ? write_help : write_version)(help, out);
+            return 0;
+        }
+        hint_at_terminal(STDIN_FILENO, help.name, "a meeting schedule and then the roster");
+        search_clock clock = real_clock(options.seconds);
         input in = input_from_fd(STDIN_FILENO);
         static schedule s;
         read_schedule(in, s);
         static roster r;
         read_roster(in, s.info.groupsize, r);
+        if (const std::string warning = header_warning(r); !warning.empty())
+            write_warning(warning);
 
         search_report report;
         report.file = stderr;

@@ -1,28 +1,79 @@
 // pairseat: reads a meeting schedule followed by the pair roster and writes the
 // roster back in the order of the best pair numbering found, line k for pair
-// number k. Reports go to standard error. Arguments are ignored.
+// number k. Reports go to standard error. Arguments other than --help and
+// --version are ignored.
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdint>
 #include <ctime>
 
+#include "cli.h"
+#include "interrupt.h"
 #include "numbering.h"
+#include "progress.h"
 #include "roster.h"
 #include "schedule.h"
 #include "search.h"
 #include "subr.h"
 
-int main()
+namespace {
+
+constexpr program_help help{"pairseat", R"(Usage: pairseat < SCHEDULE-AND-ROSTER > NUMBERED-ROSTER
+       pairseat --help | --version
+
+Reads a meeting schedule followed by the roster of the entered pairs, one line
+name1,name2,id,country per pair, the pairs of group 1 first, then group 2, and
+decides which pair receives which pair number, so that pairs of one country
+meet as early as possible, or never. Writes the roster back on standard output,
+line k for the pair of pair number k, and reports every better numbering and
+the best one on standard error. The search is random, seeded by the clock; at a
+terminal a status line shows how far it has come. Ctrl-C ends the search early
+and still writes the best numbering found. Other arguments are ignored.
+
+Options (as the first argument):
+  --help     this text
+  --version  the name and version of the suite
+
+Example: { fullrota 14; cat examples/roster14.txt; } | pairseat > numbered.txt
+
+More in the manual: man pairseat
+)"};
+
+// Makes the tries, with a status line when standard error is a terminal. A signal
+// ends the search only once a complete numbering is kept, which the first try
+// always makes, and no longer once the search is over.
+void search_tries(search& state, numbering_state& tries, report_stream& reports,
+                  progress_line& status)
+{
+    open_progress(status, STDERR_FILENO);
+    state.progress = &status;
+    reports.progress = &status;
+    state.interrupted = &interrupt_signal;
+    user_clock clock;
+    if (search_once(state, tries, clock, reports)) {
+        catch_interrupts();
+        run_search(state, tries, clock, reports);
+        default_interrupts();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
 {
     static output out;
     open_output(out, STDOUT_FILENO);
     // A reader of the reports that goes away must not end the search; a closed
     // standard output then shows as a write error.
     std::signal(SIGPIPE, SIG_IGN);
+    static progress_line status;
     report_stream reports;
     open_report(reports, STDERR_FILENO);
     try {
+        if (answer_help_or_version(argc, argv, help, out))
+            return 0;
+        hint_at_terminal(STDIN_FILENO, help.name, "a meeting schedule and then the roster");
         // Runs started within the same second on the same input make the same tries.
         const auto seed = static_cast<std::uint64_t>(std::time(nullptr));
         input in = input_from_fd(STDIN_FILENO);
@@ -30,18 +81,20 @@ int main()
         read_schedule(in, s);
         static roster r;
         read_roster(in, s.info.groupsize, r);
+        if (const std::string warning = header_warning(r); !warning.empty())
+            write_warning(warning);
 
         numbering_state tries;
         start_numbering(tries, s, r, seed);
-        user_clock clock;
         search state;
         start_search(state, r.totalpairs);
-        run_search(state, tries, clock, reports);
+        search_tries(state, tries, reports, status);
         report_final(state, reports);
 
         output_numbering(r, out);
         flush_output(out);
     } catch (...) {
+        erase_progress(status);
         return report_failure();
     }
     return 0;

@@ -13,6 +13,8 @@ void open_kept_report(report_stream& r) { open_report(r, -1); }
 
 void write_report(report_stream& r, std::string_view line)
 {
+    if (r.progress != nullptr)
+        erase_progress(*r.progress);
     if (r.fd < 0) {
         r.kept += line;
         return;

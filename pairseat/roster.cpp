@@ -68,6 +68,11 @@ bool parse_roster_line(std::string_view line, roster_fields& fields)
     return true;
 }
 
+bool holds_digit(std::string_view text)
+{
+    return text.find_first_of("0123456789") != std::string_view::npos;
+}
+
 [[noreturn]] void bad_format(int position, std::string_view shown)
 {
     error("Pair " + std::to_string(position) + " bad format: " + std::string(shown));
@@ -98,6 +103,9 @@ void read_pairs(input& in, roster& r, int count, int first, int last)
     for (int i = 1; i <= count; ++i) {
         if (!read_roster_fields(in, line, i, fields))
             bad_format(i, "");
+        if (r.pairs.empty() && !holds_digit(fields.id))
+            r.header_like_line = line.bytes.substr(0, line.bytes.find('
+'));
         enter_pair(r, fields.country, fields.name1, fields.name2, fields.id, first, last);
     }
 }
@@ -140,6 +148,14 @@ void read_roster(input& in, const std::vector<int>& groupsize, roster& r)
         before += size;
     }
     init_numbering(r, before);
+}
+
+std::string header_warning(const roster& r)
+{
+    if (r.header_like_line.empty())
+        return "";
+    return "the first roster line looks like a column header, but was read as a pair: " +
+           r.header_like_line;
 }
 
 void init_numbering(roster& r, int n)

@@ -56,6 +56,9 @@ struct roster {
     // is a free number.
     std::vector<pair*> currentnumbering;
     std::vector<pair*> bestnumbering;
+    // The first roster line, without its line end, when its id field holds no
+    // digit, as a column header saved by a spreadsheet has; empty otherwise.
+    std::string header_like_line;
 
     roster() = default;
     roster(const roster&) = delete;
@@ -95,6 +98,11 @@ void enter_pair(roster& r, std::string_view country_text, std::string_view name1
 // Reads the lines of every group in group order, each group's pairs with its
 // range of pair numbers, then makes the numberings for all the pair numbers.
 void read_roster(input& in, const std::vector<int>& groupsize, roster& r);
+
+// The warning for a first roster line that looks like a column header, which is
+// read as a pair like any other line (and the last real pair is then never
+// read); empty when the first line looks like a pair.
+std::string header_warning(const roster& r);
 
 // Makes both numberings with n + 1 empty entries and sets totalpairs to n.
 void init_numbering(roster& r, int n);

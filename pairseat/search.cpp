@@ -73,16 +73,41 @@ bool record_try(search& s, score made, user_clock& clock, report_stream& reports
     return true;
 }
 
+bool search_once(search& s, numbering_state& t, user_clock& clock, report_stream& reports)
+{
+    // No numbering beats round 0 and sum 0: the remaining tries would all be
+    // abandoned at once.
+    if (s.found && s.best.round == 0 && s.best.sum == 0)
+        return false;
+    if (s.interrupted != nullptr && *s.interrupted != 0)
+        return false;
+    if (!next_try(s))
+        return false;
+    if (record_try(s, numbering_try(t, search_limit(s)), clock, reports))
+        save_numbering(*t.pairs);
+    // The status line's clock is read every so many tries only: a try of a small
+    // field takes well under a microsecond.
+    constexpr std::int64_t tries_between_looks = 64;
+    if (s.progress != nullptr && s.try_number % tries_between_looks == 0)
+        show_progress(*s.progress, status_of(s));
+    return true;
+}
+
 void run_search(search& s, numbering_state& t, user_clock& clock, report_stream& reports)
 {
-    while (next_try(s)) {
-        if (record_try(s, numbering_try(t, search_limit(s)), clock, reports))
-            save_numbering(*t.pairs);
-        // No numbering beats round 0 and sum 0: the remaining tries would all be
-        // abandoned at once.
-        if (s.found && s.best.round == 0 && s.best.sum == 0)
-            break;
+    while (search_once(s, t, clock, reports)) {
     }
+}
+
+search_status status_of(const search& s)
+{
+    search_status status;
+    status.tries = s.try_number;
+    status.budget = s.budget;
+    status.found = s.found;
+    status.best_round = s.best.round;
+    status.best_sum = s.best.sum;
+    return status;
 }
 
 void report_final(const search& s, report_stream& reports)

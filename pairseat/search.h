@@ -3,9 +3,11 @@
 // improvements keep coming late, up to a horizon of time.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 
 #include "numbering.h"
+#include "progress.h"
 #include "report.h"
 #include "usertime.h"
 
@@ -18,6 +20,10 @@ struct search {
     bool found = false;           // whether a try has finished and been kept
     score best{no_score, no_score};
     std::int64_t best_try = 0;  // the try that made the best numbering; 0 before
+    // Raised by a signal: the search ends after the try under way, as if the
+    // budget were spent there. None: the search is never interrupted.
+    const volatile std::sig_atomic_t* interrupted = nullptr;
+    progress_line* progress = nullptr;  // the status line at a terminal, or none
 };
 
 // Ten times the square of the number of pairs.
@@ -38,8 +44,16 @@ score search_limit(const search& s);
 // caller then saves the numbering.
 bool record_try(search& s, score made, user_clock& clock, report_stream& reports);
 
+// Makes the next try and saves its numbering into bestnumbering when it improves.
+// False, with no try made, once the search is over: the budget spent, a score that
+// nothing beats, or the search interrupted.
+bool search_once(search& s, numbering_state& t, user_clock& clock, report_stream& reports);
+
 // Makes the tries and saves the best numbering into bestnumbering.
 void run_search(search& s, numbering_state& t, user_clock& clock, report_stream& reports);
+
+// What the status line shows of the search.
+search_status status_of(const search& s);
 
 // "Found best possibility at try ..."
 void report_final(const search& s, report_stream& reports);

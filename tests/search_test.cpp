@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <limits>
 #include <map>
 #include <random>
@@ -148,6 +149,51 @@ TEST(Search, GoesOnWhenTheReportsCannotBeWritten)
     close(full);
     EXPECT_GE(d.s.best_try, 1);
     expect_complete_numbering(*f, f->pairs.bestnumbering);
+}
+
+TEST(Search, EndsAtTheRaisedFlagAfterTheTryUnderWayWithTheBestNumberingKept)
+{
+    auto f = read_field(round_robin_text(12) + roster_lines({0, 0, 0, 1, 1, 1, 2, 2, 3, 3, 4, 5}));
+    numbering_state t;
+    start_numbering(t, f->sched, f->pairs, 4);
+    driver d(f->pairs.totalpairs);
+    std::sig_atomic_t flag = 0;
+    d.s.interrupted = &flag;
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(search_once(d.s, t, d.clock, d.reports));
+    flag = SIGINT;
+    EXPECT_FALSE(search_once(d.s, t, d.clock, d.reports));
+    run_search(d.s, t, d.clock, d.reports);
+    EXPECT_EQ(d.s.try_number, 5);
+    EXPECT_EQ(d.s.budget, 1440);
+    report_final(d.s, d.reports);
+    EXPECT_TRUE(d.reports.kept.ends_with(
+        "Found best possibility at try " + std::to_string(d.s.best_try) + "(1440), score " +
+        std::to_string(d.s.best.round) + "/" + std::to_string(d.s.best.sum) + "\n"));
+    const score written = recomputed_score(*f, f->pairs.bestnumbering);
+    EXPECT_EQ(written.round, d.s.best.round);
+    EXPECT_EQ(written.sum, d.s.best.sum);
+}
+
+TEST(Search, ShowsItsStatusWhenDueAndErasesItBeforeAReportLine)
+{
+    auto f = read_field(round_robin_text(12) + roster_lines({0, 0, 0, 1, 1, 1, 2, 2, 3, 3, 4, 5}));
+    numbering_state t;
+    start_numbering(t, f->sched, f->pairs, 4);
+    driver d(f->pairs.totalpairs);
+    progress_line status;
+    open_kept_progress(status);
+    d.s.progress = &status;
+    d.reports.progress = &status;
+    status.fake_now = 1;
+    while (d.s.try_number < 64)
+        ASSERT_TRUE(search_once(d.s, t, d.clock, d.reports));
+    // Drawn at the 64th try, with the best score so far.
+    EXPECT_EQ(status.kept, "\rtry 64 of 1440 (4%), 1s, best " + std::to_string(d.s.best.round) +
+                               "/" + std::to_string(d.s.best.sum) + "\033[K");
+    report_final(d.s, d.reports);
+    EXPECT_TRUE(status.kept.ends_with("\033[K\r\033[K"));
+    EXPECT_FALSE(status.shown);
 }
 
 TEST(Search, WritesEveryPairOnceWithTheScoreOfTheFinalLine)

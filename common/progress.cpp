@@ -1,0 +1,125 @@
+#include "progress.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+// The escape sequence that clears from the cursor to the end of the line.
+constexpr std::string_view clear_to_end = "\033[K";
+
+double now_seconds(const progress_line& p)
+{
+    if (p.fake)
+        return p.fake_now;
+    using seconds = std::chrono::duration<double>;
+    return seconds(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// A status line is drawn over, never let wrap: a wrapped line could not be erased.
+std::size_t terminal_width(int fd)
+{
+    winsize size{};
+    if (fd < 0 || ::ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
+        return 80;
+    return size.ws_col;
+}
+
+void draw(progress_line& p, std::string_view bytes)
+{
+    if (p.fd < 0) {
+        p.kept += bytes;
+        return;
+    }
+    while (!bytes.empty()) {
+        const ssize_t wrote = ::write(p.fd, bytes.data(), bytes.size());
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return;  // a status line is never worth failing the run for
+        bytes.remove_prefix(static_cast<std::size_t>(wrote));
+    }
+}
+
+// "45s", "12m05s", "3h07m"
+std::string duration_text(double seconds)
+{
+    const auto whole = static_cast<std::int64_t>(seconds);
+    auto two = [](std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    if (whole < 60)
+        return std::to_string(whole) + "s";
+    if (whole < 3600)
+        return std::to_string(whole / 60) + "m" + two(whole % 60) + "s";
+    return std::to_string(whole / 3600) + "h" + two(whole / 60 % 60) + "m";
+}
+
+std::string score_text(std::int64_t round, std::int64_t sum)
+{
+    return std::to_string(round) + "/" + std::to_string(sum);
+}
+
+}  // namespace
+
+void open_progress(progress_line& p, int fd)
+{
+    p = progress_line{};
+    p.on = ::isatty(fd) == 1;
+    p.fd = fd;
+    p.start = now_seconds(p);
+    p.due = p.start + p.interval;
+}
+
+void open_kept_progress(progress_line& p)
+{
+    p = progress_line{};
+    p.on = true;
+    p.fake = true;
+    p.due = p.interval;
+}
+
+void show_progress(progress_line& p, const search_status& s)
+{
+    if (!p.on)
+        return;
+    const double now = now_seconds(p);
+    if (now < p.due)
+        return;
+    p.due = now + p.interval;
+    std::string text = status_text(s, now - p.start);
+    if (p.fd >= 0)
+        text.resize(std::min(text.size(), terminal_width(p.fd) - 1));
+    p.scratch = "\r";
+    p.scratch += text;
+    p.scratch += clear_to_end;
+    draw(p, p.scratch);
+    p.shown = true;
+}
+
+void erase_progress(progress_line& p)
+{
+    if (!p.shown)
+        return;
+    draw(p, "\r\033[K");
+    p.shown = false;
+}
+
+std::string status_text(const search_status& s, double seconds)
+{
+    std::string text = "try " + std::to_string(s.tries);
+    if (s.budget > 0)
+        text += " of " + std::to_string(s.budget) + " (" +
+                std::to_string(s.tries * 100 / s.budget) + "%)";
+    text += ", " + duration_text(seconds);
+    if (s.limit > 0)
+        text += " of " + duration_text(s.limit);
+    if (s.found)
+        text += ", best " + score_text(s.best_round, s.best_sum);
+    if (s.bounded)
+        text += ", bound " + score_text(s.bound_round, s.bound_sum);
+    if (!s.phase.empty())
+        text += ", " + std::string(s.phase);
+    return text;
+}

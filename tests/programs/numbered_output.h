@@ -1,0 +1,61 @@
+// Checks of what pairseat wrote for a field: every pair of the roster once, on a
+// number of its own group, and the score of that numbering worked out again from
+// the schedule alone.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "numbering_fields.h"
+
+inline std::string source_file(const std::string& path)
+{
+    std::ifstream file(std::string(SOURCE_DIR) + "/" + path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// The score "R/S" of the numbering that `written` shows, line k for pair number k,
+// after checking that it is a complete numbering of the field's roster.
+inline std::string written_score(field& f, const std::string& written)
+{
+    std::map<std::string, pair*> by_line;
+    for (pair& p : f.pairs.pairs)
+        by_line[p.name1 + "," + p.name2 + "," + std::to_string(p.id) + "," + p.country->name] = &p;
+    std::vector<pair*> numbering(1, nullptr);
+    std::istringstream lines(written);
+    for (std::string line; std::getline(lines, line);) {
+        const auto found = by_line.find(line);
+        EXPECT_NE(found, by_line.end()) << "not a roster line: " << line;
+        if (found == by_line.end())
+            return "";
+        pair* const p = found->second;
+        by_line.erase(found);  // a pair written twice is then no roster line
+        numbering.push_back(p);
+        const int number = static_cast<int>(numbering.size()) - 1;
+        EXPECT_TRUE(p->first <= number && number <= p->last)
+            << line << " on pair number " << number << ", outside its group";
+    }
+    EXPECT_TRUE(by_line.empty()) << by_line.size() << " pairs not written";
+    if (!by_line.empty())
+        return "";
+    const score s = recomputed_score(f.sched, f.pairs, numbering);
+    return std::to_string(s.round) + "/" + std::to_string(s.sum);
+}
+
+// The score that the final report line of pairseat names, or "" when there is none
+// or it is not the last line.
+inline std::string final_score(const std::string& reports)
+{
+    static const std::regex last("(?:^|\n)Found best possibility at try [0-9]+\\([0-9]+\\), "
+                                 "score ([0-9]+/[0-9]+)\n$");
+    std::smatch m;
+    return std::regex_search(reports, m, last) ? m[1].str() : "";
+}

@@ -1,0 +1,105 @@
+// What a person sees at a terminal: the hint of a program that waits for its
+// standard input, and pairseat's status line, drawn over and erased so that the
+// report lines read as they do in a file.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <regex>
+#include <thread>
+
+#include "numbered_output.h"
+#include "run_program.h"
+
+namespace {
+
+struct typed_run {
+    std::string program;
+    std::string typed;    // the lines typed before Ctrl-D
+    std::string shown;    // what the terminal shows: a regular expression
+    std::string written;  // standard output
+};
+
+}  // namespace
+
+TEST(Terminal, AProgramReadingTheTerminalSaysWhatItWantsThenReadsUntilCtrlD)
+{
+    const std::string one_pair = "0 0 1 1\nAnn,Bo,7,NOR\n";
+    const typed_run runs[] = {
+        {"pairseat", one_pair,
+         "pairseat: reading a meeting schedule and then the roster from the terminal; end it "
+         "with Ctrl-D\nAt try 1\\(10\\) round 0/0 beats 1000000/1000000\nFound best "
+         "possibility at try 1\\(10\\), score 0/0\n",
+         "Ann,Bo,7,NOR\n"},
+        {"pairopt", one_pair,
+         "pairopt: reading a meeting schedule and then the roster from the terminal; end it "
+         "with Ctrl-D\nLower bound 0/0\n[\\s\\S]*Optimal score 0/0[^\n]*\n",
+         "Ann,Bo,7,NOR\n"},
+        {"baserota", "3 3 2 3 3\n1 4 2 5 3 6\n",
+         "baserota: reading the header of a two-group schedule and one base round from the "
+         "terminal; end it with Ctrl-D\n",
+         "3\n3\n1\n6\n1 4 2 5 3 6 \n2 4 3 5 1 6 \n3 4 1 5 2 6 \n"},
+    };
+    for (const typed_run& r : runs) {
+        SCOPED_TRACE(r.program);
+        run_setup setup;
+        setup.args = {r.program};
+        setup.input_terminal = true;
+        setup.error_terminal = true;
+        program_run run = start_program(setup);
+        // The hint comes before anything is read.
+        const std::string hint = read_until(run.terminal, "\n", 10);
+        EXPECT_TRUE(hint.ends_with("end it with Ctrl-D\n")) << hint;
+        ASSERT_EQ(write(run.terminal, r.typed.data(), r.typed.size()),
+                  static_cast<ssize_t>(r.typed.size()));
+        ASSERT_EQ(write(run.terminal, "\x04", 1), 1);
+        const std::string shown = hint + read_all(run.terminal, 20);
+        const int status = wait_for(run, 10);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_TRUE(std::regex_match(shown, std::regex(r.shown))) << shown;
+        EXPECT_EQ(output_file(run), r.written);
+        finish(run);
+    }
+}
+
+TEST(Terminal, TheStatusLineIsRedrawnInPlaceAndErasedBeforeEveryReportLine)
+{
+    // Standard input is a file, so there is no hint; standard error is the terminal.
+    run_setup setup;
+    setup.args = {"pairseat"};
+    setup.input = source_file("bench/field200.txt");
+    setup.error_terminal = true;
+    program_run run = start_program(setup);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_EQ(kill(run.pid, SIGINT), 0);
+    const std::string shown = read_all(run.terminal, 30);
+    const int status = wait_for(run, 10);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+
+    // Every drawing starts at the first column and clears what an older, longer one
+    // left; an erasure is the same without text.
+    const std::regex drawing("\r(try [0-9]+ of [0-9]+ \\([0-9]+%\\), [0-9]+s, best "
+                             "[0-9]+/[0-9]+)?\033\\[K");
+    const std::string reports = std::regex_replace(shown, drawing, "");
+    const auto drawings = std::distance(std::sregex_iterator(shown.begin(), shown.end(), drawing),
+                                        std::sregex_iterator());
+    EXPECT_GE(drawings, 4) << shown;
+    EXPECT_EQ(reports.find_first_of("\r\033"), std::string::npos) << shown;
+    // Without them the report lines read as in a file, the last one the final line.
+    const std::regex report_lines("(At try [0-9]+\\([0-9]+\\) round [0-9]+/[0-9]+ beats "
+                                  "[0-9]+/[0-9]+\n(Extending search to [0-9]+ tries\n)?)+"
+                                  "Found best possibility at try [0-9]+\\([0-9]+\\), score "
+                                  "[0-9]+/[0-9]+\n");
+    EXPECT_TRUE(std::regex_match(reports, report_lines)) << reports;
+    // A report line never starts behind a status line: text that follows a drawing
+    // is a drawing or an erasure, and nothing is left standing at the end.
+    const std::regex behind("\r[^\r\n\033]+\033\\[K[^\r]");
+    EXPECT_FALSE(std::regex_search(shown, behind)) << shown;
+    EXPECT_TRUE(shown.ends_with("\n")) << shown;
+    auto f = read_field(setup.input);
+    EXPECT_EQ(written_score(*f, output_file(run)), final_score(reports));
+    finish(run);
+}
