@@ -104,8 +104,7 @@ void read_pairs(input& in, roster& r, int count, int first, int last)
         if (!read_roster_fields(in, line, i, fields))
             bad_format(i, "");
         if (r.pairs.empty() && !holds_digit(fields.id))
-            r.header_like_line = line.bytes.substr(0, line.bytes.find('
-'));
+            r.header_like_line = line.bytes.substr(0, line.bytes.find('\n'));
         enter_pair(r, fields.country, fields.name1, fields.name2, fields.id, first, last);
     }
 }
