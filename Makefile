@@ -3,6 +3,7 @@ BUILD       ?= build
 ASAN_BUILD  ?= build-asan
 BENCH_BUILD ?= build-bench
 PACKAGE_BUILD ?= build-package
+INSTALL_BUILD ?= build-release
 LINT_BUILD  ?= build-lint
 WEB_BUILD   ?= build-web
 PREFIX      ?= /usr/local
@@ -25,8 +26,8 @@ endif
 CONFIGURE = cmake -S . -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(WARNINGS)
 BENCH_CONFIGURE = $(CONFIGURE) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=ON
 
-.PHONY: all build test demo bench race sanitize install package lint clean need-gtest need-benchmark need-mandoc \
-        fuzz-build fuzz fuzz-replay fuzz-merge web web-test
+.PHONY: all build test demo bench race sanitize install uninstall package check-package lint clean \
+        need-gtest need-benchmark need-mandoc fuzz-build fuzz fuzz-replay fuzz-merge web web-test
 
 all: build
 
@@ -102,16 +103,33 @@ fuzz-merge: fuzz-build
 	  $(FUZZ_BUILD)/fuzz/$$t -merge=1 fuzz/corpus/$$t $(FUZZ_BUILD)/corpus/$$t || exit 1; \
 	done
 
-# Installs the programs below $(PREFIX); DESTDIR stages them elsewhere.
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+# Installs an optimised, stripped build of the programs, their manual pages and
+# documentation below $(PREFIX); DESTDIR stages them elsewhere.
+install:
+	$(CONFIGURE) -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	cmake --build $(INSTALL_BUILD) -j $(JOBS)
+	DESTDIR=$(DESTDIR) cmake --install $(INSTALL_BUILD) --prefix $(PREFIX) --strip
 
-# A Debian package of the programs and their manual pages, in $(PACKAGE_BUILD)/.
+# Removes the files that the last `make install` listed in its manifest; give it
+# the same PREFIX and DESTDIR.
+uninstall:
+	cmake -DMANIFEST=$(INSTALL_BUILD)/install_manifest.txt -DPREFIX=$(PREFIX) -DDESTDIR=$(DESTDIR) \
+	      -P cmake/uninstall.cmake
+
+# A Debian package of everything `make install` installs, in $(PACKAGE_BUILD)/.
 package:
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(WARNINGS)
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 	@ls $(PACKAGE_BUILD)/*.deb
+
+# The package as a distribution judges it: lintian, hardening-check on every
+# installed program, and a staged install that uninstalls without a trace.
+check-package:
+	@scripts/need-package lintian /usr/bin/lintian lintian
+	@scripts/need-package devscripts /usr/bin/hardening-check hardening-check
+	@scripts/need-package dpkg-dev /usr/bin/dpkg-shlibdeps dpkg-shlibdeps
+	scripts/check-package
 
 # The layout (.clang-format) and the checks of .clang-tidy, over every source;
 # mandoc's checks over every manual page.
@@ -129,7 +147,7 @@ need-mandoc:
 	@scripts/need-package mandoc /usr/bin/mandoc mandoc
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(LINT_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(INSTALL_BUILD) $(LINT_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
 
 # The page: the engine compiled by emscripten, then one HTML file that carries it,
 # build-web/pairseat.html. Debian's emscripten finds its optimizer's acorn only on
