@@ -6,6 +6,7 @@ PACKAGE_BUILD ?= build-package
 INSTALL_BUILD ?= build-release
 LINT_BUILD  ?= build-lint
 WEB_BUILD   ?= build-web
+PAGE        = $(WEB_BUILD)/pairseat.html
 PREFIX      ?= /usr/local
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 BENCH_ARGS  ?=
@@ -106,7 +107,8 @@ fuzz-merge: fuzz-build
 # Installs an optimised, stripped build of the programs, their manual pages and
 # documentation below $(PREFIX); DESTDIR stages them elsewhere.
 install:
-	$(CONFIGURE) -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+	$(CONFIGURE) -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+	    -DPAGE_FILE=$(if $(wildcard $(PAGE)),$(CURDIR)/$(PAGE))
 	cmake --build $(INSTALL_BUILD) -j $(JOBS)
 	DESTDIR=$(DESTDIR) cmake --install $(INSTALL_BUILD) --prefix $(PREFIX) --strip
 
@@ -117,8 +119,9 @@ uninstall:
 	      -P cmake/uninstall.cmake
 
 # A Debian package of everything `make install` installs, in $(PACKAGE_BUILD)/.
-package:
-	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(WARNINGS)
+package: web
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF $(WARNINGS) \
+	    -DPAGE_FILE=$(CURDIR)/$(PAGE)
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 	@ls $(PACKAGE_BUILD)/*.deb
@@ -157,7 +160,7 @@ web:
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD)/engine -DCMAKE_BUILD_TYPE=Release \
 	    -DBUILD_TESTING=OFF $(WARNINGS) >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)/engine -j $(JOBS) --target page_engine
-	node web/assemble.js $(WEB_BUILD)/engine/bin/page_engine.js $(WEB_BUILD)/pairseat.html
+	node web/assemble.js $(WEB_BUILD)/engine/bin/page_engine.js $(PAGE)
 
 # The page in headless Chromium, driven by puppeteer-core from web/package-lock.json:
 # its answers against the command line's, and screenshots in $(WEB_BUILD)/screens.
@@ -165,5 +168,5 @@ web-test: web build
 	@scripts/need-package chromium /usr/bin/chromium Chromium
 	@scripts/need-package npm /usr/bin/npm npm
 	cd web && npm ci --no-audit --no-fund --loglevel=error
-	PAGE=$(WEB_BUILD)/pairseat.html BIN=$(BUILD)/bin SCREENS=$(WEB_BUILD)/screens \
+	PAGE=$(PAGE) BIN=$(BUILD)/bin SCREENS=$(WEB_BUILD)/screens \
 	    node --test web/browser_test.js
