@@ -26,7 +26,7 @@ CONFIGURE = cmake -S . -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(WARNINGS)
 BENCH_CONFIGURE = $(CONFIGURE) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=ON
 
 .PHONY: all build test demo bench race sanitize install package lint clean need-gtest need-benchmark need-mandoc \
-        fuzz-build fuzz fuzz-replay fuzz-merge web web-test
+        fuzz-build fuzz fuzz-replay fuzz-merge web web-test page-screenshot
 
 all: build
 
@@ -149,3 +149,7 @@ web-test: web build
 	cd web && npm ci --no-audit --no-fund --loglevel=error
 	PAGE=$(WEB_BUILD)/pairseat.html BIN=$(BUILD)/bin SCREENS=$(WEB_BUILD)/screens \
 	    node --test web/browser_test.js
+
+# The README's screenshot of the page, as the last `make web-test` took it.
+page-screenshot: web-test
+	cp $(WEB_BUILD)/screens/page.png docs/page.png

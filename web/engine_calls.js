@@ -39,8 +39,10 @@ function pageEngine(Module) {
     twoGroups: (size) => step('two_groups', [size]),
     expandBase: (base) => step('expand_base', [base]),
     read: (schedule, roster) => step('read', [schedule, roster]),
+    check: (schedule, roster) => step('check', [schedule, roster]),
     number: (seconds) => step('number', [], [seconds]),
     latest: () => Module.UTF8ToString(Module._page_latest(session)),
     explain: (schedule, numbered) => step('explain', [schedule, numbered]),
+    sheets: (schedule, numbered) => step('sheets', [schedule, numbered]),
   };
 }

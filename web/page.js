@@ -54,7 +54,7 @@ function checkInput(mark = false) {
     $('schedule-note').textContent = 'Make a schedule above, or paste one.';
     return false;
   }
-  const answer = page.engine.read(schedule, roster);
+  const answer = page.engine.check(schedule, roster);
   if (answer.ok)
     $('roster-note').textContent = answer.text + '.';
   else if (answer.box === 'roster' && roster.trim() === '')
@@ -198,6 +198,24 @@ function showResult(text) {
   $('result').textContent = text;
   $('result-step').hidden = false;
   explainScore(text);
+  showSheets(text);
+}
+
+// pairsheet's document, its body moved into the page: its style rules hold only
+// inside the element of the body's class, and the print shows nothing else.
+function showSheets(numbered) {
+  const answer = page.engine.sheets($('schedule').value, numbered);
+  $('print-sheets').hidden = !answer.ok;
+  $('sheets-note').textContent = answer.ok ? '' : 'No printable sheets: ' + answer.error + '.';
+  if (!answer.ok) {
+    $('sheets').replaceChildren();
+    return;
+  }
+  const sheets = new DOMParser().parseFromString(answer.text, 'text/html');
+  const body = document.createElement('div');
+  body.className = sheets.body.className;
+  body.append(...sheets.body.childNodes);
+  $('sheets').replaceChildren(...sheets.head.querySelectorAll('style'), body);
 }
 
 function explainScore(numbered) {

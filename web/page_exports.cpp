@@ -49,6 +49,17 @@ int page_read(page_session* session, const char* schedule_text, const char* rost
     return answered(*session, read_input_step(*session->in, schedule_text, roster_text));
 }
 
+// The check of the two boxes as page_read reads them, keeping nothing.
+int page_check(page_session* session, const char* schedule_text, const char* roster_text)
+{
+    return answered(*session, check_input_step(schedule_text, roster_text));
+}
+
+int page_sheets(page_session* session, const char* schedule_text, const char* numbered)
+{
+    return answered(*session, sheets_step(schedule_text, numbered));
+}
+
 // After page_read: the search, its report lines on standard error.
 int page_number(page_session* session, int seconds)
 {
