@@ -33,6 +33,15 @@ page_answer generate(Write write)
     return answer;
 }
 
+// The reader takes the text over instead of copying it: the schedule of a large
+// field is the largest thing that the page's engine holds.
+input text_input(std::string text)
+{
+    input in;
+    in.bytes = std::move(text);
+    return in;
+}
+
 void check_box_end(input& in)
 {
     if (peek_byte(in) != end_of_input)
@@ -120,12 +129,12 @@ page_answer expand_base_step(std::string_view base_text)
 namespace {
 
 template <typename ReadSchedule>
-page_answer read_boxes(page_input& in, std::string_view schedule_text,
-                       std::string_view roster_text, ReadSchedule read_sched)
+page_answer read_boxes(page_input& in, std::string schedule_text, std::string_view roster_text,
+                       ReadSchedule read_sched)
 {
     page_answer answer;
     answer.box = "schedule";
-    input reader = input_from_text(schedule_text);
+    input reader = text_input(std::move(schedule_text));
     try {
         read_sched(in.sched, reader);
         answer.box = "roster";
@@ -135,7 +144,7 @@ page_answer read_boxes(page_input& in, std::string_view schedule_text,
     } catch (const fatal_error& failure) {
         answer.error = failure.message;
         if (answer.box == "schedule")
-            answer.line = line_at(schedule_text, reader.pos);
+            answer.line = line_at(reader.bytes, reader.pos);
         else if (in.pasted.comma_line != 0)
             answer.line = in.pasted.comma_line;
         else
@@ -149,16 +158,16 @@ page_answer read_boxes(page_input& in, std::string_view schedule_text,
 
 }  // namespace
 
-page_answer read_input_step(page_input& in, std::string_view schedule_text,
+page_answer read_input_step(page_input& in, std::string schedule_text,
                             std::string_view roster_text)
 {
-    return read_boxes(in, schedule_text, roster_text, read_schedule_box);
+    return read_boxes(in, std::move(schedule_text), roster_text, read_schedule_box);
 }
 
-page_answer check_input_step(std::string_view schedule_text, std::string_view roster_text)
+page_answer check_input_step(std::string schedule_text, std::string_view roster_text)
 {
     page_input in;
-    return read_boxes(in, schedule_text, roster_text, check_schedule_box);
+    return read_boxes(in, std::move(schedule_text), roster_text, check_schedule_box);
 }
 
 namespace {
@@ -184,9 +193,9 @@ void note_meeting(country_line& c, int round, int a, int b)
     }
 }
 
-// One pass over the meetings of the schedule text: no meeting table is built, so
-// that a large field costs the page no more than its text.
-std::vector<country_line> country_lines(std::string_view schedule_text, const roster& r)
+// One pass over the meetings of the schedule: no meeting table is built, so that
+// a large field costs the page no more than its text.
+std::vector<country_line> country_lines(input& reader, const roster& r)
 {
     std::vector<country_line> lines(static_cast<std::size_t>(r.ncountries));
     std::vector<std::size_t> country_of(r.pairs.size() + 1);
@@ -197,7 +206,6 @@ std::vector<country_line> country_lines(std::string_view schedule_text, const ro
         lines[c].home = p.country;
         ++lines[c].pairs;
     }
-    input reader = input_from_text(schedule_text);
     read_schedule_each(reader, [&](int round, int a, int b) {
         const std::size_t c = country_of[static_cast<std::size_t>(a)];
         if (a != b && c == country_of[static_cast<std::size_t>(b)])
@@ -211,16 +219,17 @@ std::vector<country_line> country_lines(std::string_view schedule_text, const ro
 
 }  // namespace
 
-page_answer explain_step(std::string_view schedule_text, std::string_view numbered_text)
+page_answer explain_step(std::string schedule_text, std::string_view numbered_text)
 {
     page_answer answer;
     try {
         page_input in;
-        input reader = input_from_text(schedule_text);
+        input reader = text_input(std::move(schedule_text));
         check_schedule_box(in.sched, reader);
-        reader = input_from_text(numbered_text);
-        read_roster(reader, {in.sched.npairs}, *in.pairs);
-        for (const country_line& c : country_lines(schedule_text, *in.pairs)) {
+        input numbered = input_from_text(numbered_text);
+        read_roster(numbered, {in.sched.npairs}, *in.pairs);
+        reader.pos = 0;  // the meetings again, now that the countries are known
+        for (const country_line& c : country_lines(reader, *in.pairs)) {
             if (c.pairs < 2)
                 continue;
             answer.text += c.home->name + '\t' + std::to_string(c.pairs) + '\t' +
@@ -239,9 +248,8 @@ page_answer explain_step(std::string_view schedule_text, std::string_view number
 namespace {
 
 // Refuses a field too large for sheets in a page before any meeting is kept.
-void check_sheet_size(std::string_view schedule_text)
+void check_sheet_size(input& reader)
 {
-    input reader = input_from_text(schedule_text);
     sch_info info;
     read_schedule_header(reader, info);
     const long long meetings =
@@ -254,12 +262,13 @@ void check_sheet_size(std::string_view schedule_text)
 
 }  // namespace
 
-page_answer sheets_step(std::string_view schedule_text, std::string_view numbered_text)
+page_answer sheets_step(std::string schedule_text, std::string_view numbered_text)
 {
     page_answer answer;
     try {
-        check_sheet_size(schedule_text);
-        input reader = input_from_text(schedule_text);
+        input reader = text_input(std::move(schedule_text));
+        check_sheet_size(reader);
+        reader.pos = 0;
         schedule_meetings sched = read_schedule_meetings(reader);
         check_box_end(reader);
         reader = input_from_text(numbered_text);
