@@ -63,6 +63,7 @@ async function waitDone() {
 
 function run(program, args, input) {
   return execFileSync(path.join(bin, program), args, { input, encoding: 'utf8',
+                                                       maxBuffer: 1 << 26,
                                                        stdio: ['pipe', 'pipe', 'pipe'] });
 }
 
@@ -272,4 +273,38 @@ test('the sheets print from the page, every pair card whole with its names and r
     assert.deepEqual(card.slice(3, -1).map((l) => l.replace(/\s+/g, ' ')), rows);
   }
   assert.deepEqual(problems, []);
+});
+
+test('a large field: its schedule kept but folded away, no sheets, and the page says why',
+     async () => {
+  await openPage();
+  await page.select('#movement-kind', 'round-robin');
+  await page.$eval('#movement-size', (e) => { e.value = '600'; });
+  await page.click('#movement-make');
+  const hidden = (id) => page.$eval('#' + id, (e) => e.hidden);
+  assert.equal(await hidden('schedule'), true);
+  assert.equal(await hidden('schedule-show'), false);
+  assert.match(await text('schedule-folded'), /^The schedule, 1\.4 million characters, is kept/);
+  assert.equal(await page.$eval('#schedule', (e) => e.value), run('fullrota', ['600']));
+
+  let roster = '';
+  for (let k = 0; k < 600; ++k)
+    roster += 'A' + k + ',B' + k + ',' + (1000 + k) + ',C' + (k % 30) + '\n';
+  await paste('roster', roster);
+  // A box this long is read once typing pauses.
+  await page.waitForFunction(() => document.getElementById('roster-note').textContent !== '' &&
+                                    !/comes next/.test(document.getElementById('roster-note').textContent));
+  assert.equal(await text('roster-note'), '600 pairs read.');
+  await page.click('#run');
+  await page.waitForFunction(() => /best score/.test(document.getElementById('status').textContent),
+                             { timeout: 120000 });
+  await page.click('#stop');
+  await waitDone();
+  assert.equal(await hidden('print-sheets'), true);
+  assert.equal(await text('sheets-note'), 'No printable sheets: the sheets of 179700 meetings ' +
+               'are more than a page holds (at most 20000): pairsheet --html makes them.');
+  await page.click('#schedule-show');
+  assert.equal(await hidden('schedule'), false);
+  assert.equal(await hidden('schedule-show'), true);
+  await shot('large-field');
 });

@@ -66,8 +66,7 @@ int page_expand_base(page_session* session)
 int page_read(page_session* session)
 {
     session->in = std::make_unique<page_input>();
-    return answered(*session,
-                    read_input_step(*session->in, box(*session, 0), box(*session, 1)));
+    return answered(*session, read_input_step(*session->in, box(*session, 0), box(*session, 1)));
 }
 
 // The check of the two boxes as page_read reads them, keeping nothing.

@@ -158,8 +158,7 @@ page_answer read_boxes(page_input& in, std::string schedule_text, std::string_vi
 
 }  // namespace
 
-page_answer read_input_step(page_input& in, std::string schedule_text,
-                            std::string_view roster_text)
+page_answer read_input_step(page_input& in, std::string schedule_text, std::string_view roster_text)
 {
     return read_boxes(in, std::move(schedule_text), roster_text, read_schedule_box);
 }
