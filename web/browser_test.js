@@ -243,9 +243,15 @@ test('the sheets print from the page, every pair card whole with its names and r
   await page.click('#movement-make');
   const schedule = run('tworota', ['12']);
   await paste('roster', roster24);
+  const heading = () => page.$eval('header h1', (e) => getComputedStyle(e).fontSize);
+  const before = await heading();
   await page.click('#run');
   await waitDone();
   await shot('page');
+  // The sheets' style keeps to the sheets: the page's heading and its table of the
+  // score (as wide as its cells, not the whole width) are as they were.
+  assert.equal(await heading(), before);
+  assert.ok(await page.$eval('#explain', (e) => e.offsetWidth < 0.9 * e.parentElement.clientWidth));
   assert.equal(await page.$eval('#print-sheets', (e) => e.hidden), false);
   const pdf = path.join(screens, 'sheets.pdf');
   await page.pdf({ path: pdf, format: 'A4' });
