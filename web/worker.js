@@ -4,12 +4,10 @@
 // keeps is the last numbering posted.
 'use strict';
 
-// The worker's engine, at the top level so that a bench can weigh its memory.
-let module = null;
-
 onmessage = async (event) => {
   const { schedule, roster, seconds } = event.data;
   let engine = null;
+  let module = null;
   const post = (message) => postMessage({ ...message, memory: module.HEAP8.length });
   const reportLine = (line) => {
     if (line.startsWith('Score '))
