@@ -28,7 +28,8 @@ CONFIGURE = cmake -S . -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(WARNINGS)
 BENCH_CONFIGURE = $(CONFIGURE) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=ON
 
 .PHONY: all build test demo bench race sanitize install uninstall package check-package lint clean \
-        need-gtest need-benchmark need-mandoc fuzz-build fuzz fuzz-replay fuzz-merge web web-test
+        need-gtest need-benchmark need-mandoc fuzz-build fuzz fuzz-replay fuzz-merge web web-test web-bench \
+        page-screenshot
 
 all: build
 
@@ -170,3 +171,15 @@ web-test: web build
 	cd web && npm ci --no-audit --no-fund --loglevel=error
 	PAGE=$(PAGE) BIN=$(BUILD)/bin SCREENS=$(WEB_BUILD)/screens \
 	    node --test web/browser_test.js
+
+# The page against the command line, and its memory at 2,500 pairs; see the head
+# of bench/web_bench.js for its settings.
+web-bench: web build
+	@scripts/need-package chromium /usr/bin/chromium Chromium
+	@scripts/need-package npm /usr/bin/npm npm
+	cd web && npm ci --no-audit --no-fund --loglevel=error
+	WEB_BUILD=$(WEB_BUILD) BUILD=$(BUILD) node bench/web_bench.js
+
+# The README's screenshot of the page, as the last `make web-test` took it.
+page-screenshot: web-test
+	cp $(WEB_BUILD)/screens/page.png docs/page.png

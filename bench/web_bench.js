@@ -2,7 +2,8 @@
 // side in one run: the score that native pairopt reaches in 10 seconds, then the
 // page in headless Chromium with 30 seconds, and when the page first reached the
 // native score. Then the memory of a search at 2,500 pairs (a round robin of 50
-// countries of 50 pairs), stopped after SECONDS_2500 seconds.
+// countries of 50 pairs), stopped after SECONDS_2500 seconds: page and worker
+// together. PAGE_SECONDS=0 or SECONDS_2500=0 leaves a part out.
 //
 // make web build && (cd web && npm ci) && node bench/web_bench.js
 'use strict';
@@ -85,35 +86,92 @@ function field2500() {
   return { schedule, roster };
 }
 
+const mb = (bytes) => (bytes / 2 ** 20).toFixed(0) + ' MB';
+
+// The resident memory of Chromium's renderer processes, which hold the page and its
+// worker: now and at their peak, summed over them, from /proc.
+function rendererMemory(browser) {
+  const sum = { now: 0, peak: 0, processes: 0 };
+  for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    let status;
+    try {
+      if (!fs.readFileSync('/proc/' + pid + '/cmdline', 'utf8').includes('--type=renderer'))
+        continue;
+      status = fs.readFileSync('/proc/' + pid + '/status', 'utf8');
+    } catch {
+      continue;  // gone since the listing
+    }
+    const parent = Number(/^PPid:\s+(\d+)/m.exec(status)[1]);
+    if (!isDescendant(parent, browser.process().pid))
+      continue;
+    sum.now += 1024 * Number(/^VmRSS:\s+(\d+)/m.exec(status)[1]);
+    sum.peak += 1024 * Number(/^VmHWM:\s+(\d+)/m.exec(status)[1]);
+    ++sum.processes;
+  }
+  return sum;
+}
+
+function isDescendant(pid, ancestor) {
+  for (let at = pid; at > 1; ) {
+    if (at === ancestor)
+      return true;
+    try {
+      at = Number(/^PPid:\s+(\d+)/m.exec(fs.readFileSync('/proc/' + at + '/status', 'utf8'))[1]);
+    } catch {
+      return false;
+    }
+  }
+  return false;
+}
+
+// Page and worker together while the search runs: the WebAssembly memory of each
+// (it only grows, so its size is its peak) and the JavaScript heap of each.
+async function memoryTogether(page) {
+  const [worker] = page.workers();
+  const workerHeap = worker ? await worker.client.send('Runtime.getHeapUsage') : { totalSize: 0 };
+  const state = await page.evaluate(() => ({ worker: page.memory,
+                                             engine: page.module.HEAP8.length }));
+  const metrics = await page.metrics();
+  return { pageWasm: state.engine, workerWasm: state.worker, pageHeap: metrics.JSHeapTotalSize,
+           workerHeap: workerHeap.totalSize,
+           total: state.engine + state.worker + metrics.JSHeapTotalSize + workerHeap.totalSize };
+}
+
 async function at2500(browser) {
   const { schedule, roster } = field2500();
-  const page = await open(browser);
+  // The browser's first tab becomes the page, so that no other page has a renderer.
+  const [page] = await browser.pages();
+  await page.goto('file://' + pagePath);
+  await page.waitForSelector('body[data-ready="true"]');
   const started = Date.now();
   await fill(page, schedule, roster, 3600);
   await page.click('#run');
   await new Promise((resolve) => setTimeout(resolve, seconds2500 * 1000));
   const live = await page.$eval('#status', (e) => e.textContent);
+  const searching = await memoryTogether(page);
+  const renderers = rendererMemory(browser);
   await page.click('#stop');
-  await done(page, 60000);
-  const state = await page.evaluate(() => ({ worker: page.memory,
-                                             engine: page.module.HEAP8.length,
-                                             line: document.getElementById('status').textContent }));
-  const metrics = await page.metrics();
+  await done(page, 120000);
+  const line = await page.$eval('#status', (e) => e.textContent);
+  const after = await page.evaluate(() => page.module.HEAP8.length);
   console.log('2500 pairs, live line after ' + ((Date.now() - started) / 1000).toFixed(0) +
               ' s: ' + live);
-  console.log('2500 pairs, then: ' + state.line);
-  console.log('2500 pairs: worker WebAssembly memory ' + (state.worker / 2 ** 20).toFixed(0) +
-              ' MB; page WebAssembly memory ' + (state.engine / 2 ** 20).toFixed(0) +
-              ' MB; page JavaScript heap ' + (metrics.JSHeapTotalSize / 2 ** 20).toFixed(0) +
-              ' MB');
-  await page.close();
+  console.log('2500 pairs, then: ' + line);
+  console.log('2500 pairs, during the search: page WebAssembly ' + mb(searching.pageWasm) +
+              ', worker WebAssembly ' + mb(searching.workerWasm) + ', page JavaScript heap ' +
+              mb(searching.pageHeap) + ', worker JavaScript heap ' + mb(searching.workerHeap) +
+              '; together ' + mb(searching.total));
+  console.log('2500 pairs: page WebAssembly after the result is explained ' + mb(after));
+  console.log('2500 pairs: renderer processes (' + renderers.processes + ') resident ' +
+              mb(renderers.now) + ', at their peak ' + mb(renderers.peak));
 }
 
 (async () => {
   const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true,
                                            args: ['--no-sandbox', '--disable-gpu'] });
   try {
-    await onField200(browser);
+    if (pageSeconds > 0)
+      await onField200(browser);
     if (seconds2500 > 0)
       await at2500(browser);
   } finally {

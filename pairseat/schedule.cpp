@@ -24,27 +24,6 @@ int read_group_sizes(input& in, sch_info& info)
     return static_cast<int>(total);
 }
 
-// Reads the rounds into a list of meetings, two pair numbers each, in input order.
-// The list grows only with what the input holds, unlike the n x n table.
-std::vector<std::int32_t> read_meetings(input& in, const sch_info& info, int npairs)
-{
-    std::vector<std::int32_t> numbers;
-    if (info.meetings <= 0)
-        return numbers;  // rounds without meetings read nothing
-    for (int r = 1; r <= info.rounds; ++r) {
-        for (int m = 0; m < info.meetings; ++m) {
-            numbers.push_back(
-                bound_check(read_number(in), "pair number in meeting data", 1, npairs));
-            numbers.push_back(
-                bound_check(read_number(in), "pair number in meeting data", 1, npairs));
-        }
-        // Puts the input past the rest of the last round line, so that the roster
-        // reading starts at its first line; between rounds it changes nothing.
-        read_line(in);
-    }
-    return numbers;
-}
-
 // Allocates the table zero-filled; zero-filled pages of a large table are only
 // mapped, not touched, until a meeting writes them.
 template <typename cell>
@@ -87,17 +66,23 @@ void fill_meeting_table(schedule& s, const std::vector<std::int32_t>& numbers)
 
 }  // namespace
 
+int read_schedule_header(input& in, sch_info& info)
+{
+    info.rounds = read_number(in);
+    info.meetings = read_number(in);
+    info.ngroups = read_number(in);
+    return read_group_sizes(in, info);
+}
+
+// The list grows only with what the input holds, unlike the n x n table.
 schedule_meetings read_schedule_meetings(input& in)
 {
-    schedule_meetings m;
-    m.info.rounds = read_number(in);
-    m.info.meetings = read_number(in);
-    m.info.ngroups = read_number(in);
-    m.npairs = read_group_sizes(in, m.info);
-    m.numbers = read_meetings(in, m.info, m.npairs);
-    // Skipping white space again changes nothing after a round, and puts the
-    // input at the roster also when the rounds hold no meeting at all.
-    read_line(in);
+    std::vector<std::int32_t> numbers;
+    schedule_meetings m = read_schedule_each(in, [&](int, int a, int b) {
+        numbers.push_back(a);
+        numbers.push_back(b);
+    });
+    m.numbers = std::move(numbers);
     return m;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "input.h"
+#include "subr.h"
 
 // The schedule header as read: nothing in it is range-checked but the group sizes.
 struct sch_info {
@@ -46,6 +47,34 @@ struct schedule_meetings {
     int npairs = 0;
     std::vector<std::int32_t> numbers;  // meeting k at 2k and 2k + 1, k from 0
 };
+
+// Reads the header: rounds, tables per round, the groups and their sizes; returns
+// n, the number of pairs.
+int read_schedule_header(input& in, sch_info& info);
+
+// Reads and checks the schedule as read_schedule_meetings does, but hands each
+// meeting to meet(round, a, b) in input order instead of keeping it: one pass,
+// with memory for neither the list of meetings nor the meeting table.
+template <typename Meet>
+schedule_meetings read_schedule_each(input& in, Meet meet)
+{
+    schedule_meetings m;
+    m.npairs = read_schedule_header(in, m.info);
+    for (int r = 1; m.info.meetings > 0 && r <= m.info.rounds; ++r) {
+        for (int t = 0; t < m.info.meetings; ++t) {
+            const int a = bound_check(read_number(in), "pair number in meeting data", 1, m.npairs);
+            const int b = bound_check(read_number(in), "pair number in meeting data", 1, m.npairs);
+            meet(r, a, b);
+        }
+        // Puts the input past the rest of the last round line, so that the roster
+        // reading starts at its first line; between rounds it changes nothing.
+        read_line(in);
+    }
+    // Skipping white space again changes nothing after a round, and puts the
+    // input at the roster also when the rounds hold no meeting at all.
+    read_line(in);
+    return m;
+}
 
 // Reads and checks the schedule as read_schedule does, and leaves the input at the
 // same place, but keeps the meetings in order instead of filling the table.

@@ -6,7 +6,9 @@ namespace {
 
 // Pair cards of 88 mm, two abreast, and table cards of the whole width fit the
 // printable width of A4 and of Letter with margins of 12 mm; on a narrow screen
-// every card takes the whole width.
+// every card takes the whole width. Every rule is scoped to the element of class
+// "sheets" (the body here), so that the sheets can also sit inside another page
+// without restyling it or being restyled by it.
 constexpr std::string_view page_head = R"(<!DOCTYPE html>
 <html lang="en">
 <head>
@@ -15,32 +17,32 @@ constexpr std::string_view page_head = R"(<!DOCTYPE html>
 <title>Round lists and cards</title>
 <style>
 @page { margin: 12mm; }
-body { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 9pt; margin: 0 auto;
-       max-width: 186mm; padding: 4mm; color: #000; background: #fff; }
-h1 { font-size: 14pt; margin: 0 0 3mm; }
-h2 { font-size: 11pt; margin: 0 0 1mm; }
-section + section { break-before: page; }
-table { border-collapse: collapse; width: 100%; }
-th, td { text-align: left; vertical-align: top; padding: 0.3mm 1mm; }
-th { border-bottom: 0.3mm solid #000; }
-td.n, th.n { text-align: right; white-space: nowrap; width: 1%; }
-tbody tr + tr td { border-top: 0.1mm solid #bbb; }
-.round { break-inside: avoid; margin-bottom: 5mm; }
-.wide { overflow-x: auto; }
-.card { display: inline-block; vertical-align: top; box-sizing: border-box; width: 88mm;
-        margin: 0 2mm 3mm 0; padding: 2mm; border: 0.3mm dashed #000; font-size: 8pt;
-        break-inside: avoid; }
-.tables .card { width: 100%; margin-right: 0; font-size: 9pt; }
-.card p { margin: 0 0 1mm; }
-.card .foot { margin: 1mm 0 0; font-size: 7pt; color: #444; }
+.sheets { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 9pt; margin: 0 auto;
+          max-width: 186mm; padding: 4mm; color: #000; background: #fff; }
+.sheets h1 { font-size: 14pt; margin: 0 0 3mm; }
+.sheets h2 { font-size: 11pt; margin: 0 0 1mm; }
+.sheets section + section { break-before: page; }
+.sheets table { border-collapse: collapse; width: 100%; }
+.sheets th, .sheets td { text-align: left; vertical-align: top; padding: 0.3mm 1mm; }
+.sheets th { border-bottom: 0.3mm solid #000; }
+.sheets td.n, .sheets th.n { text-align: right; white-space: nowrap; width: 1%; }
+.sheets tbody tr + tr td { border-top: 0.1mm solid #bbb; }
+.sheets .round { break-inside: avoid; margin-bottom: 5mm; }
+.sheets .wide { overflow-x: auto; }
+.sheets .card { display: inline-block; vertical-align: top; box-sizing: border-box; width: 88mm;
+                margin: 0 2mm 3mm 0; padding: 2mm; border: 0.3mm dashed #000; font-size: 8pt;
+                break-inside: avoid; }
+.sheets .tables .card { width: 100%; margin-right: 0; font-size: 9pt; }
+.sheets .card p { margin: 0 0 1mm; }
+.sheets .card .foot { margin: 1mm 0 0; font-size: 7pt; color: #444; }
 @media screen and (max-width: 640px) {
-  body { padding: 2mm; }
-  .card { width: 100%; margin-right: 0; }
+  .sheets { padding: 2mm; }
+  .sheets .card { width: 100%; margin-right: 0; }
 }
-@media print { body { padding: 0; max-width: none; } }
+@media print { .sheets { padding: 0; max-width: none; } }
 </style>
 </head>
-<body>
+<body class="sheets">
 )";
 
 void put_cell(output& out, std::string_view text)

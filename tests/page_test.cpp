@@ -91,11 +91,14 @@ TEST(ReadInput, PutsTheReadersMessageOnTheLineOfTheBox)
     for (const input_case& c : cases) {
         SCOPED_TRACE(c.name);
         page_input in;
-        const page_answer answer = read_input_step(in, c.schedule, c.roster);
-        EXPECT_FALSE(answer.ok);
-        EXPECT_EQ(answer.error, c.error);
-        EXPECT_EQ(answer.box, c.box);
-        EXPECT_EQ(answer.line, c.line);
+        // The check that keeps no meeting answers as the reading for the search.
+        for (const page_answer& answer :
+             {read_input_step(in, c.schedule, c.roster), check_input_step(c.schedule, c.roster)}) {
+            EXPECT_FALSE(answer.ok);
+            EXPECT_EQ(answer.error, c.error);
+            EXPECT_EQ(answer.box, c.box);
+            EXPECT_EQ(answer.line, c.line);
+        }
     }
 }
 
@@ -114,11 +117,56 @@ TEST(ReadInput, SaysWhatItRead)
 
 TEST(Explain, GivesEveryCountryItsLatestRoundAndWhoMeetsThen)
 {
-    // One round in which 1 meets 2; 3 and 4 never play.
-    const page_answer answer =
-        explain_step("1\n1\n1\n4\n1 2 \n", "c,d,3,Y\na,b,1,Y\ne,f,5,X\ng,h,7,X\n");
-    ASSERT_TRUE(answer.ok) << answer.error;
-    EXPECT_EQ(answer.text, "Y\t2\t1\t1-2\nX\t2\t0\t-\n");
+    const char* four = "c,d,3,Y\na,b,1,Y\ne,f,5,X\ng,h,7,X\n";
+    const char* one_country = "a,b,1,Y\nc,d,2,Y\ne,f,3,Y\ng,h,4,Y\n";
+    struct explain_case {
+        const char* name;
+        const char* schedule;
+        const char* numbered;
+        const char* text;
+    };
+    const explain_case cases[] = {
+        {"3 and 4 never play", "1\n1\n1\n4\n1 2 \n", four, "Y\t2\t1\t1-2\nX\t2\t0\t-\n"},
+        {"two couples in the latest round, written high first", "2\n2\n1\n4\n1 2 3 4\n4 2 3 1\n",
+         one_country, "Y\t4\t2\t1-3\n"},
+        {"a couple that meets again", "3\n2\n1\n4\n1 2 3 4\n1 3 2 4\n2 1 4 3\n", one_country,
+         "Y\t4\t3\t1-2\n"},
+    };
+    for (const explain_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const page_answer answer = explain_step(c.schedule, c.numbered);
+        ASSERT_TRUE(answer.ok) << answer.error;
+        EXPECT_EQ(answer.text, c.text);
+    }
+}
+
+TEST(Sheets, ArePairsheetsDocumentOrSayWhyNot)
+{
+    const std::string schedule = file_text("tests/data/tworota12.txt");
+    const std::string numbered = file_text("examples/numbered24.txt");
+    const page_answer sheets = sheets_step(schedule, numbered);
+    ASSERT_TRUE(sheets.ok) << sheets.error;
+    EXPECT_EQ(sheets.text, file_text("tests/golden/walkthrough.html"));
+
+    struct refused_case {
+        std::string schedule;
+        std::string numbered;
+        std::string error;
+    };
+    const refused_case cases[] = {
+        {schedule, numbered.substr(0, numbered.find('\n') + 1),
+         "Pair 2 missing: the roster ends after 1 of the schedule's 24 pairs"},
+        {schedule + numbered, numbered,
+         "the schedule box holds more than the schedule: the roster goes in its own box"},
+        {"201\n100\n1\n200\n", "",
+         "the sheets of 20100 meetings are more than a page holds (at most 20000): "
+         "pairsheet --html makes them"},
+    };
+    for (const refused_case& c : cases) {
+        const page_answer answer = sheets_step(c.schedule, c.numbered);
+        EXPECT_FALSE(answer.ok);
+        EXPECT_EQ(answer.error, c.error);
+    }
 }
 
 namespace {

@@ -63,6 +63,7 @@ async function waitDone() {
 
 function run(program, args, input) {
   return execFileSync(path.join(bin, program), args, { input, encoding: 'utf8',
+                                                       maxBuffer: 1 << 26,
                                                        stdio: ['pipe', 'pipe', 'pipe'] });
 }
 
@@ -196,4 +197,120 @@ test('Stop ends a 200-pair search and keeps its best numbering, complete and val
   const best = /best score (\d+\/\d+)/.exec(status)[1];
   assert.match(await text('explain-note'), new RegExp('^Score ' + best + ':'));
   await shot('stopped');
+});
+
+// The text of a PDF, page by page, as pdftotext lays it out: cards side by side
+// stay side by side.
+function pdfPages(file) {
+  return execFileSync('pdftotext', ['-layout', file, '-'], { encoding: 'utf8' }).split('\f');
+}
+
+const cardHead = (p) => new RegExp('(^|\\s)Pair ' + p + '(\\s|$)', 'm');
+
+// The lines of the card of pair p on its page, cut out of its column.
+function cardLines(pageText, p) {
+  const lines = pageText.split('\n');
+  const first = lines.findIndex((line) => cardHead(p).test(line));
+  const from = lines[first].search(cardHead(p));
+  const next = lines[first].slice(from + 1).search(/\sPair \d/);
+  const to = next < 0 ? undefined : from + 1 + next;
+  const card = [];
+  for (const line of lines.slice(first)) {
+    const cut = line.slice(from, to).trim();
+    card.push(cut);
+    if (cut.startsWith('Pair card ' + p + ' of'))
+      return card;
+  }
+  assert.fail('pair card ' + p + ' has no foot on its page');
+}
+
+// Where pair p plays in each round of the schedule text: [round, table, opponent].
+function roundsOf(schedule, p) {
+  const numbers = schedule.trim().split(/\s+/).map(Number);
+  const [rounds, tables, groups] = numbers;
+  let at = 3 + groups;
+  const rows = [];
+  for (let r = 1; r <= rounds; ++r)
+    for (let t = 1; t <= tables; ++t, at += 2)
+      if (numbers[at] === p || numbers[at + 1] === p)
+        rows.push([r, t, numbers[at] === p ? numbers[at + 1] : numbers[at]]);
+  return rows;
+}
+
+test('the sheets print from the page, every pair card whole with its names and rounds',
+     async () => {
+  const problems = await openPage();
+  await page.click('#movement-make');
+  const schedule = run('tworota', ['12']);
+  await paste('roster', roster24);
+  const heading = () => page.$eval('header h1', (e) => getComputedStyle(e).fontSize);
+  const before = await heading();
+  await page.click('#run');
+  await waitDone();
+  await shot('page');
+  // The sheets' style keeps to the sheets: the page's heading and its table of the
+  // score (as wide as its cells, not the whole width) are as they were.
+  assert.equal(await heading(), before);
+  assert.ok(await page.$eval('#explain', (e) => e.offsetWidth < 0.9 * e.parentElement.clientWidth));
+  assert.equal(await page.$eval('#print-sheets', (e) => e.hidden), false);
+  const pdf = path.join(screens, 'sheets.pdf');
+  await page.pdf({ path: pdf, format: 'A4' });
+
+  const pages = pdfPages(pdf);
+  const numbered = (await text('result')).split('\n').filter((l) => l !== '');
+  const names = numbered.map((line) => line.split(',').slice(0, 2).join(' & '));
+  // The page's own steps are not printed; each part starts on a page of its own.
+  assert.doesNotMatch(pages.join('\f'), /Number the pairs|The roster/);
+  assert.match(pages[0], /^Round lists\n/);
+  for (let p = 1; p <= numbered.length; ++p) {
+    const on = pages.filter((t) => cardHead(p).test(t));
+    assert.equal(on.length, 1, 'pair card ' + p + ' head on one page');
+    assert.match(on[0], new RegExp('Pair card ' + p + ' of 24\\b'), 'pair card ' + p + ' whole');
+  }
+  // Two cards read through, one of each column: the names, the country, and every
+  // round's table and opponent.
+  for (const p of [7, 8]) {
+    const card = cardLines(pages.find((t) => cardHead(p).test(t)), p).filter((l) => l !== '');
+    const country = numbered[p - 1].split(',')[3];
+    assert.equal(card[1], names[p - 1] + ' (' + country + ')');
+    assert.match(card[2], /^Round\s+Table\s+Against\s+Names$/);
+    const rows = roundsOf(schedule, p).map(([round, table, opponent]) =>
+      [round, table, opponent, names[opponent - 1]].join(' '));
+    assert.deepEqual(card.slice(3, -1).map((l) => l.replace(/\s+/g, ' ')), rows);
+  }
+  assert.deepEqual(problems, []);
+});
+
+test('a large field: its schedule kept but folded away, no sheets, and the page says why',
+     async () => {
+  await openPage();
+  await page.select('#movement-kind', 'round-robin');
+  await page.$eval('#movement-size', (e) => { e.value = '600'; });
+  await page.click('#movement-make');
+  const hidden = (id) => page.$eval('#' + id, (e) => e.hidden);
+  assert.equal(await hidden('schedule'), true);
+  assert.equal(await hidden('schedule-show'), false);
+  assert.match(await text('schedule-folded'), /^The schedule, 1\.4 million characters, is kept/);
+  assert.equal(await page.$eval('#schedule', (e) => e.value), run('fullrota', ['600']));
+
+  let roster = '';
+  for (let k = 0; k < 600; ++k)
+    roster += 'A' + k + ',B' + k + ',' + (1000 + k) + ',C' + (k % 30) + '\n';
+  await paste('roster', roster);
+  // A box this long is read once typing pauses.
+  await page.waitForFunction(() => document.getElementById('roster-note').textContent !== '' &&
+                                    !/comes next/.test(document.getElementById('roster-note').textContent));
+  assert.equal(await text('roster-note'), '600 pairs read.');
+  await page.click('#run');
+  await page.waitForFunction(() => /best score/.test(document.getElementById('status').textContent),
+                             { timeout: 120000 });
+  await page.click('#stop');
+  await waitDone();
+  assert.equal(await hidden('print-sheets'), true);
+  assert.equal(await text('sheets-note'), 'No printable sheets: the sheets of 179700 meetings ' +
+               'are more than a page holds (at most 20000): pairsheet --html makes them.');
+  await page.click('#schedule-show');
+  assert.equal(await hidden('schedule'), false);
+  assert.equal(await hidden('schedule-show'), true);
+  await shot('large-field');
 });

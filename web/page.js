@@ -17,6 +17,7 @@ const page = {
   memory: 0,        // bytes of the worker's WebAssembly memory at its last post
   result: '',       // the numbered roster shown
   readTimer: 0,
+  scheduleShown: false,  // a long schedule shown all the same, on request
 };
 
 // The message next to its box; on a click, the offending line is marked too
@@ -44,17 +45,37 @@ function clearMessages() {
     $(id).textContent = '';
 }
 
+// A browser lays out every character of a text box, which for the schedule of a
+// large field costs many times its text: beyond this length the box is folded
+// away, its text kept, until it is asked for.
+const longestShown = 1000000;
+
+function foldSchedule() {
+  const length = $('schedule').value.length;
+  const fold = length > longestShown && !page.scheduleShown;
+  $('schedule').hidden = fold;
+  $('schedule-show').hidden = !fold;
+  $('schedule-folded').textContent = fold ? 'The schedule, ' + (length / 1e6).toFixed(1) +
+    ' million characters, is kept but not shown: showing it takes the browser much memory.' : '';
+}
+
+function showSchedule() {
+  page.scheduleShown = true;
+  foldSchedule();
+}
+
 // Reads both boxes as the search will, and says what it found; true when the
 // search can start.
 function checkInput(mark = false) {
   clearMessages();
+  foldSchedule();
   const schedule = $('schedule').value;
   const roster = $('roster').value;
   if (schedule.trim() === '') {
     $('schedule-note').textContent = 'Make a schedule above, or paste one.';
     return false;
   }
-  const answer = page.engine.read(schedule, roster);
+  const answer = page.engine.check(schedule, roster);
   if (answer.ok)
     $('roster-note').textContent = answer.text + '.';
   else if (answer.box === 'roster' && roster.trim() === '')
@@ -67,6 +88,7 @@ function checkInput(mark = false) {
 // A large schedule takes a moment to read: it is read again once typing pauses.
 function checkSoon() {
   clearTimeout(page.readTimer);
+  foldSchedule();
   if ($('schedule').value.length + $('roster').value.length < 1000000)
     checkInput();
   else
@@ -89,6 +111,7 @@ function makeSchedule() {
     return;
   }
   $('schedule').value = answer.text;
+  page.scheduleShown = false;
   checkInput();
 }
 
@@ -198,6 +221,24 @@ function showResult(text) {
   $('result').textContent = text;
   $('result-step').hidden = false;
   explainScore(text);
+  showSheets(text);
+}
+
+// pairsheet's document, its body moved into the page: its style rules hold only
+// inside the element of the body's class, and the print shows nothing else.
+function showSheets(numbered) {
+  const answer = page.engine.sheets($('schedule').value, numbered);
+  $('print-sheets').hidden = !answer.ok;
+  $('sheets-note').textContent = answer.ok ? '' : 'No printable sheets: ' + answer.error + '.';
+  if (!answer.ok) {
+    $('sheets').replaceChildren();
+    return;
+  }
+  const sheets = new DOMParser().parseFromString(answer.text, 'text/html');
+  const body = document.createElement('div');
+  body.className = sheets.body.className;
+  body.append(...sheets.body.childNodes);
+  $('sheets').replaceChildren(...sheets.head.querySelectorAll('style'), body);
 }
 
 function explainScore(numbered) {
@@ -262,6 +303,7 @@ async function startPage() {
   $('roster').addEventListener('input', checkSoon);
   $('schedule-file').onchange = () => loadFile($('schedule-file'), 'schedule');
   $('roster-file').onchange = () => loadFile($('roster-file'), 'roster');
+  $('schedule-show').onclick = showSchedule;
   $('run').onclick = startSearch;
   $('stop').onclick = stopSearch;
   $('download-text').onclick = () => download('numbering.txt', page.result, 'text/plain');

@@ -1,12 +1,17 @@
 // The functions that the page's script calls in the WebAssembly build. Each
 // takes the session record that page_open made, leaves its answer there, and
 // returns 1 for success; the script reads the texts back through the getters.
+// The texts go in through the session's boxes: the script writes each straight
+// into the string that the step then takes over, so that a large schedule is
+// held once, not copied.
+#include <array>
 #include <new>
 
 #include "common/fatal.h"
 #include "web/search_adapter.h"
 
 struct page_session {
+    std::array<std::string, 2> boxes;  // the texts of the next call
     page_answer answer;
     std::unique_ptr<page_input> in;
     search_run run;
@@ -21,6 +26,12 @@ int answered(page_session& session, page_answer answer)
     return session.answer.ok ? 1 : 0;
 }
 
+// The text of box k, taken out of the session.
+std::string box(page_session& session, int k)
+{
+    return std::move(session.boxes[static_cast<std::size_t>(k)]);
+}
+
 }  // namespace
 
 extern "C" {
@@ -28,25 +39,46 @@ extern "C" {
 // The page keeps its session for as long as it is open; a worker's ends with it.
 page_session* page_open() { return new page_session; }
 
-int page_round_robin(page_session* session, const char* pairs)
+// Room for a text of size bytes in box k, and one more for the script's NUL.
+char* page_box(page_session* session, int k, int size)
 {
-    return answered(*session, round_robin_step(pairs));
+    std::string& text = session->boxes[static_cast<std::size_t>(k)];
+    text.resize(static_cast<std::size_t>(size));
+    return text.data();
 }
 
-int page_two_groups(page_session* session, const char* size)
+int page_round_robin(page_session* session)
 {
-    return answered(*session, two_groups_step(size));
+    return answered(*session, round_robin_step(box(*session, 0)));
 }
 
-int page_expand_base(page_session* session, const char* base)
+int page_two_groups(page_session* session)
 {
-    return answered(*session, expand_base_step(base));
+    return answered(*session, two_groups_step(box(*session, 0)));
 }
 
-int page_read(page_session* session, const char* schedule_text, const char* roster_text)
+int page_expand_base(page_session* session)
+{
+    return answered(*session, expand_base_step(box(*session, 0)));
+}
+
+// The schedule in box 0, the roster in box 1, read for the search.
+int page_read(page_session* session)
 {
     session->in = std::make_unique<page_input>();
-    return answered(*session, read_input_step(*session->in, schedule_text, roster_text));
+    return answered(*session, read_input_step(*session->in, box(*session, 0), box(*session, 1)));
+}
+
+// The check of the two boxes as page_read reads them, keeping nothing.
+int page_check(page_session* session)
+{
+    return answered(*session, check_input_step(box(*session, 0), box(*session, 1)));
+}
+
+// The schedule in box 0, the numbered roster in box 1, as for page_explain.
+int page_sheets(page_session* session)
+{
+    return answered(*session, sheets_step(box(*session, 0), box(*session, 1)));
 }
 
 // After page_read: the search, its report lines on standard error.
@@ -72,9 +104,9 @@ const char* page_latest(page_session* session)
     return session->latest.c_str();
 }
 
-int page_explain(page_session* session, const char* schedule_text, const char* numbered)
+int page_explain(page_session* session)
 {
-    return answered(*session, explain_step(schedule_text, numbered));
+    return answered(*session, explain_step(box(*session, 0), box(*session, 1)));
 }
 
 const char* page_text(const page_session* session) { return session->answer.text.c_str(); }

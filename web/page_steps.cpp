@@ -1,6 +1,7 @@
 #include "web/page_steps.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "common/output.h"
@@ -8,6 +9,8 @@
 #include "generators/baserota.h"
 #include "generators/fullrota.h"
 #include "generators/tworota.h"
+#include "pairsheet/render.h"
+#include "pairsheet/sheet.h"
 
 namespace {
 
@@ -30,11 +33,34 @@ page_answer generate(Write write)
     return answer;
 }
 
+// The reader takes the text over instead of copying it: the schedule of a large
+// field is the largest thing that the page's engine holds.
+input text_input(std::string text)
+{
+    input in;
+    in.bytes = std::move(text);
+    return in;
+}
+
+void check_box_end(input& in)
+{
+    if (peek_byte(in) != end_of_input)
+        error("the schedule box holds more than the schedule: the roster goes in its own box");
+}
+
 void read_schedule_box(schedule& s, input& in)
 {
     read_schedule(in, s);
-    if (peek_byte(in) != end_of_input)
-        error("the schedule box holds more than the schedule: the roster goes in its own box");
+    check_box_end(in);
+}
+
+// The schedule read and checked, its meetings let go: the header and n alone.
+void check_schedule_box(schedule& s, input& in)
+{
+    schedule_meetings m = read_schedule_each(in, [](int, int, int) {});
+    check_box_end(in);
+    s.info = std::move(m.info);
+    s.npairs = m.npairs;
 }
 
 int line_at(std::string_view text, std::size_t pos)
@@ -100,14 +126,17 @@ page_answer expand_base_step(std::string_view base_text)
     });
 }
 
-page_answer read_input_step(page_input& in, std::string_view schedule_text,
-                            std::string_view roster_text)
+namespace {
+
+template <typename ReadSchedule>
+page_answer read_boxes(page_input& in, std::string schedule_text, std::string_view roster_text,
+                       ReadSchedule read_sched)
 {
     page_answer answer;
     answer.box = "schedule";
-    input reader = input_from_text(schedule_text);
+    input reader = text_input(std::move(schedule_text));
     try {
-        read_schedule_box(in.sched, reader);
+        read_sched(in.sched, reader);
         answer.box = "roster";
         paste_box(in, roster_text);
         reader = input_from_text(in.pasted.text);
@@ -115,7 +144,7 @@ page_answer read_input_step(page_input& in, std::string_view schedule_text,
     } catch (const fatal_error& failure) {
         answer.error = failure.message;
         if (answer.box == "schedule")
-            answer.line = line_at(schedule_text, reader.pos);
+            answer.line = line_at(reader.bytes, reader.pos);
         else if (in.pasted.comma_line != 0)
             answer.line = in.pasted.comma_line;
         else
@@ -127,40 +156,60 @@ page_answer read_input_step(page_input& in, std::string_view schedule_text,
     return answer;
 }
 
+}  // namespace
+
+page_answer read_input_step(page_input& in, std::string schedule_text, std::string_view roster_text)
+{
+    return read_boxes(in, std::move(schedule_text), roster_text, read_schedule_box);
+}
+
+page_answer check_input_step(std::string schedule_text, std::string_view roster_text)
+{
+    page_input in;
+    return read_boxes(in, std::move(schedule_text), roster_text, check_schedule_box);
+}
+
 namespace {
 
 struct country_line {
     const country* home = nullptr;
-    std::vector<int> numbers;  // the pair numbers of its pairs
+    int pairs = 0;
     int latest = 0;
-    int a = 0, b = 0;  // two of them that meet in the latest round
+    int a = 0, b = 0;  // two of them that meet in the latest round, a < b
 };
 
-void find_latest(const schedule& s, country_line& c)
+// Two compatriots at one table: the later round counts, and within one round the
+// couple with the lowest pair numbers, as a walk through the pairs in number
+// order finds it.
+void note_meeting(country_line& c, int round, int a, int b)
 {
-    for (std::size_t i = 0; i < c.numbers.size(); ++i)
-        for (std::size_t j = i + 1; j < c.numbers.size(); ++j) {
-            const int round = play_in_round(s, c.numbers[i], c.numbers[j]);
-            if (round > c.latest) {
-                c.latest = round;
-                c.a = c.numbers[i];
-                c.b = c.numbers[j];
-            }
-        }
+    if (a > b)
+        std::swap(a, b);
+    if (round > c.latest || (round == c.latest && std::pair(a, b) < std::pair(c.a, c.b))) {
+        c.latest = round;
+        c.a = a;
+        c.b = b;
+    }
 }
 
-std::vector<country_line> country_lines(const schedule& s, const roster& r)
+// One pass over the meetings of the schedule: no meeting table is built, so that
+// a large field costs the page no more than its text.
+std::vector<country_line> country_lines(input& reader, const roster& r)
 {
     std::vector<country_line> lines(static_cast<std::size_t>(r.ncountries));
-    int number = 0;
+    std::vector<std::size_t> country_of(r.pairs.size() + 1);
+    std::size_t number = 0;
     for (const pair& p : r.pairs) {
-        ++number;
         const auto c = static_cast<std::size_t>(p.country - r.countries);
+        country_of[++number] = c;
         lines[c].home = p.country;
-        lines[c].numbers.push_back(number);
+        ++lines[c].pairs;
     }
-    for (country_line& c : lines)
-        find_latest(s, c);
+    read_schedule_each(reader, [&](int round, int a, int b) {
+        const std::size_t c = country_of[static_cast<std::size_t>(a)];
+        if (a != b && c == country_of[static_cast<std::size_t>(b)])
+            note_meeting(lines[c], round, a, b);
+    });
     std::stable_sort(lines.begin(), lines.end(), [](const country_line& x, const country_line& y) {
         return x.latest > y.latest;
     });
@@ -169,24 +218,63 @@ std::vector<country_line> country_lines(const schedule& s, const roster& r)
 
 }  // namespace
 
-page_answer explain_step(std::string_view schedule_text, std::string_view numbered_text)
+page_answer explain_step(std::string schedule_text, std::string_view numbered_text)
 {
     page_answer answer;
     try {
         page_input in;
-        input reader = input_from_text(schedule_text);
-        read_schedule_box(in.sched, reader);
-        reader = input_from_text(numbered_text);
-        read_roster(reader, {in.sched.npairs}, *in.pairs);
-        for (const country_line& c : country_lines(in.sched, *in.pairs)) {
-            if (c.numbers.size() < 2)
+        input reader = text_input(std::move(schedule_text));
+        check_schedule_box(in.sched, reader);
+        input numbered = input_from_text(numbered_text);
+        read_roster(numbered, {in.sched.npairs}, *in.pairs);
+        reader.pos = 0;  // the meetings again, now that the countries are known
+        for (const country_line& c : country_lines(reader, *in.pairs)) {
+            if (c.pairs < 2)
                 continue;
-            answer.text += c.home->name + '\t' + std::to_string(c.numbers.size()) + '\t' +
+            answer.text += c.home->name + '\t' + std::to_string(c.pairs) + '\t' +
                            std::to_string(c.latest) + '\t' +
                            (c.latest == 0 ? std::string("-")
                                           : std::to_string(c.a) + "-" + std::to_string(c.b)) +
                            '\n';
         }
+        answer.ok = true;
+    } catch (const fatal_error& failure) {
+        answer.error = failure.message;
+    }
+    return answer;
+}
+
+namespace {
+
+// Refuses a field too large for sheets in a page before any meeting is kept.
+void check_sheet_size(input& reader)
+{
+    sch_info info;
+    read_schedule_header(reader, info);
+    const long long meetings =
+        static_cast<long long>(std::max(info.rounds, 0)) * std::max(info.meetings, 0);
+    if (meetings > page_sheet_meetings)
+        error("the sheets of " + std::to_string(meetings) + " meetings are more than a page " +
+              "holds (at most " + std::to_string(page_sheet_meetings) +
+              "): pairsheet --html makes them");
+}
+
+}  // namespace
+
+page_answer sheets_step(std::string schedule_text, std::string_view numbered_text)
+{
+    page_answer answer;
+    try {
+        input reader = text_input(std::move(schedule_text));
+        check_sheet_size(reader);
+        reader.pos = 0;
+        schedule_meetings sched = read_schedule_meetings(reader);
+        check_box_end(reader);
+        reader = input_from_text(numbered_text);
+        numbered_roster pairs = read_numbered_roster(reader, sched.npairs);
+        sheet_options options;
+        options.html = true;
+        answer.text = render_sheets_text(make_sheet(std::move(sched), std::move(pairs)), options);
         answer.ok = true;
     } catch (const fatal_error& failure) {
         answer.error = failure.message;

@@ -34,10 +34,22 @@ page_answer expand_base_step(std::string_view base_text);
 
 // Reads both boxes into in; the answer's text says how many pairs were read and
 // whether a header row was left out.
-page_answer read_input_step(page_input& in, std::string_view schedule_text,
+page_answer read_input_step(page_input& in, std::string schedule_text,
                             std::string_view roster_text);
+
+// The same reading and the same answer, for a check alone: the meetings are read
+// and checked but not kept, so that a large schedule costs no meeting table.
+page_answer check_input_step(std::string schedule_text, std::string_view roster_text);
 
 // One line per country of two or more pairs, latest round first: the country, its
 // pairs, the latest round in which two of them meet and the two pair numbers
 // that meet then ("-" when they never meet), tab-separated.
-page_answer explain_step(std::string_view schedule_text, std::string_view numbered_text);
+page_answer explain_step(std::string schedule_text, std::string_view numbered_text);
+
+// The most meetings whose sheets the page makes: a round robin of 200 pairs. A
+// larger field's sheets are more than a browser holds in one page at a time.
+constexpr long long page_sheet_meetings = 20000;
+
+// pairsheet's printable HTML of the round lists, table cards and pair cards of a
+// schedule and its numbered roster, line k being pair number k.
+page_answer sheets_step(std::string schedule_text, std::string_view numbered_text);
