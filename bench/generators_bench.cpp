@@ -1,7 +1,5 @@
 // Writing schedules: the suite's writer against printf on the same numbers.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -10,24 +8,18 @@
 #include "baserota.h"
 #include "fullrota.h"
 #include "tworota.h"
+#include "writer_timing.h"
 
 namespace {
 
 constexpr int large_field = 4000;
 
-// Times write(out) into the suite's writer on /dev/null; numbers is how many pair
-// numbers one schedule holds.
+// Times write(out) into the suite's writer; numbers is how many pair numbers one
+// schedule holds.
 template <typename Write>
 void time_writer(benchmark::State& state, std::int64_t numbers, Write write)
 {
-    int fd = open("/dev/null", O_WRONLY);
-    static output out;
-    open_output(out, fd);
-    for (auto _ : state) {
-        write(out);
-        flush_output(out);
-    }
-    close(fd);
+    time_writes(state, write);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * numbers);
 }
 

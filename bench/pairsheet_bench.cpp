@@ -15,6 +15,7 @@
 #include "pairsheet/render.h"
 #include "pairsheet/text_sheets.h"
 #include "schedule_texts.h"
+#include "writer_timing.h"
 
 namespace {
 
@@ -44,14 +45,7 @@ const sheet& largest_sheet()
 void BM_pairsheet_round_lists(benchmark::State& state)
 {
     const sheet& s = largest_sheet();
-    int fd = open("/dev/null", O_WRONLY);
-    static output out;
-    open_output(out, fd);
-    for (auto _ : state) {
-        write_round_lists(out, s);
-        flush_output(out);
-    }
-    close(fd);
+    time_writes(state, [&s](output& out) { write_round_lists(out, s); });
     sheet_options o;
     o.rounds = true;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *

@@ -48,7 +48,10 @@ void draw(progress_line& p, std::string_view bytes)
 std::string duration_text(double seconds)
 {
     const auto whole = static_cast<std::int64_t>(seconds);
-    auto two = [](std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    // Two digits by hand: GCC 12 at -O3 takes "0" + to_string for an overlapping copy.
+    auto two = [](std::int64_t v) {
+        return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+    };
     if (whole < 60)
         return std::to_string(whole) + "s";
     if (whole < 3600)
@@ -91,7 +94,9 @@ void show_progress(progress_line& p, const search_status& s)
     std::string text = status_text(s, now - p.start);
     if (p.fd >= 0)
         text.resize(std::min(text.size(), terminal_width(p.fd) - 1));
-    p.scratch = "\r";
+    // Not `= "\r"`: GCC 12 at -O3 takes that assignment for an overlapping copy.
+    p.scratch.clear();
+    p.scratch.push_back('\r');
     p.scratch += text;
     p.scratch += clear_to_end;
     draw(p, p.scratch);

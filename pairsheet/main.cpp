@@ -4,32 +4,50 @@
 // --check reads the schedule alone and says what is unusual in it.
 #include <unistd.h>
 
-#include <cstdio>
-#include <memory>
-
 #include "check.h"
+#include "cli.h"
 #include "options.h"
 #include "render.h"
 #include "subr.h"
 
 namespace {
 
-// Someone who starts the program at a prompt sees why nothing happens.
-void hint_at_terminal(const sheet_options& o)
-{
-    if (isatty(STDIN_FILENO) == 0)
-        return;
-    std::fputs(o.check ? "pairsheet: reading a meeting schedule from the terminal; end it with "
-                         "Ctrl-D\n"
-                       : "pairsheet: reading a meeting schedule and a numbered roster from the "
-                         "terminal; end it with Ctrl-D\n",
-               stderr);
-}
+constexpr program_help help{
+    "pairsheet",
+    R"(Usage: pairsheet [--rounds] [--tables] [--pairs] [--countries] [--html]
+       pairsheet --csv
+       pairsheet --check
+       pairsheet --help | --version
+
+Reads a meeting schedule followed by a numbered roster, line k for the pair of
+pair number k as pairseat and pairopt write it, and writes the sheets of the
+event on standard output: the round lists, or the sheets chosen, an empty line
+apart. Errors go to standard error.
+
+Options:
+  --rounds     the round lists: every table of every round (the default)
+  --tables     one card per table: the two pairs at it in each round
+  --pairs      one card per pair: its table and opponent in each round
+  --countries  the meetings of compatriots, each country's latest round, and
+               the score of the numbering
+  --html       one printable HTML document of the round lists, table cards and
+               pair cards (or of those chosen)
+  --csv        the round lists as CSV
+  --check      what is unusual in the schedule alone (no roster is read);
+               exit status 0 when nothing is, 1 when something is reported
+  --help       this text
+  --version    the version
+
+Example: { tworota 12; pairseat < event.txt; } | pairsheet --html > sheets.html
+
+More in the manual: man pairsheet
+)"};
 
 // Writes what the options ask for and returns the exit status.
 int run(const sheet_options& o, output& out)
 {
-    hint_at_terminal(o);
+    hint_at_terminal(STDIN_FILENO, help.name,
+                     o.check ? "a meeting schedule" : "a meeting schedule and a numbered roster");
     input in = input_from_fd(STDIN_FILENO);
     if (o.check) {
         const sheet s = make_sheet(read_schedule_meetings(in), {});
@@ -51,16 +69,10 @@ int main(int argc, char** argv)
     open_output(out, STDOUT_FILENO);
     try {
         const sheet_options o = parse_options(argc - 1, argv + 1);
-        if (o.action == sheet_action::help) {
-            put_text(out, pairsheet_usage);
-        } else if (o.action == sheet_action::version) {
-            put_text(out, "pairsheet " SUITE_VERSION "\n");
-        }
-        if (o.action != sheet_action::write) {
-            flush_output(out);
-            return 0;
-        }
-        return run(o, out);
+        if (o.action == sheet_action::write)
+            return run(o, out);
+        (o.action == sheet_action::help ? write_help : write_version)(help, out);
+        return 0;
     } catch (...) {
         return report_failure();
     }

@@ -1,34 +1,11 @@
 #include "options.h"
 
 #include <string>
+#include <string_view>
 
-#include "subr.h"
-
-const std::string_view pairsheet_usage =
-    R"(Usage: pairsheet [--rounds] [--tables] [--pairs] [--countries] [--html]
-       pairsheet --csv
-       pairsheet --check
-Reads a meeting schedule followed by a numbered roster (line k is the pair with
-pair number k, as pairseat and pairopt write it) and writes the sheets of the
-event on standard output:
-  --rounds     the round lists: every table of every round (the default)
-  --tables     one card per table: the two pairs at it in each round
-  --pairs      one card per pair: its table and opponent in each round
-  --countries  the meetings of compatriots, each country's latest round, and
-               the score of the numbering
-  --html       one printable HTML document of the round lists, table cards and
-               pair cards (or of those chosen)
-  --csv        the round lists as CSV
-  --check      what is unusual in the schedule alone (no roster is read);
-               exit status 0 when nothing is, 1 when something is reported
-  --help       this text
-  --version    the version
-Example: { tworota 12; pairseat < event.txt; } | pairsheet --html > sheets.html
-)";
+#include "cli.h"
 
 namespace {
-
-[[noreturn]] void refuse(const std::string& what) { error(what + " (see pairsheet --help)"); }
 
 bool* option_flag(sheet_options& o, std::string_view arg)
 {
@@ -54,11 +31,11 @@ void refuse_bad_mixes(const sheet_options& o)
 {
     const int sections = o.rounds + o.tables + o.pairs + o.countries;
     if (o.check && (sections > 0 || o.csv || o.html))
-        refuse("--check combines with no other option");
+        usage_error("pairsheet", "--check combines with no other option");
     if (o.csv && (o.html || o.tables || o.pairs || o.countries))
-        refuse("--csv writes the round lists and combines only with --rounds");
+        usage_error("pairsheet", "--csv writes the round lists and combines only with --rounds");
     if (o.html && o.countries)
-        refuse("--countries has no HTML form");
+        usage_error("pairsheet", "--countries has no HTML form");
 }
 
 }  // namespace
@@ -77,8 +54,9 @@ sheet_options parse_options(int argc, const char* const* argv)
             continue;
         }
         if (arg.size() > 1 && arg[0] == '-')
-            refuse("unknown option " + std::string(arg));
-        refuse("unexpected argument " + std::string(arg) + ": pairsheet reads standard input");
+            usage_error("pairsheet", "unknown option " + std::string(arg));
+        usage_error("pairsheet",
+                    "unexpected argument " + std::string(arg) + ": pairsheet reads standard input");
     }
     refuse_bad_mixes(o);
     // With --html, no choice means every part it has; see render_sheets.

@@ -1,8 +1,6 @@
 // The command line of pairsheet: which sheets to write, or --help, --version.
 #pragma once
 
-#include <string_view>
-
 enum class sheet_action { write, help, version };
 
 struct sheet_options {
@@ -20,6 +18,3 @@ struct sheet_options {
 // choice that does not combine stops with a message that ends in
 // " (see pairsheet --help)".
 sheet_options parse_options(int argc, const char* const* argv);
-
-// The text of --help.
-extern const std::string_view pairsheet_usage;

@@ -185,7 +185,8 @@ TEST(Docs, TheReadmeTranscriptsShowWhatTheProgramsWrite)
 
 TEST(Docs, TheManualPageTranscriptsShowWhatTheProgramsWrite)
 {
-    for (const char* page : {"fullrota", "tworota", "baserota", "pairseat", "pairopt"}) {
+    for (const char* page :
+         {"fullrota", "tworota", "baserota", "pairseat", "pairopt", "pairsheet"}) {
         const std::string path = std::string("man/") + page + ".1";
         check_document(path, page_commands(source_file(path)), true);
     }

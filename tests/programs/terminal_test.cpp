@@ -10,6 +10,7 @@
 #include <chrono>
 #include <regex>
 #include <thread>
+#include <vector>
 
 #include "numbered_output.h"
 #include "run_program.h"
@@ -17,10 +18,10 @@
 namespace {
 
 struct typed_run {
-    std::string program;
-    std::string typed;    // the lines typed before Ctrl-D
-    std::string shown;    // what the terminal shows: a regular expression
-    std::string written;  // standard output
+    std::vector<std::string> args;  // the program's name first
+    std::string typed;              // the lines typed before Ctrl-D
+    std::string shown;              // what the terminal shows: a regular expression
+    std::string written;            // standard output
 };
 
 }  // namespace
@@ -29,24 +30,38 @@ TEST(Terminal, AProgramReadingTheTerminalSaysWhatItWantsThenReadsUntilCtrlD)
 {
     const std::string one_pair = "0 0 1 1\nAnn,Bo,7,NOR\n";
     const typed_run runs[] = {
-        {"pairseat", one_pair,
+        {{"pairseat"},
+         one_pair,
          "pairseat: reading a meeting schedule and then the roster from the terminal; end it "
          "with Ctrl-D\nAt try 1\\(10\\) round 0/0 beats 1000000/1000000\nFound best "
          "possibility at try 1\\(10\\), score 0/0\n",
          "Ann,Bo,7,NOR\n"},
-        {"pairopt", one_pair,
+        {{"pairopt"},
+         one_pair,
          "pairopt: reading a meeting schedule and then the roster from the terminal; end it "
          "with Ctrl-D\nLower bound 0/0\n[\\s\\S]*Optimal score 0/0[^\n]*\n",
          "Ann,Bo,7,NOR\n"},
-        {"baserota", "3 3 2 3 3\n1 4 2 5 3 6\n",
+        {{"baserota"},
+         "3 3 2 3 3\n1 4 2 5 3 6\n",
          "baserota: reading the header of a two-group schedule and one base round from the "
          "terminal; end it with Ctrl-D\n",
          "3\n3\n1\n6\n1 4 2 5 3 6 \n2 4 3 5 1 6 \n3 4 1 5 2 6 \n"},
+        {{"pairsheet"},
+         "1 1 1 2\n1 2\nAnn,Bo,1,X\nCy,Di,2,Y\n",
+         "pairsheet: reading a meeting schedule and a numbered roster from the terminal; end "
+         "it with Ctrl-D\n",
+         "Round 1\nTable 1: 1 Ann & Bo (X) against 2 Cy & Di (Y)\n"},
+        // --check reads no roster, and its hint says so.
+        {{"pairsheet", "--check"},
+         "1 1 1 2\n1 2\n",
+         "pairsheet: reading a meeting schedule from the terminal; end it with Ctrl-D\n",
+         "Nothing unusual: every pair plays once in every round and meets every other pair "
+         "exactly once\n"},
     };
     for (const typed_run& r : runs) {
-        SCOPED_TRACE(r.program);
+        SCOPED_TRACE(testing::PrintToString(r.args));
         run_setup setup;
-        setup.args = {r.program};
+        setup.args = r.args;
         setup.input_terminal = true;
         setup.error_terminal = true;
         program_run run = start_program(setup);
