@@ -105,7 +105,7 @@ void BM_pairopt_prove(benchmark::State& state, const bench_field& f)
     for (auto _ : state) {
         search_clock clock = real_clock(60);
         auto read = read_field_text(text);
-        search_report report;
+        report_stream report;
         result = optimal_numbering(read->sched, read->pairs, clock, report);
         seconds = elapsed_seconds(clock);
     }

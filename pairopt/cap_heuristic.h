@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "problem.h"
-#include "search_clock.h"
+#include "common/clock.h"
 
 // Looks for a numbering in which no two compatriots meet after the cap, starting
 // from the given one, in at most `trials` swap evaluations; true when found, and

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int nodes_per_clock_reading = 1024;
 
-std::int64_t square(int round) { return static_cast<std::int64_t>(round) * round; }
 
 const bit_word* set_row(const cap_search& search, std::size_t c, int index)
 {
@@ -181,13 +180,14 @@ std::int64_t sum_bound(const cap_search& search)
         const class_sets& sets = search.sets[c];
         const auto m = search.problem->classes[c].members.size();
         if (sets.lazy)
-            bound += static_cast<std::int64_t>(m) * sets.least_cost;
+            bound = saturating_add(
+                bound, saturating_times(static_cast<std::int64_t>(m), sets.least_cost));
         else {
             std::vector<std::int64_t> costs = sets.cost;
             std::nth_element(costs.begin(), costs.begin() + static_cast<std::ptrdiff_t>(m - 1),
                              costs.end());
-            bound += std::accumulate(costs.begin(), costs.begin() + static_cast<std::ptrdiff_t>(m),
-                                     std::int64_t{0});
+            for (std::size_t i = 0; i < m; ++i)
+                bound = saturating_add(bound, costs[i]);
         }
     }
     return std::max(bound, search.priced_bound);
@@ -209,17 +209,17 @@ void place(cap_search& search, int c, const bit_word* row, std::int64_t cost)
     for (std::size_t i = 0; i < search.words; ++i)
         search.used[i] |= row[i];
     --search.remaining[static_cast<std::size_t>(c)];
-    search.cost += cost;
+    search.cost = saturating_add(search.cost, cost);
     search.block_class.push_back(c);
     search.block_bits.insert(search.block_bits.end(), row, row + search.words);
 }
 
-void unplace(cap_search& search, int c, const bit_word* row, std::int64_t cost)
+void unplace(cap_search& search, int c, const bit_word* row, std::int64_t cost_before)
 {
     for (std::size_t i = 0; i < search.words; ++i)
         search.used[i] &= ~row[i];
     ++search.remaining[static_cast<std::size_t>(c)];
-    search.cost -= cost;
+    search.cost = cost_before;
     search.block_class.pop_back();
     search.block_bits.resize(search.block_bits.size() - search.words);
 }
@@ -257,8 +257,8 @@ void lazy_level(cap_search& search, std::size_t depth)
     const numbering_problem& p = *search.problem;
     std::int64_t rest = 0;
     for (std::size_t c = 0; c < search.sets.size(); ++c)
-        rest += search.remaining[c] * search.sets[c].least_cost;
-    if (search.cost + rest >= search.best_sum)
+        rest = saturating_add(rest, saturating_times(search.remaining[c], search.sets[c].least_cost));
+    if (saturating_add(search.cost, rest) >= search.best_sum)
         return;
     std::vector<bit_word> free_numbers(search.words);
     for (std::size_t i = 0; i < search.words; ++i)
@@ -286,14 +286,16 @@ void lazy_level(cap_search& search, std::size_t depth)
         std::vector<bit_word> row(search.words);
         while (next_set(walk)) {
             const std::int64_t cost = square(walk.rounds.back());
-            if (search.cost + cost + rest - search.sets[c].least_cost >= search.best_sum)
+            if (saturating_add(saturating_add(search.cost, cost),
+                               rest - search.sets[c].least_cost) >= search.best_sum)
                 continue;
             std::fill(row.begin(), row.end(), 0);
             for (int k : walk.chosen)
                 set_bit(row.data(), k);
+            const std::int64_t before = search.cost;
             place(search, static_cast<int>(c), row.data(), cost);
             lazy_level(search, depth + 1);
-            unplace(search, static_cast<int>(c), row.data(), cost);
+            unplace(search, static_cast<int>(c), row.data(), before);
             if (search.timed_out)
                 return;
         }
@@ -346,6 +348,7 @@ void descend(cap_search& search, std::size_t base, int cls, int set, std::int64_
     std::vector<bit_word> lone_row;
     const bit_word* row;
     int floor = 0;
+    const std::int64_t cost_before = search.cost;
     if (cls == single_class) {
         if (search.words == 1) {
             set_bit(lone, set);
@@ -393,7 +396,7 @@ void descend(cap_search& search, std::size_t base, int cls, int set, std::int64_
     if (cls == single_class) {
         clear_bit(search.used.data(), set);
     } else {
-        unplace(search, cls, row, cost);
+        unplace(search, cls, row, cost_before);
         search.floor[static_cast<std::size_t>(cls)] = floor;
     }
 }
@@ -437,7 +440,7 @@ void explore_level(cap_search& search, std::size_t base)
     // their reduced costs. (With no prices: every class its cheapest sets.)
     // All in units of 1/price_scale.
     const std::int64_t scale = search.price_scale;
-    std::int64_t bound = search.cost * scale + priced_numbers(search);
+    std::int64_t bound = saturating_add(saturating_times(search.cost, scale), priced_numbers(search));
     bool held_left = false, lazy_left = false;
     for (std::size_t c = 0; c < nclasses; ++c) {
         const int m = search.remaining[c];
@@ -445,7 +448,7 @@ void explore_level(cap_search& search, std::size_t base)
             continue;
         if (search.sets[c].lazy) {
             lazy_left = true;
-            bound += m * search.sets[c].least_cost * scale;
+            bound = saturating_add(bound, saturating_times(m, saturating_times(search.sets[c].least_cost, scale)));
             continue;
         }
         held_left = true;
@@ -453,7 +456,7 @@ void explore_level(cap_search& search, std::size_t base)
             return;
         const std::size_t begin = search.spans[base + 2 * c];
         for (std::size_t i = begin; i < begin + static_cast<std::size_t>(m); ++i)
-            bound += search.sets[c].reduced[static_cast<std::size_t>(search.pool[i])];
+            bound = saturating_add(bound, search.sets[c].reduced[static_cast<std::size_t>(search.pool[i])]);
     }
     // A numbering must have a whole sum below the best one's.
     const std::int64_t most = search.best_sum == no_sum ? no_sum : (search.best_sum - 1) * scale;
@@ -481,7 +484,7 @@ void explore_level(cap_search& search, std::size_t base)
             std::size_t& end = search.spans[base + 2 * c + 1];
             const auto dearest = reduced[static_cast<std::size_t>(
                 search.pool[begin + static_cast<std::size_t>(m) - 1])];
-            const std::int64_t limit = most - bound + dearest;
+            const std::int64_t limit = saturating_add(most - bound, dearest);
             end = static_cast<std::size_t>(
                 std::upper_bound(search.pool.begin() + static_cast<std::ptrdiff_t>(begin),
                                  search.pool.begin() + static_cast<std::ptrdiff_t>(end), limit,
@@ -591,7 +594,8 @@ void explore_level(cap_search& search, std::size_t base)
 bool proved_before(cap_search& search)
 {
     const std::int64_t* proved = find_state(search.memo, state_key(search));
-    return proved != nullptr && (*proved == no_sum || search.cost + *proved >= search.best_sum);
+    return proved != nullptr &&
+           (*proved == no_sum || saturating_add(search.cost, *proved) >= search.best_sum);
 }
 
 void visit_level(cap_search& search, std::size_t base)

@@ -15,7 +15,7 @@
 
 #include "bits.h"
 #include "problem.h"
-#include "search_clock.h"
+#include "common/clock.h"
 #include "search_report.h"
 #include "sets.h"
 #include "state_memo.h"
@@ -45,7 +45,7 @@ constexpr std::int64_t no_sum = std::numeric_limits<std::int64_t>::max();
 struct cap_search {
     const numbering_problem* problem = nullptr;
     search_clock* clock = nullptr;
-    search_report* report = nullptr;  // a line for every better numbering; may be null
+    report_stream* report = nullptr;  // a line for every better numbering; may be null
     cap_graph graph;
     std::size_t words = 0;
     std::vector<class_sets> sets;  // per class

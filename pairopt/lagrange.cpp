@@ -40,6 +40,21 @@ std::int64_t price_scale(const relaxation& r)
     return scale;
 }
 
+// Sums of whole values are held at the limits of 64 bits, as the score's are; real
+// ones need no care.
+inline std::int64_t plus(std::int64_t a, std::int64_t b) { return saturating_add(a, b); }
+inline double plus(double a, double b) { return a + b; }
+
+template <typename Value>
+Value sum_of(typename std::vector<Value>::const_iterator from,
+             typename std::vector<Value>::const_iterator to)
+{
+    Value total{0};
+    for (; from != to; ++from)
+        total = plus(total, *from);
+    return total;
+}
+
 // The relaxation's value at the given prices: the prices of all numbers, each
 // class its cheapest sets at their cost (times scale) less their prices, less the
 // dearest prices of each group, as many as it has one-pair countries. Exact for
@@ -49,12 +64,12 @@ Value value_at(const relaxation& r, const std::vector<Value>& price, Value scale
                std::vector<Value>& reduced)
 {
     const numbering_problem& p = *r.problem;
-    Value value = std::accumulate(price.begin() + 1, price.end(), Value{0});
+    Value value = sum_of<Value>(price.begin() + 1, price.end());
     for (const priced_class& c : r.classes) {
         const std::size_t nsets = c.cost.size();
         reduced.resize(nsets);
         for (std::size_t s = 0; s < nsets; ++s) {
-            Value rc = static_cast<Value>(c.cost[s]) * scale;
+            Value rc = static_cast<Value>(c.cost[s]) * scale;  // scale is 1 for large costs
             const int* m = c.members.data() + s * static_cast<std::size_t>(c.size);
             for (int i = 0; i < c.size; ++i)
                 rc -= price[static_cast<std::size_t>(m[i])];
@@ -63,7 +78,7 @@ Value value_at(const relaxation& r, const std::vector<Value>& price, Value scale
         const auto k = static_cast<std::ptrdiff_t>(
             std::min<std::size_t>(static_cast<std::size_t>(c.count), nsets));
         std::nth_element(reduced.begin(), reduced.begin() + k - 1, reduced.end());
-        value += std::accumulate(reduced.begin(), reduced.begin() + k, Value{0});
+        value = plus(value, sum_of<Value>(reduced.begin(), reduced.begin() + k));
     }
     std::vector<Value> group_prices;
     for (std::size_t g = 0; g < p.groups.size(); ++g) {
@@ -74,7 +89,7 @@ Value value_at(const relaxation& r, const std::vector<Value>& price, Value scale
                             price.begin() + p.groups[g].last + 1);
         std::nth_element(group_prices.begin(), group_prices.begin() + t - 1, group_prices.end(),
                          std::greater<>());
-        value -= std::accumulate(group_prices.begin(), group_prices.begin() + t, Value{0});
+        value = plus(value, -sum_of<Value>(group_prices.begin(), group_prices.begin() + t));
     }
     return value;
 }

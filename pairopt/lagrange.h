@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "problem.h"
-#include "search_clock.h"
+#include "common/clock.h"
 
 struct priced_class {
     int count = 0;                   // countries of the class

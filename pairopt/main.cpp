@@ -5,12 +5,13 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
 
+#include "common/clock.h"
+#include "common/report.h"
+#include "common/subr.h"
 #include "optimal_numbering.h"
-#include "roster.h"
-#include "schedule.h"
-#include "subr.h"
+#include "pairseat/roster.h"
+#include "pairseat/schedule.h"
 
 int main(int argc, char** argv)
 {
@@ -22,15 +23,16 @@ int main(int argc, char** argv)
         bound_check(argc, "argument count", 1, 2);
         const int seconds =
             argc == 2 ? bound_check(decimal_value(argv[1]), "time limit", 1, 86400) : 60;
-        search_clock clock = real_clock(seconds);
         input in = input_from_fd(STDIN_FILENO);
         static schedule s;
         read_schedule(in, s);
         static roster r;
         read_roster(in, s.info.groupsize, r);
 
-        search_report report;
-        report.file = stderr;
+        // The limit is the search's: a roster typed in or a slow pipe takes none of it.
+        search_clock clock = real_clock(seconds);
+        report_stream report;
+        open_report(report, STDERR_FILENO);
         optimal_numbering(s, r, clock, report);
 
         output_numbering(r, out);

@@ -10,7 +10,8 @@ namespace {
 
 constexpr std::uint64_t greedy_seed = 1;  // the same input makes the same tries
 
-// The best of the greedy tries goes to bestnumbering.
+// The best of the greedy tries goes to bestnumbering. The first try is made
+// whatever the clock says, so that there is always a numbering to write.
 void greedy_start(const schedule& s, roster& r, search_clock& clock)
 {
     numbering_state tries;
@@ -18,7 +19,7 @@ void greedy_start(const schedule& s, roster& r, search_clock& clock)
     const std::int64_t n = r.totalpairs;
     const std::int64_t budget = std::min(10 * n * n, most_greedy_tries);
     score best = no_limit;
-    for (std::int64_t t = 0; t < budget && !time_is_up(clock); ++t) {
+    for (std::int64_t t = 0; t < budget && (t == 0 || !time_is_up(clock)); ++t) {
         const score made = numbering_try(tries, best);
         if (score_beats(made, best)) {
             best = made;
@@ -30,10 +31,10 @@ void greedy_start(const schedule& s, roster& r, search_clock& clock)
 }  // namespace
 
 solver_result optimal_numbering(const schedule& s, roster& r, search_clock& clock,
-                                search_report& report)
+                                report_stream& report)
 {
     greedy_start(s, r, clock);
-    static roster_problem rp;
+    roster_problem rp;
     make_roster_problem(rp, s, r);
     owner_table start = owners_of_best(rp, r);
     improve_numbering(rp.problem, start, clock);

@@ -5,7 +5,7 @@
 
 #include "roster.h"
 #include "schedule.h"
-#include "search_clock.h"
+#include "common/clock.h"
 #include "search_report.h"
 #include "solver.h"
 
@@ -14,4 +14,4 @@
 constexpr std::int64_t most_greedy_tries = 2000;
 
 solver_result optimal_numbering(const schedule& s, roster& r, search_clock& clock,
-                                search_report& report);
+                                report_stream& report);

@@ -74,18 +74,21 @@ int latest_round(const schedule& s, const std::vector<int>& numbers)
     return latest;
 }
 
-round_sum numbering_score(const numbering_problem& p, const owner_table& owner)
+std::vector<std::vector<int>> numbers_per_country(const numbering_problem& p,
+                                                  const owner_table& owner)
 {
     std::vector<std::vector<int>> numbers(p.countries.size());
     for (int k = 1; k <= p.npairs; ++k)
-        if (owner[static_cast<std::size_t>(k)] != single_owner)
-            numbers[static_cast<std::size_t>(owner[static_cast<std::size_t>(k)])].push_back(k);
-    round_sum result;
-    for (const std::vector<int>& held : numbers) {
-        const int r = latest_round(*p.sched, held);
-        result.round = std::max(result.round, r);
-        result.sum += static_cast<std::int64_t>(r) * r;
-    }
+        if (owner[at(k)] != single_owner)
+            numbers[at(owner[at(k)])].push_back(k);
+    return numbers;
+}
+
+score numbering_score(const numbering_problem& p, const owner_table& owner)
+{
+    score result;
+    for (const std::vector<int>& held : numbers_per_country(p, owner))
+        result = with_country(result, latest_round(*p.sched, held));
     return result;
 }
 

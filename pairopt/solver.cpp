@@ -37,7 +37,6 @@ int has_set(const numbering_problem& p, const country_class& k, int cap, search_
     return walk.timed_out || walk.gave_up ? -1 : 0;
 }
 
-std::int64_t square(int round) { return static_cast<std::int64_t>(round) * round; }
 
 // The work spent on the prices of a cap (reads of set numbers): a little for every
 // cap, more once a numbering at the cap gives them a target.
@@ -51,9 +50,7 @@ constexpr std::int64_t hunt_trials = 2000000;
 std::int64_t most_sum(const numbering_problem& p, int cap)
 {
     const auto countries = static_cast<std::int64_t>(p.countries.size());
-    if (countries > 0 && square(cap) > (no_sum - 1) / countries)
-        return no_sum - 1;
-    return countries * square(cap);
+    return std::min(saturating_times(countries, square(cap)), no_sum - 1);
 }
 
 // The lower bound of the sum: every country at least its own least round.
@@ -61,7 +58,9 @@ std::int64_t least_sum(const numbering_problem& p, const std::vector<int>& least
 {
     std::int64_t sum = 0;
     for (std::size_t c = 0; c < p.classes.size(); ++c)
-        sum += static_cast<std::int64_t>(p.classes[c].members.size()) * square(least[c]);
+        sum = saturating_add(
+            sum, saturating_times(static_cast<std::int64_t>(p.classes[c].members.size()),
+                                  square(least[c])));
     return sum;
 }
 
@@ -105,7 +104,7 @@ std::vector<int> least_rounds(const numbering_problem& p, const std::vector<int>
 }
 
 solver_result solve_numbering(const numbering_problem& p, const owner_table& start,
-                              search_clock& clock, search_report& report,
+                              search_clock& clock, report_stream& report,
                               const search_limits& limits)
 {
     const std::vector<int> rounds = meeting_rounds(p);
@@ -117,7 +116,7 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
     result.best = start;
     result.best_score = numbering_score(p, start);
     report_score(report, result.best_score, elapsed_seconds(clock));
-    result.optimal = !better(result.bound, result.best_score);
+    result.optimal = !score_beats(result.bound, result.best_score);
     const bool symmetric = !result.optimal && rotation_keeps_meetings(p);
 
     for (std::size_t r = 0; r < rounds.size() && !result.optimal; ++r) {

@@ -7,13 +7,13 @@
 
 #include "cap_search.h"
 #include "problem.h"
-#include "search_clock.h"
+#include "common/clock.h"
 #include "search_report.h"
 
 struct solver_result {
     owner_table best;
-    round_sum best_score;
-    round_sum bound;       // no numbering scores below it
+    score best_score;
+    score bound;       // no numbering scores below it
     bool optimal = false;  // best_score == bound, proven
 };
 
@@ -28,5 +28,5 @@ std::vector<int> least_rounds(const numbering_problem& p, const std::vector<int>
 
 // Searches from the numbering start (complete and valid) and writes every report line.
 solver_result solve_numbering(const numbering_problem& p, const owner_table& start,
-                              search_clock& clock, search_report& report,
+                              search_clock& clock, report_stream& report,
                               const search_limits& limits = {});

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "numbering.h"
-#include "report.h"
+#include "common/report.h"
 #include "usertime.h"
 
 // The score that stands for "no numbering yet" in the report lines.

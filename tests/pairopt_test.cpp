@@ -46,24 +46,24 @@ void score_every_numbering(const numbering_problem& p, Visit visit)
     arrange(arrange, 0);
 }
 
-round_sum best_by_enumeration(const numbering_problem& p)
+score best_by_enumeration(const numbering_problem& p)
 {
-    round_sum best{1 << 30, 0};
-    score_every_numbering(p, [&](round_sum s) {
-        if (better(s, best))
+    score best{1 << 30, 0};
+    score_every_numbering(p, [&](score s) {
+        if (score_beats(s, best))
             best = s;
     });
     return best;
 }
 
-std::string score_text(round_sum s)
+std::string score_text(score s)
 {
     return std::to_string(s.round) + "/" + std::to_string(s.sum);
 }
 
 // The report lines of a search that ran to the end: the lower bound, every better
 // score in falling order, and the optimum.
-void check_report(const std::string& kept, round_sum bound, round_sum best)
+void check_report(const std::string& kept, score bound, score best)
 {
     std::istringstream lines(kept);
     std::string line;
@@ -148,7 +148,7 @@ void check_small_fields(const search_limits& limits, unsigned seed_base)
         search_clock clock = fake_clock(1e9, 0);
         if (seed % 2 == 0)
             improve_by_swaps(p, start, clock);
-        search_report report;
+        report_stream report;
         const solver_result result = solve_numbering(p, start, clock, report, limits);
         ASSERT_TRUE(result.optimal);
         ASSERT_TRUE(valid_numbering(p, result.best));
@@ -188,7 +188,7 @@ TEST(PairoptSearch, KnownSmallScores)
     read_schedule_text(round_robin_text(4), s);
     struct {
         std::vector<std::vector<int>> countries;
-        round_sum best;
+        score best;
     } cases[] = {
         {{{2}, {2}}, {1, 2}},
         {{{4}}, {3, 9}},
@@ -197,7 +197,7 @@ TEST(PairoptSearch, KnownSmallScores)
     for (const auto& c : cases) {
         const numbering_problem p = problem_of(s, c.countries);
         search_clock clock = fake_clock(1e9, 0);
-        search_report report;
+        report_stream report;
         const solver_result result = solve_numbering(p, fill_in_order(p), clock, report);
         EXPECT_TRUE(result.optimal);
         EXPECT_EQ(result.best_score, c.best);
@@ -212,13 +212,13 @@ TEST(PairoptSearch, ReportsTheBoundEveryBetterScoreAndTheOptimum)
     read_schedule_text(round_robin_text(10), s);
     const numbering_problem p = problem_of(s, {{3}, {3}, {3}});
     search_clock clock = fake_clock(1e9, 0);
-    search_report report;
+    report_stream report;
     const solver_result result = solve_numbering(p, fill_in_order(p), clock, report);
     EXPECT_EQ(report.kept, "Lower bound 3/27\n"
                            "Score 9/194 after 0.00 seconds\n"
                            "Score 5/59 after 0.00 seconds\n"
                            "Optimal score 5/59, proven in 0.00 seconds\n");
-    EXPECT_EQ(best_by_enumeration(p), (round_sum{5, 59}));
+    EXPECT_EQ(best_by_enumeration(p), (score{5, 59}));
 }
 
 TEST(PairoptSearch, EndsAtTheTimeLimitWithAValidNumberingAndABound)
@@ -229,14 +229,14 @@ TEST(PairoptSearch, EndsAtTheTimeLimitWithAValidNumberingAndABound)
     // Every reading of the fake clock takes a second, so the limit comes after a
     // few readings, long before the proof.
     search_clock clock = fake_clock(6, 1);
-    search_report report;
+    report_stream report;
     const owner_table start = fill_in_order(p);
     const solver_result result = solve_numbering(p, start, clock, report);
     EXPECT_FALSE(result.optimal);
     EXPECT_TRUE(valid_numbering(p, result.best));
     EXPECT_EQ(numbering_score(p, result.best), result.best_score);
-    EXPECT_FALSE(better(numbering_score(p, start), result.best_score));
-    EXPECT_TRUE(better(result.bound, result.best_score));
+    EXPECT_FALSE(score_beats(numbering_score(p, start), result.best_score));
+    EXPECT_TRUE(score_beats(result.bound, result.best_score));
     const std::string last = "Time limit reached: best score " + score_text(result.best_score) +
                              ", lower bound " + score_text(result.bound) + "\n";
     EXPECT_TRUE(report.kept.ends_with(last)) << report.kept;
@@ -254,7 +254,7 @@ TEST(PairoptCapSearch, FindsTheLeastSumWithinEveryCapAndNeverBoundsAboveIt)
         SCOPED_TRACE("seed " + std::to_string(seed));
         const std::vector<int> rounds = meeting_rounds(p);
         std::vector<std::int64_t> least(rounds.size(), no_sum);
-        score_every_numbering(p, [&](round_sum score) {
+        score_every_numbering(p, [&](score score) {
             for (std::size_t r = 0; r < rounds.size(); ++r)
                 if (score.round <= rounds[r])
                     least[r] = std::min(least[r], score.sum);
@@ -420,19 +420,19 @@ TEST(PairoptLocalSearch, EndsWhereNoSwapWithinAGroupLowersTheScore)
         const std::vector<int> groups = two ? std::vector<int>{8, 8} : std::vector<int>{16};
         const numbering_problem p = make_problem(s, random_countries(groups, {4, 3, 3, 2}, rng));
         owner_table owner = fill_in_order(p);
-        const round_sum start = numbering_score(p, owner);
+        const score start = numbering_score(p, owner);
         search_clock clock = fake_clock(1e9, 0);
-        const round_sum reached = improve_by_swaps(p, owner, clock);
+        const score reached = improve_by_swaps(p, owner, clock);
         ASSERT_TRUE(valid_numbering(p, owner));
         EXPECT_EQ(reached, numbering_score(p, owner));
-        EXPECT_FALSE(better(start, reached));
+        EXPECT_FALSE(score_beats(start, reached));
         for (int a = 1; a <= p.npairs; ++a)
             for (int b = a + 1; b <= p.npairs; ++b) {
                 if (p.group_of[static_cast<std::size_t>(a)] !=
                     p.group_of[static_cast<std::size_t>(b)])
                     continue;
                 std::swap(owner[static_cast<std::size_t>(a)], owner[static_cast<std::size_t>(b)]);
-                EXPECT_FALSE(better(numbering_score(p, owner), reached)) << a << " " << b;
+                EXPECT_FALSE(score_beats(numbering_score(p, owner), reached)) << a << " " << b;
                 std::swap(owner[static_cast<std::size_t>(a)], owner[static_cast<std::size_t>(b)]);
             }
     }
@@ -483,7 +483,7 @@ TEST(PairoptLocalSearch, DealingTwoCountriesAnewFindsTheirBest)
             make_problem(s, random_countries(groups, {first, 10 - first}, rng));
         owner_table owner = fill_in_order(p);
         search_clock clock = fake_clock(1e9, 0);
-        const round_sum reached = improve_by_pairs(p, owner, clock);
+        const score reached = improve_by_pairs(p, owner, clock);
         ASSERT_TRUE(valid_numbering(p, owner));
         EXPECT_EQ(reached, numbering_score(p, owner));
         EXPECT_EQ(reached, best_by_enumeration(p)) << "seed " << seed;

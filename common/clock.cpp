@@ -1,4 +1,4 @@
-#include "search_clock.h"
+#include "clock.h"
 
 search_clock real_clock(double limit)
 {
