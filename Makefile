@@ -9,7 +9,7 @@ JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
 BENCH_ARGS  ?=
 FUZZ_BUILD  ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = pairseat_input baserota_input rota_argument
+FUZZ_TARGETS = pairseat_input pairopt_input baserota_input rota_argument
 # Memory and time for one input: a slow or greedy input is a finding, not a wait.
 FUZZ_FLAGS  ?= -dict=fuzz/suite.dict -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
 

@@ -17,6 +17,7 @@
 #include "problem.h"
 #include "common/clock.h"
 #include "search_report.h"
+#include "search_limits.h"
 #include "sets.h"
 #include "state_memo.h"
 
@@ -28,16 +29,6 @@ struct class_sets {
     // ascend by it.
     std::vector<std::int64_t> reduced;
     std::int64_t least_cost = 0;  // no set of the class costs less
-};
-
-struct search_limits {
-    std::size_t class_sets = 2000000;  // sets held for one class
-    // A class whose pairs can all be kept apart (in a group that never meets
-    // itself, say) has sets in plenty: beyond this many it is walked at the end.
-    std::size_t apart_class_sets = 100000;
-    std::size_t total_sets = 4000000;                 // sets held for all classes together
-    std::size_t set_bytes = std::size_t{256} << 20;   // and the memory they may take
-    std::size_t memo_bytes = std::size_t{128} << 20;  // states explored, remembered
 };
 
 constexpr std::int64_t no_sum = std::numeric_limits<std::int64_t>::max();

@@ -9,9 +9,8 @@
 #include "search_report.h"
 #include "solver.h"
 
-// Tries of the greedy construction, with a fixed seed, before the exact search:
-// ten times the square of the number of pairs, at most this many.
-constexpr std::int64_t most_greedy_tries = 2000;
-
+// The whole search on a schedule and the roster read after it: the greedy tries
+// (with a fixed seed), swaps, then the exact search. The numbering it ends with is
+// the roster's best numbering; the report gets every line.
 solver_result optimal_numbering(const schedule& s, roster& r, search_clock& clock,
-                                report_stream& report);
+                                report_stream& report, const search_limits& limits = {});

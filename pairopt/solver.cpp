@@ -19,32 +19,21 @@ std::vector<int> meeting_rounds(const numbering_problem& p)
 
 namespace {
 
-// The steps that the bound of one country alone may take for one cap: a large
-// country among many numbers can take forever to prove that it has no set.
-constexpr std::int64_t bound_steps = 1000000;
-
 // Whether a country of this make-up has any set of numbers under the cap; -1 when
 // the answer did not come within its steps or the time.
-int has_set(const numbering_problem& p, const country_class& k, int cap, search_clock& clock)
+int has_set(const numbering_problem& p, const country_class& k, int cap, std::int64_t steps,
+            search_clock& clock)
 {
     cap_graph graph;
     build_cap_graph(graph, p, cap);
     set_walk walk;
     start_walk(walk, p, graph, k.need, graph.all.data(), 0, &clock);
-    walk.most_steps = bound_steps;
+    walk.most_steps = steps;
     if (next_set(walk))
         return 1;
     return walk.timed_out || walk.gave_up ? -1 : 0;
 }
 
-
-// The work spent on the prices of a cap (reads of set numbers): a little for every
-// cap, more once a numbering at the cap gives them a target.
-constexpr std::size_t quick_prices = 50000000;
-constexpr std::size_t thorough_prices = 200000000;
-
-// Swaps that the hunt for a numbering within a cap may weigh.
-constexpr std::int64_t hunt_trials = 2000000;
 
 // The highest sum of a numbering within the cap: every country at the cap.
 std::int64_t most_sum(const numbering_problem& p, int cap)
@@ -81,7 +70,7 @@ std::pair<int, int> symmetry_breaker(const numbering_problem& p, const cap_searc
 }  // namespace
 
 std::vector<int> least_rounds(const numbering_problem& p, const std::vector<int>& rounds,
-                              search_clock& clock)
+                              search_clock& clock, const search_limits& limits)
 {
     std::vector<int> least;
     for (const country_class& k : p.classes) {
@@ -90,7 +79,7 @@ std::vector<int> least_rounds(const numbering_problem& p, const std::vector<int>
         std::size_t lo = 0, hi = rounds.size() - 1;
         while (lo < hi) {
             const std::size_t mid = (lo + hi) / 2;
-            const int answer = has_set(p, k, rounds[mid], clock);
+            const int answer = has_set(p, k, rounds[mid], limits.bound_steps, clock);
             if (answer < 0)
                 break;
             if (answer == 1)
@@ -108,7 +97,7 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
                               const search_limits& limits)
 {
     const std::vector<int> rounds = meeting_rounds(p);
-    const std::vector<int> least = least_rounds(p, rounds, clock);
+    const std::vector<int> least = least_rounds(p, rounds, clock, limits);
     solver_result result;
     result.bound = {least.empty() ? 0 : *std::max_element(least.begin(), least.end()),
                     least_sum(p, least)};
@@ -135,20 +124,20 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
             // a bound above that proves that there is none.
             const bool held = result.best_score.round == cap;
             search.best_sum = held ? result.best_score.sum : most_sum(p, cap) + 1;
-            set_prices(search, search.best_sum - 1, held ? thorough_prices : quick_prices);
+            set_prices(search, search.best_sum - 1, held ? limits.thorough_prices : limits.quick_prices);
             result.bound = {cap, std::max(least_sum(p, least), sum_bound(search))};
             if (!held && result.bound.sum < search.best_sum) {
                 // Swaps may find a numbering within the cap long before the search
                 // does; it then gives the prices a target to aim at.
                 owner_table hunted = result.best;
-                if (hunt_within_cap(p, hunted, cap, hunt_trials, static_cast<std::uint64_t>(cap),
+                if (hunt_within_cap(p, hunted, cap, limits.hunt_trials, static_cast<std::uint64_t>(cap),
                                     clock)) {
                     improve_numbering(p, hunted, clock);
                     result.best = hunted;
                     result.best_score = numbering_score(p, hunted);
                     report_score(report, result.best_score, elapsed_seconds(clock));
                     search.best_sum = result.best_score.sum;
-                    set_prices(search, search.best_sum, thorough_prices);
+                    set_prices(search, search.best_sum, limits.thorough_prices);
                     result.bound.sum = std::max(result.bound.sum, sum_bound(search));
                 }
             }
@@ -166,7 +155,7 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
                 run_cap_search(search);
                 if (search.stopped && result.bound.sum < search.best_sum) {
                     search.stop_at_first = search.stopped = false;
-                    set_prices(search, search.best_sum, thorough_prices);
+                    set_prices(search, search.best_sum, limits.thorough_prices);
                     result.bound.sum = std::max(result.bound.sum, sum_bound(search));
                     if (result.bound.sum < search.best_sum)
                         run_cap_search(search);

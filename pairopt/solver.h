@@ -24,7 +24,7 @@ std::vector<int> meeting_rounds(const numbering_problem& p);
 // numbers at all (within the rounds given, which must hold 0); lower when time
 // runs out first.
 std::vector<int> least_rounds(const numbering_problem& p, const std::vector<int>& rounds,
-                              search_clock& clock);
+                              search_clock& clock, const search_limits& limits = {});
 
 // Searches from the numbering start (complete and valid) and writes every report line.
 solver_result solve_numbering(const numbering_problem& p, const owner_table& start,
