@@ -231,12 +231,3 @@ double artificial_level(const cover_lp& lp)
             level += lp.value[static_cast<std::size_t>(i)];
     return level;
 }
-
-double objective(const cover_lp& lp)
-{
-    double total = 0;
-    for (int i = 0; i < lp.rows; ++i)
-        total += lp.cost[static_cast<std::size_t>(lp.basis[static_cast<std::size_t>(i)])] *
-                 lp.value[static_cast<std::size_t>(i)];
-    return total;
-}

@@ -91,35 +91,3 @@ score numbering_score(const numbering_problem& p, const owner_table& owner)
         result = with_country(result, latest_round(*p.sched, held));
     return result;
 }
-
-bool valid_numbering(const numbering_problem& p, const owner_table& owner)
-{
-    if (owner.size() != static_cast<std::size_t>(p.npairs) + 1)
-        return false;
-    const std::size_t ngroups = p.groups.size();
-    std::vector<std::vector<int>> held(p.countries.size(), std::vector<int>(ngroups, 0));
-    std::vector<int> singles(ngroups, 0);
-    for (int k = 1; k <= p.npairs; ++k) {
-        const int c = owner[static_cast<std::size_t>(k)];
-        const auto g = static_cast<std::size_t>(p.group_of[static_cast<std::size_t>(k)]);
-        if (c == single_owner)
-            ++singles[g];
-        else if (c < 0 || c >= static_cast<int>(p.countries.size()))
-            return false;
-        else
-            ++held[static_cast<std::size_t>(c)][g];
-    }
-    return held == p.countries && singles == p.singles;
-}
-
-owner_table fill_in_order(const numbering_problem& p)
-{
-    owner_table owner(static_cast<std::size_t>(p.npairs) + 1, single_owner);
-    for (std::size_t g = 0; g < p.groups.size(); ++g) {
-        int k = p.groups[g].first;
-        for (std::size_t c = 0; c < p.countries.size(); ++c)
-            for (int i = 0; i < p.countries[c][g]; ++i)
-                owner[static_cast<std::size_t>(k++)] = static_cast<int>(c);
-    }
-    return owner;
-}

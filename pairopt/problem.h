@@ -57,11 +57,3 @@ int latest_round(const schedule& s, const std::vector<int>& numbers);
 
 // The score of a complete numbering, from the meeting table.
 score numbering_score(const numbering_problem& p, const owner_table& owner);
-
-// True when the table gives every country exactly its pairs in every group and
-// leaves each group's one-pair countries exactly the numbers they need.
-bool valid_numbering(const numbering_problem& p, const owner_table& owner);
-
-// A numbering that simply fills every group in order: the countries first, then
-// the one-pair countries. A starting point when nothing better is at hand.
-owner_table fill_in_order(const numbering_problem& p);

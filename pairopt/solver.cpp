@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "cap_heuristic.h"
+#include "cap_search.h"
 #include "local_search.h"
+#include "search_report.h"
 #include "symmetry.h"
 
 std::vector<int> meeting_rounds(const numbering_problem& p)
@@ -34,7 +36,6 @@ int has_set(const numbering_problem& p, const country_class& k, int cap, std::in
     return walk.timed_out || walk.gave_up ? -1 : 0;
 }
 
-
 // The highest sum of a numbering within the cap: every country at the cap.
 std::int64_t most_sum(const numbering_problem& p, int cap)
 {
@@ -55,16 +56,150 @@ std::int64_t least_sum(const numbering_problem& p, const std::vector<int>& least
 
 // The class whose first set the search may fix to hold the first number of a
 // group, when the schedule's rotation allows it: -1 and group -1 when not.
-std::pair<int, int> symmetry_breaker(const numbering_problem& p, const cap_search& search)
+std::pair<int, int> symmetry_breaker(const numbering_problem& p, const cap_sets& cs)
 {
     for (std::size_t c = 0; c < p.classes.size(); ++c) {
-        if (search.sets[c].lazy)
+        if (cs.sets[c].lazy)
             continue;
         for (std::size_t g = 0; g < p.groups.size(); ++g)
             if (p.classes[c].need[g] > 0 && p.groups[g].last > p.groups[g].first)
                 return {static_cast<int>(c), static_cast<int>(g)};
     }
     return {-1, -1};
+}
+
+// What the search knows between caps, and what it needs at every one.
+struct solve_state {
+    const numbering_problem* problem = nullptr;
+    std::vector<int> least;  // per class: its least round
+    bool symmetric = false;  // the rotation within groups keeps every meeting round
+    search_limits limits;
+    search_clock* clock = nullptr;
+    report_stream* report = nullptr;
+    solver_result result;
+};
+
+// Takes a better numbering as the best one and reports it.
+void take_numbering(solve_state& st, const owner_table& owner)
+{
+    st.result.best = owner;
+    st.result.best_score = numbering_score(*st.problem, owner);
+    report_score(*st.report, st.result.best_score, elapsed_seconds(*st.clock));
+}
+
+// Prices the cap's sets against an upper sum and raises the bound of the sum
+// with what they prove.
+void price(solve_state& st, cap_sets& cs, std::int64_t upper, std::size_t work)
+{
+    cs = price_cap(std::move(cs), upper, work, *st.clock);
+    st.result.bound.sum = std::max(st.result.bound.sum, sum_bound(cs));
+}
+
+// Swaps may find a numbering within the cap long before the search does; it then
+// gives the prices a target to aim at. The sum a numbering must now beat.
+std::int64_t hunt(solve_state& st, cap_sets& cs, std::int64_t best_sum)
+{
+    owner_table hunted = st.result.best;
+    const numbering_problem& p = *st.problem;
+    if (!hunt_within_cap(p, hunted, cs.cap, st.limits.hunt_trials,
+                         static_cast<std::uint64_t>(cs.cap), *st.clock))
+        return best_sum;
+    improve_numbering(p, hunted, *st.clock);
+    take_numbering(st, hunted);
+    price(st, cs, st.result.best_score.sum, st.limits.thorough_prices);
+    return st.result.best_score.sum;
+}
+
+// The options of the search under the cap: below best_sum, and, without a
+// numbering at this round yet, to stop at the first one found, whose sum then
+// gives the prices a target.
+cap_search_options search_options(const solve_state& st, const cap_sets& cs,
+                                   std::int64_t best_sum)
+{
+    cap_search_options options;
+    options.best_sum = best_sum;
+    options.stop_at_first = st.result.best_score.round != cs.cap;
+    options.memo_bytes = st.limits.memo_bytes;
+    if (st.symmetric) {
+        const auto [c, g] = symmetry_breaker(*st.problem, cs);
+        if (c >= 0) {
+            options.forced_class = c;
+            options.forced_number = st.problem->groups[at(g)].first;
+        }
+    }
+    return options;
+}
+
+// The search under the cap; after a first numbering that stopped it, the prices
+// aim at that numbering's sum and the search goes on below it.
+cap_result search(solve_state& st, cap_sets& cs, std::int64_t best_sum)
+{
+    cap_search_options options = search_options(st, cs, best_sum);
+    cap_result found = search_cap(cs, options, *st.clock, st.report);
+    if (!found.stopped || found.timed_out || st.result.bound.sum >= found.best_sum)
+        return found;
+    price(st, cs, found.best_sum, st.limits.thorough_prices);
+    if (st.result.bound.sum >= found.best_sum)
+        return found;
+    options.best_sum = found.best_sum;
+    options.stop_at_first = false;
+    cap_result better = search_cap(cs, options, *st.clock, st.report);
+    if (!better.found) {
+        better.found = true;
+        better.best = std::move(found.best);
+        better.best_sum = found.best_sum;
+    }
+    return better;
+}
+
+enum class cap_outcome { solved, empty, timed_out };
+
+// One cap: its sets, their prices, the hunt and the search. Solved when the best
+// numbering has this round and no lower sum within the cap remains.
+cap_outcome solve_cap(solve_state& st, int cap)
+{
+    const numbering_problem& p = *st.problem;
+    solver_result& result = st.result;
+    cap_sets cs;
+    const cap_fit fit = prepare_cap(cs, p, cap, st.least, st.limits, *st.clock);
+    if (fit != cap_fit::fits)
+        return fit == cap_fit::timed_out ? cap_outcome::timed_out : cap_outcome::empty;
+    // A numbering within the cap has at most the cap's square per country: a
+    // bound above that proves that there is none.
+    const bool held = result.best_score.round == cap;
+    std::int64_t best_sum = held ? result.best_score.sum : most_sum(p, cap) + 1;
+    result.bound = {cap, least_sum(p, st.least)};
+    price(st, cs, best_sum - 1, held ? st.limits.thorough_prices : st.limits.quick_prices);
+    if (!held && result.bound.sum < best_sum)
+        best_sum = hunt(st, cs, best_sum);
+    cap_result found;
+    if (result.bound.sum < best_sum)
+        found = search(st, cs, best_sum);
+    if (found.found) {
+        result.best = found.best;
+        result.best_score = numbering_score(p, result.best);
+    }
+    if (found.timed_out)
+        return cap_outcome::timed_out;
+    if (found.found || result.best_score.round == cap)
+        return cap_outcome::solved;
+    return cap_outcome::empty;
+}
+
+// The bound from every class alone, and the starting numbering as the best.
+solve_state start_solve(const numbering_problem& p, const owner_table& start,
+                        const std::vector<int>& least, search_clock& clock,
+                        report_stream& report, const search_limits& limits)
+{
+    solve_state st{&p, least, false, limits, &clock, &report, {}};
+    solver_result& result = st.result;
+    result.bound = {least.empty() ? 0 : *std::max_element(least.begin(), least.end()),
+                    least_sum(p, least)};
+    report_lower_bound(report, result.bound);
+    take_numbering(st, start);
+    result.optimal = !score_beats(result.bound, result.best_score);
+    st.symmetric = !result.optimal && rotation_keeps_meetings(p);
+    return st;
 }
 
 }  // namespace
@@ -97,85 +232,24 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
                               const search_limits& limits)
 {
     const std::vector<int> rounds = meeting_rounds(p);
-    const std::vector<int> least = least_rounds(p, rounds, clock, limits);
-    solver_result result;
-    result.bound = {least.empty() ? 0 : *std::max_element(least.begin(), least.end()),
-                    least_sum(p, least)};
-    report_lower_bound(report, result.bound);
-    result.best = start;
-    result.best_score = numbering_score(p, start);
-    report_score(report, result.best_score, elapsed_seconds(clock));
-    result.optimal = !score_beats(result.bound, result.best_score);
-    const bool symmetric = !result.optimal && rotation_keeps_meetings(p);
-
+    solve_state st = start_solve(p, start, least_rounds(p, rounds, clock, limits), clock, report,
+                                 limits);
+    solver_result& result = st.result;
     for (std::size_t r = 0; r < rounds.size() && !result.optimal; ++r) {
-        const int cap = rounds[r];
-        if (cap < result.bound.round)
+        if (rounds[r] < result.bound.round)
             continue;
-        if (cap > result.best_score.round || time_is_up(clock))
+        if (rounds[r] > result.best_score.round || time_is_up(clock))
             break;
-        cap_search search;
-        search.report = &report;
-        const bool fits = prepare_cap(search, p, cap, least, limits, clock);
-        if (search.timed_out)
+        const cap_outcome outcome = solve_cap(st, rounds[r]);
+        if (outcome == cap_outcome::timed_out)
             break;
-        if (fits) {
-            // A numbering within the cap has at most the cap's square per country:
-            // a bound above that proves that there is none.
-            const bool held = result.best_score.round == cap;
-            search.best_sum = held ? result.best_score.sum : most_sum(p, cap) + 1;
-            set_prices(search, search.best_sum - 1, held ? limits.thorough_prices : limits.quick_prices);
-            result.bound = {cap, std::max(least_sum(p, least), sum_bound(search))};
-            if (!held && result.bound.sum < search.best_sum) {
-                // Swaps may find a numbering within the cap long before the search
-                // does; it then gives the prices a target to aim at.
-                owner_table hunted = result.best;
-                if (hunt_within_cap(p, hunted, cap, limits.hunt_trials, static_cast<std::uint64_t>(cap),
-                                    clock)) {
-                    improve_numbering(p, hunted, clock);
-                    result.best = hunted;
-                    result.best_score = numbering_score(p, hunted);
-                    report_score(report, result.best_score, elapsed_seconds(clock));
-                    search.best_sum = result.best_score.sum;
-                    set_prices(search, search.best_sum, limits.thorough_prices);
-                    result.bound.sum = std::max(result.bound.sum, sum_bound(search));
-                }
-            }
-            if (symmetric) {
-                const auto [c, g] = symmetry_breaker(p, search);
-                if (c >= 0) {
-                    search.forced_class = c;
-                    search.forced_number = p.groups[static_cast<std::size_t>(g)].first;
-                }
-            }
-            if (result.bound.sum < search.best_sum) {
-                // Without a numbering at this round yet, the first one found gives
-                // the prices a target to aim at; the search then starts again.
-                search.stop_at_first = result.best_score.round != cap;
-                run_cap_search(search);
-                if (search.stopped && result.bound.sum < search.best_sum) {
-                    search.stop_at_first = search.stopped = false;
-                    set_prices(search, search.best_sum, limits.thorough_prices);
-                    result.bound.sum = std::max(result.bound.sum, sum_bound(search));
-                    if (result.bound.sum < search.best_sum)
-                        run_cap_search(search);
-                }
-            }
-            if (search.found) {
-                result.best = search.best;
-                result.best_score = numbering_score(p, result.best);
-            }
-            if (search.timed_out)
-                break;
-            if (search.found || result.best_score.round == cap) {
-                result.bound = result.best_score;
-                result.optimal = true;
-                break;
-            }
+        if (outcome == cap_outcome::solved) {
+            result.bound = result.best_score;
+            result.optimal = true;
+        } else if (r + 1 < rounds.size()) {
+            // No numbering has this round: the bound moves on to the next round.
+            result.bound = {rounds[r + 1], least_sum(p, st.least)};
         }
-        // No numbering has this round: the bound moves on to the next round.
-        if (r + 1 < rounds.size())
-            result.bound = {rounds[r + 1], least_sum(p, least)};
     }
     if (result.optimal)
         report_optimal(report, result.best_score, elapsed_seconds(clock));

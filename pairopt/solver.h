@@ -5,10 +5,10 @@
 
 #include <vector>
 
-#include "cap_search.h"
-#include "problem.h"
 #include "common/clock.h"
-#include "search_report.h"
+#include "common/report.h"
+#include "problem.h"
+#include "search_limits.h"
 
 struct solver_result {
     owner_table best;
