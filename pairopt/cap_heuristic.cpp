@@ -24,8 +24,8 @@ bool hunt_within_cap(const numbering_problem& p, owner_table& owner, int cap, st
 {
     std::vector<std::vector<int>> numbers(p.countries.size());
     for (int k = 1; k <= p.npairs; ++k)
-        if (owner[static_cast<std::size_t>(k)] != single_owner)
-            numbers[static_cast<std::size_t>(owner[static_cast<std::size_t>(k)])].push_back(k);
+        if (owner[at(k)] != single_owner)
+            numbers[at(owner[static_cast<std::size_t>(k)])].push_back(k);
     std::int64_t late = 0;
     for (const std::vector<int>& held : numbers)
         for (std::size_t i = 0; i < held.size(); ++i)
@@ -33,26 +33,26 @@ bool hunt_within_cap(const numbering_problem& p, owner_table& owner, int cap, st
                 late += play_in_round(*p.sched, held[i], held[j]) > cap ? 1 : 0;
     std::mt19937_64 random(seed);
     auto swap_numbers = [&](int a, int b) {
-        const int ca = owner[static_cast<std::size_t>(a)], cb = owner[static_cast<std::size_t>(b)];
+        const int ca = owner[at(a)], cb = owner[at(b)];
         if (ca != single_owner)
-            for (int& k : numbers[static_cast<std::size_t>(ca)])
+            for (int& k : numbers[at(ca)])
                 k = k == a ? b : k;
         if (cb != single_owner)
-            for (int& k : numbers[static_cast<std::size_t>(cb)])
+            for (int& k : numbers[at(cb)])
                 k = k == b ? a : k;
-        owner[static_cast<std::size_t>(a)] = cb;
-        owner[static_cast<std::size_t>(b)] = ca;
+        owner[at(a)] = cb;
+        owner[at(b)] = ca;
     };
     // The change in late meetings that swapping the pairs at a and b would make.
     auto swap_change = [&](int a, int b) {
-        const int ca = owner[static_cast<std::size_t>(a)], cb = owner[static_cast<std::size_t>(b)];
+        const int ca = owner[at(a)], cb = owner[at(b)];
         std::int64_t change = 0;
         if (ca != single_owner) {
-            const std::vector<int>& held = numbers[static_cast<std::size_t>(ca)];
+            const std::vector<int>& held = numbers[at(ca)];
             change += late_meetings(p, held, b, a, cap) - late_meetings(p, held, a, a, cap);
         }
         if (cb != single_owner) {
-            const std::vector<int>& held = numbers[static_cast<std::size_t>(cb)];
+            const std::vector<int>& held = numbers[at(cb)];
             change += late_meetings(p, held, a, b, cap) - late_meetings(p, held, b, b, cap);
         }
         return change;
@@ -64,10 +64,10 @@ bool hunt_within_cap(const numbering_problem& p, owner_table& owner, int cap, st
         bool improved = false;
         for (int a = 1; a <= p.npairs && late > 0 && done < trials; ++a) {
             const group_range& range =
-                p.groups[static_cast<std::size_t>(p.group_of[static_cast<std::size_t>(a)])];
+                p.groups[at(p.group_of[static_cast<std::size_t>(a)])];
             for (int b = a + 1; b <= range.last && late > 0; ++b) {
-                const int ca = owner[static_cast<std::size_t>(a)],
-                          cb = owner[static_cast<std::size_t>(b)];
+                const int ca = owner[at(a)],
+                          cb = owner[at(b)];
                 if (ca == cb)
                     continue;
                 ++done;
@@ -85,11 +85,11 @@ bool hunt_within_cap(const numbering_problem& p, owner_table& owner, int cap, st
         for (int kick = 0; kick < 3; ++kick) {
             const int a = 1 + static_cast<int>(random() % static_cast<std::uint64_t>(p.npairs));
             const group_range& range =
-                p.groups[static_cast<std::size_t>(p.group_of[static_cast<std::size_t>(a)])];
+                p.groups[at(p.group_of[static_cast<std::size_t>(a)])];
             const int b = range.first +
                           static_cast<int>(
                               random() % static_cast<std::uint64_t>(range.last - range.first + 1));
-            if (a == b || owner[static_cast<std::size_t>(a)] == owner[static_cast<std::size_t>(b)])
+            if (a == b || owner[at(a)] == owner[at(b)])
                 continue;
             late += swap_change(a, b);
             swap_numbers(a, b);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/index.h"
+
 namespace {
 
 // A column prices in below this; a pivot element must exceed pivot_tolerance.
@@ -14,21 +16,21 @@ constexpr int pivots_per_inversion = 64;
 // columns are chosen by lowest index, which cannot cycle.
 constexpr int degenerate_run = 32;
 
-double& at(cover_lp& lp, int i, int j)
+double& inverse_at(cover_lp& lp, int i, int j)
 {
-    return lp.inverse[static_cast<std::size_t>(i) * static_cast<std::size_t>(lp.rows) +
-                      static_cast<std::size_t>(j)];
+    return lp.inverse[at(i) * at(lp.rows) +
+                      at(j)];
 }
 
 void artificial_basis(cover_lp& lp)
 {
-    const auto m = static_cast<std::size_t>(lp.rows);
+    const auto m = at(lp.rows);
     lp.inverse.assign(m * m, 0.0);
     std::fill(lp.basic.begin(), lp.basic.end(), 0);
     for (int i = 0; i < lp.rows; ++i) {
-        lp.basis[static_cast<std::size_t>(i)] = i;
-        lp.basic[static_cast<std::size_t>(i)] = 1;
-        at(lp, i, i) = 1.0;
+        lp.basis[at(i)] = i;
+        lp.basic[at(i)] = 1;
+        inverse_at(lp, i, i) = 1.0;
     }
     lp.value = lp.rhs;
     lp.pivots_since_inversion = 0;
@@ -39,12 +41,12 @@ void artificial_basis(cover_lp& lp)
 void invert_basis(cover_lp& lp)
 {
     const int m = lp.rows;
-    const auto um = static_cast<std::size_t>(m);
+    const auto um = at(m);
     std::vector<double> b(um * um, 0.0);
     for (int i = 0; i < m; ++i) {
-        const auto j = static_cast<std::size_t>(lp.basis[static_cast<std::size_t>(i)]);
+        const auto j = at(lp.basis[static_cast<std::size_t>(i)]);
         for (std::size_t e = lp.start[j]; e < lp.start[j + 1]; ++e)
-            b[static_cast<std::size_t>(lp.row_of[e]) * um + static_cast<std::size_t>(i)] = 1.0;
+            b[at(lp.row_of[e]) * um + at(i)] = 1.0;
     }
     std::vector<double>& inv = lp.inverse;
     inv.assign(um * um, 0.0);
@@ -93,10 +95,10 @@ void invert_basis(cover_lp& lp)
 
 void compute_duals(cover_lp& lp)
 {
-    const auto m = static_cast<std::size_t>(lp.rows);
+    const auto m = at(lp.rows);
     std::fill(lp.dual.begin(), lp.dual.end(), 0.0);
     for (std::size_t i = 0; i < m; ++i) {
-        const double c = lp.cost[static_cast<std::size_t>(lp.basis[i])];
+        const double c = lp.cost[at(lp.basis[i])];
         if (c == 0.0)
             continue;
         const double* row = lp.inverse.data() + i * m;
@@ -109,7 +111,7 @@ double reduced_cost(const cover_lp& lp, std::size_t j)
 {
     double d = lp.cost[j];
     for (std::size_t e = lp.start[j]; e < lp.start[j + 1]; ++e)
-        d -= lp.dual[static_cast<std::size_t>(lp.row_of[e])];
+        d -= lp.dual[at(lp.row_of[e])];
     return d;
 }
 
@@ -148,7 +150,7 @@ void set_artificial_cost(cover_lp& lp, double cost)
 bool solve_cover_lp(cover_lp& lp, std::int64_t most_pivots)
 {
     const int m = lp.rows;
-    const auto um = static_cast<std::size_t>(m);
+    const auto um = at(m);
     std::vector<double> w(um);
     int degenerate = 0;
     for (std::int64_t pivot = 0;; ++pivot) {
@@ -175,7 +177,7 @@ bool solve_cover_lp(cover_lp& lp, std::int64_t most_pivots)
             return true;
         std::fill(w.begin(), w.end(), 0.0);
         for (std::size_t e = lp.start[enter]; e < lp.start[enter + 1]; ++e) {
-            const auto r = static_cast<std::size_t>(lp.row_of[e]);
+            const auto r = at(lp.row_of[e]);
             for (std::size_t i = 0; i < um; ++i)
                 w[i] += lp.inverse[i * um + r];
         }
@@ -214,7 +216,7 @@ bool solve_cover_lp(cover_lp& lp, std::int64_t most_pivots)
             lp.value[i] = std::max(lp.value[i] - w[i] * ratio, 0.0);
         }
         lp.value[leave] = ratio;
-        lp.basic[static_cast<std::size_t>(lp.basis[leave])] = 0;
+        lp.basic[at(lp.basis[leave])] = 0;
         lp.basis[leave] = static_cast<int>(enter);
         lp.basic[enter] = 1;
         ++lp.pivots;
@@ -227,7 +229,7 @@ double artificial_level(const cover_lp& lp)
 {
     double level = 0;
     for (int i = 0; i < lp.rows; ++i)
-        if (lp.basis[static_cast<std::size_t>(i)] < lp.rows)
-            level += lp.value[static_cast<std::size_t>(i)];
+        if (lp.basis[at(i)] < lp.rows)
+            level += lp.value[at(i)];
     return level;
 }

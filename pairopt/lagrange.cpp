@@ -70,13 +70,13 @@ Value value_at(const relaxation& r, const std::vector<Value>& price, Value scale
         reduced.resize(nsets);
         for (std::size_t s = 0; s < nsets; ++s) {
             Value rc = static_cast<Value>(c.cost[s]) * scale;  // scale is 1 for large costs
-            const int* m = c.members.data() + s * static_cast<std::size_t>(c.size);
+            const int* m = c.members.data() + s * at(c.size);
             for (int i = 0; i < c.size; ++i)
-                rc -= price[static_cast<std::size_t>(m[i])];
+                rc -= price[at(m[i])];
             reduced[s] = rc;
         }
         const auto k = static_cast<std::ptrdiff_t>(
-            std::min<std::size_t>(static_cast<std::size_t>(c.count), nsets));
+            std::min<std::size_t>(at(c.count), nsets));
         std::nth_element(reduced.begin(), reduced.begin() + k - 1, reduced.end());
         value = plus(value, sum_of<Value>(reduced.begin(), reduced.begin() + k));
     }
@@ -107,7 +107,7 @@ prices find_prices(const relaxation& r, std::size_t work, search_clock& clock)
 {
     const numbering_problem& p = *r.problem;
     const int n = p.npairs;
-    const auto un = static_cast<std::size_t>(n);
+    const auto un = at(n);
     prices best;
     best.scale = price_scale(r);
     best.price.assign(un + 1, 0);
@@ -144,7 +144,7 @@ prices find_prices(const relaxation& r, std::size_t work, search_clock& clock)
         const priced_class& k = r.classes[c];
         entered[c][s] = 1;
         column.clear();
-        const int* m = k.members.data() + s * static_cast<std::size_t>(k.size);
+        const int* m = k.members.data() + s * at(k.size);
         for (int i = 0; i < k.size; ++i)
             column.push_back(m[i] - 1);
         std::sort(column.begin(), column.end());
@@ -169,10 +169,10 @@ prices find_prices(const relaxation& r, std::size_t work, search_clock& clock)
         const std::int64_t pivots_before = lp.pivots;
         const bool solved = solve_cover_lp(lp, pivots_per_solve);
         spent += static_cast<std::size_t>(lp.pivots - pivots_before) *
-                 (static_cast<std::size_t>(lp.rows) * static_cast<std::size_t>(lp.rows) +
+                 (at(lp.rows) * at(lp.rows) +
                   lp.row_of.size());
         for (int k = 1; k <= n; ++k)
-            price[static_cast<std::size_t>(k)] = lp.dual[static_cast<std::size_t>(k - 1)];
+            price[at(k)] = lp.dual[at(k - 1)];
         const double value = value_at(r, price, 1.0, reduced);
         if (value > best_value) {
             best_value = value;
@@ -185,15 +185,15 @@ prices find_prices(const relaxation& r, std::size_t work, search_clock& clock)
         bool added = false;
         for (std::size_t c = 0; c < r.classes.size(); ++c) {
             const priced_class& k = r.classes[c];
-            const double class_dual = lp.dual[static_cast<std::size_t>(first_class_row) + c];
+            const double class_dual = lp.dual[at(first_class_row) + c];
             wanted.clear();
             for (std::size_t s = 0; s < k.cost.size(); ++s) {
                 if (entered[c][s])
                     continue;
                 double rc = static_cast<double>(k.cost[s]) - class_dual;
-                const int* m = k.members.data() + s * static_cast<std::size_t>(k.size);
+                const int* m = k.members.data() + s * at(k.size);
                 for (int i = 0; i < k.size; ++i)
-                    rc -= price[static_cast<std::size_t>(m[i])];
+                    rc -= price[at(m[i])];
                 if (rc < -entry_tolerance)
                     wanted.emplace_back(rc, s);
             }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "local_search.h"
-#include "numbering.h"
+#include "pairseat/numbering.h"
 #include "roster_problem.h"
 
 namespace {

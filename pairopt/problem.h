@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/index.h"
 #include "common/score.h"
 #include "pairseat/schedule.h"
 
@@ -44,9 +45,6 @@ numbering_problem make_problem(const schedule& s,
 // single_owner for a pair of a one-pair country. Entry 0 is unused.
 constexpr int single_owner = -1;
 using owner_table = std::vector<int>;
-
-// The entry of a pair number, a country or a class in the tables indexed by them.
-inline std::size_t at(int k) { return static_cast<std::size_t>(k); }
 
 // Per country of the problem, the pair numbers that it holds, ascending.
 std::vector<std::vector<int>> numbers_per_country(const numbering_problem& p,

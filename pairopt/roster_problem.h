@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "numbering.h"
+#include "pairseat/numbering.h"
 #include "problem.h"
-#include "roster.h"
+#include "pairseat/roster.h"
 
 struct roster_problem {
     numbering_problem problem;

@@ -2,16 +2,18 @@
 
 #include <algorithm>
 
+#include "common/index.h"
+
 void build_cap_graph(cap_graph& graph, const numbering_problem& p, int cap)
 {
     const int n = p.npairs;
     graph.cap = cap;
     graph.words = words_for(n);
-    graph.adjacent.assign(graph.words * (static_cast<std::size_t>(n) + 1), 0);
+    graph.adjacent.assign(graph.words * (at(n) + 1), 0);
     graph.all.assign(graph.words, 0);
     for (int a = 1; a <= n; ++a) {
         set_bit(graph.all.data(), a);
-        bit_word* row = graph.adjacent.data() + static_cast<std::size_t>(a) * graph.words;
+        bit_word* row = graph.adjacent.data() + at(a) * graph.words;
         for (int b = 1; b <= n; ++b)
             if (b != a && play_in_round(*p.sched, a, b) <= cap)
                 set_bit(row, b);
@@ -22,7 +24,7 @@ namespace {
 
 bit_word* row_of(set_walk& walk, int level)
 {
-    return walk.candidates.data() + static_cast<std::size_t>(level) * walk.graph->words;
+    return walk.candidates.data() + at(level) * walk.graph->words;
 }
 
 // Whether the candidates of a level, all above the number just chosen, can still
@@ -33,8 +35,8 @@ bool enough_left(set_walk& walk, int level, int above)
     const std::vector<group_range>& groups = walk.problem->groups;
     int t = level;
     while (t < walk.size) {
-        const auto g = static_cast<std::size_t>(walk.level_group[static_cast<std::size_t>(t)]);
-        const int wanted = walk.later_need[static_cast<std::size_t>(t)] + 1;
+        const auto g = at(walk.level_group[static_cast<std::size_t>(t)]);
+        const int wanted = walk.later_need[at(t)] + 1;
         if (count_bits(row, std::max(groups[g].first, above + 1), groups[g].last) < wanted)
             return false;
         t += wanted;
@@ -62,10 +64,10 @@ void start_walk(set_walk& walk, const numbering_problem& p, const cap_graph& gra
             walk.later_need.push_back(i);
         }
     walk.size = static_cast<int>(walk.level_group.size());
-    const std::size_t levels = static_cast<std::size_t>(walk.size) + 1;
+    const std::size_t levels = at(walk.size) + 1;
     walk.candidates.assign(levels * graph.words, 0);
-    walk.chosen.assign(static_cast<std::size_t>(walk.size), 0);
-    walk.rounds.assign(static_cast<std::size_t>(walk.size), 0);
+    walk.chosen.assign(at(walk.size), 0);
+    walk.rounds.assign(at(walk.size), 0);
     std::copy(allowed, allowed + graph.words, row_of(walk, 0));
     walk.fixed = 0;
     walk.level = walk.size == 0 ? -1 : 0;
@@ -104,8 +106,8 @@ bool next_set(set_walk& walk)
             walk.level = -1;
             return false;
         }
-        const auto ut = static_cast<std::size_t>(t);
-        const group_range& range = groups[static_cast<std::size_t>(walk.level_group[ut])];
+        const auto ut = at(t);
+        const group_range& range = groups[at(walk.level_group[ut])];
         const int previous = t > 0 ? walk.chosen[ut - 1] : 0;
         int from = walk.chosen[ut] != 0 ? walk.chosen[ut] + 1 : previous + 1;
         from = std::max(from, range.first);
@@ -133,7 +135,7 @@ bool next_set(set_walk& walk)
         if (!enough_left(walk, t + 1, y))
             continue;
         ++t;
-        walk.chosen[static_cast<std::size_t>(t)] = 0;
+        walk.chosen[at(t)] = 0;
     }
     walk.level = -1;
     return false;

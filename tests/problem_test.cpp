@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "fatal_matcher.h"
+#include "common/fatal.h"
 #include "pairopt/problem.h"
 #include "pairopt_fields.h"
 
@@ -19,5 +19,12 @@ TEST(PairoptProblem, GroupsInterchangeableCountriesAndCountsOnePairCountries)
     EXPECT_EQ(p.classes[0].members, (std::vector<int>{0, 2}));  // largest first
     EXPECT_EQ(p.classes[1].members, (std::vector<int>{1}));
     EXPECT_TRUE(valid_numbering(p, fill_in_order(p)));
-    EXPECT_FATAL(make_problem(s, {{4, 0}, {2, 0}}), "group 1 has more pairs than pair numbers");
+    // The roster reader never gives a group more pairs than numbers: a broken
+    // invariant, not an error of the input.
+    try {
+        make_problem(s, {{4, 0}, {2, 0}});
+        ADD_FAILURE() << "no internal error";
+    } catch (const internal_error& failure) {
+        EXPECT_EQ(failure.message, "group 1 has more pairs than pair numbers");
+    }
 }
