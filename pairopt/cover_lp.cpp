@@ -10,6 +10,10 @@ namespace {
 // A column prices in below this; a pivot element must exceed pivot_tolerance.
 constexpr double price_tolerance = 1e-7;
 constexpr double pivot_tolerance = 1e-9;
+// Ratios closer than this are a tie; a ratio below it is a degenerate pivot.
+constexpr double ratio_tolerance = 1e-12;
+// A basis whose elimination meets no element above this is taken as singular.
+constexpr double singular_tolerance = 1e-12;
 // The inverse is computed afresh after this many pivots, against drift.
 constexpr int pivots_per_inversion = 64;
 // After this many pivots in a row that gain nothing, entering and leaving
@@ -58,7 +62,7 @@ void invert_basis(cover_lp& lp)
         for (std::size_t r = col + 1; r < um; ++r)
             if (std::fabs(b[r * um + col]) > std::fabs(b[pivot * um + col]))
                 pivot = r;
-        if (std::fabs(b[pivot * um + col]) < 1e-12) {
+        if (std::fabs(b[pivot * um + col]) < singular_tolerance) {
             artificial_basis(lp);
             return;
         }
@@ -147,81 +151,112 @@ void set_artificial_cost(cover_lp& lp, double cost)
     std::fill(lp.cost.begin(), lp.cost.begin() + lp.rows, cost);
 }
 
+namespace {
+
+// The entering column: the most negative reduced cost, or in a long run of
+// degenerate pivots (bland) the first negative one; the column count for none.
+std::size_t entering_column(const cover_lp& lp, bool bland)
+{
+    std::size_t enter = lp.cost.size();
+    double best = -price_tolerance;
+    for (std::size_t j = 0; j < lp.cost.size(); ++j) {
+        if (lp.basic[j])
+            continue;
+        const double d = reduced_cost(lp, j);
+        if (d < best) {
+            best = d;
+            enter = j;
+            if (bland)
+                break;
+        }
+    }
+    return enter;
+}
+
+// The entering column in terms of the basis: the inverse times the column.
+void basis_column(const cover_lp& lp, std::size_t enter, std::vector<double>& w)
+{
+    const auto um = at(lp.rows);
+    std::fill(w.begin(), w.end(), 0.0);
+    for (std::size_t e = lp.start[enter]; e < lp.start[enter + 1]; ++e) {
+        const auto r = at(lp.row_of[e]);
+        for (std::size_t i = 0; i < um; ++i)
+            w[i] += lp.inverse[i * um + r];
+    }
+}
+
+// The leaving row: the least ratio; among ties the largest pivot element, or the
+// lowest column when choosing by index. The row count for none.
+std::size_t leaving_row(const cover_lp& lp, const std::vector<double>& w, bool bland,
+                        double& ratio)
+{
+    const auto um = at(lp.rows);
+    std::size_t leave = um;
+    for (std::size_t i = 0; i < um; ++i) {
+        if (w[i] <= pivot_tolerance)
+            continue;
+        const double t = lp.value[i] / w[i];
+        bool take = leave == um || t < ratio - ratio_tolerance;
+        if (!take && t <= ratio + ratio_tolerance)
+            take = bland ? lp.basis[i] < lp.basis[leave] : w[i] > w[leave];
+        if (take) {
+            leave = i;
+            ratio = t;
+        }
+    }
+    return leave;
+}
+
+// The column enters the basis in the leaving row's place.
+void pivot_on(cover_lp& lp, std::size_t enter, std::size_t leave, const std::vector<double>& w,
+              double ratio)
+{
+    const auto um = at(lp.rows);
+    const double wp = w[leave];
+    double* prow = lp.inverse.data() + leave * um;
+    for (std::size_t k = 0; k < um; ++k)
+        prow[k] /= wp;
+    for (std::size_t i = 0; i < um; ++i) {
+        if (i == leave || w[i] == 0.0)
+            continue;
+        double* row = lp.inverse.data() + i * um;
+        for (std::size_t k = 0; k < um; ++k)
+            row[k] -= w[i] * prow[k];
+        lp.value[i] = std::max(lp.value[i] - w[i] * ratio, 0.0);
+    }
+    lp.value[leave] = ratio;
+    lp.basic[at(lp.basis[leave])] = 0;
+    lp.basis[leave] = static_cast<int>(enter);
+    lp.basic[enter] = 1;
+    ++lp.pivots;
+    if (++lp.pivots_since_inversion == pivots_per_inversion)
+        invert_basis(lp);
+}
+
+}  // namespace
+
 bool solve_cover_lp(cover_lp& lp, std::int64_t most_pivots)
 {
-    const int m = lp.rows;
-    const auto um = at(m);
-    std::vector<double> w(um);
+    std::vector<double> w(at(lp.rows));
     int degenerate = 0;
     for (std::int64_t pivot = 0;; ++pivot) {
         compute_duals(lp);
         if (pivot == most_pivots)
             return false;
-        // The entering column: the most negative reduced cost, or in a long
-        // run of degenerate pivots the first negative one.
         const bool bland = degenerate >= degenerate_run;
-        std::size_t enter = lp.cost.size();
-        double best = -price_tolerance;
-        for (std::size_t j = 0; j < lp.cost.size(); ++j) {
-            if (lp.basic[j])
-                continue;
-            const double d = reduced_cost(lp, j);
-            if (d < best) {
-                best = d;
-                enter = j;
-                if (bland)
-                    break;
-            }
-        }
+        const std::size_t enter = entering_column(lp, bland);
         if (enter == lp.cost.size())
             return true;
-        std::fill(w.begin(), w.end(), 0.0);
-        for (std::size_t e = lp.start[enter]; e < lp.start[enter + 1]; ++e) {
-            const auto r = at(lp.row_of[e]);
-            for (std::size_t i = 0; i < um; ++i)
-                w[i] += lp.inverse[i * um + r];
-        }
-        // The leaving row: the least ratio; among ties the largest pivot element,
-        // or the lowest column when choosing by index.
-        std::size_t leave = um;
+        basis_column(lp, enter, w);
         double ratio = 0;
-        for (std::size_t i = 0; i < um; ++i) {
-            if (w[i] <= pivot_tolerance)
-                continue;
-            const double t = lp.value[i] / w[i];
-            bool take = leave == um || t < ratio - 1e-12;
-            if (!take && t <= ratio + 1e-12)
-                take = bland ? lp.basis[i] < lp.basis[leave] : w[i] > w[leave];
-            if (take) {
-                leave = i;
-                ratio = t;
-            }
-        }
-        if (leave == um) {
+        const std::size_t leave = leaving_row(lp, w, bland, ratio);
+        if (leave == w.size()) {
             // Unbounded can only be drift: no column has a negative entry.
             invert_basis(lp);
             continue;
         }
-        degenerate = ratio < 1e-12 ? degenerate + 1 : 0;
-        const double wp = w[leave];
-        double* prow = lp.inverse.data() + leave * um;
-        for (std::size_t k = 0; k < um; ++k)
-            prow[k] /= wp;
-        for (std::size_t i = 0; i < um; ++i) {
-            if (i == leave || w[i] == 0.0)
-                continue;
-            double* row = lp.inverse.data() + i * um;
-            for (std::size_t k = 0; k < um; ++k)
-                row[k] -= w[i] * prow[k];
-            lp.value[i] = std::max(lp.value[i] - w[i] * ratio, 0.0);
-        }
-        lp.value[leave] = ratio;
-        lp.basic[at(lp.basis[leave])] = 0;
-        lp.basis[leave] = static_cast<int>(enter);
-        lp.basic[enter] = 1;
-        ++lp.pivots;
-        if (++lp.pivots_since_inversion == pivots_per_inversion)
-            invert_basis(lp);
+        degenerate = ratio < ratio_tolerance ? degenerate + 1 : 0;
+        pivot_on(lp, enter, leave, w, ratio);
     }
 }
 
