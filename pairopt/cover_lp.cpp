@@ -40,52 +40,68 @@ void artificial_basis(cover_lp& lp)
     lp.pivots_since_inversion = 0;
 }
 
+// The basis as a dense matrix, its columns the basis positions.
+std::vector<double> basis_matrix(const cover_lp& lp)
+{
+    const auto um = at(lp.rows);
+    std::vector<double> b(um * um, 0.0);
+    for (std::size_t i = 0; i < um; ++i) {
+        const auto j = at(lp.basis[i]);
+        for (std::size_t e = lp.start[j]; e < lp.start[j + 1]; ++e)
+            b[at(lp.row_of[e]) * um + i] = 1.0;
+    }
+    return b;
+}
+
+// One column of Gauss-Jordan elimination with partial pivoting, on b and on inv
+// alike; false when b has no usable pivot left in the column.
+bool eliminate_column(std::vector<double>& b, std::vector<double>& inv, std::size_t um,
+                      std::size_t col)
+{
+    std::size_t pivot = col;
+    for (std::size_t r = col + 1; r < um; ++r)
+        if (std::fabs(b[r * um + col]) > std::fabs(b[pivot * um + col]))
+            pivot = r;
+    if (std::fabs(b[pivot * um + col]) < singular_tolerance)
+        return false;
+    if (pivot != col)
+        for (std::size_t k = 0; k < um; ++k) {
+            std::swap(b[pivot * um + k], b[col * um + k]);
+            std::swap(inv[pivot * um + k], inv[col * um + k]);
+        }
+    const double d = b[col * um + col];
+    for (std::size_t k = 0; k < um; ++k) {
+        b[col * um + k] /= d;
+        inv[col * um + k] /= d;
+    }
+    for (std::size_t r = 0; r < um; ++r) {
+        const double f = b[r * um + col];
+        if (r == col || f == 0.0)
+            continue;
+        for (std::size_t k = 0; k < um; ++k) {
+            b[r * um + k] -= f * b[col * um + k];
+            inv[r * um + k] -= f * inv[col * um + k];
+        }
+    }
+    return true;
+}
+
 // The inverse of the basis by Gauss-Jordan elimination with partial pivoting;
 // a basis that drift has made singular gives way to the artificial one.
 void invert_basis(cover_lp& lp)
 {
-    const int m = lp.rows;
-    const auto um = at(m);
-    std::vector<double> b(um * um, 0.0);
-    for (int i = 0; i < m; ++i) {
-        const auto j = at(lp.basis[static_cast<std::size_t>(i)]);
-        for (std::size_t e = lp.start[j]; e < lp.start[j + 1]; ++e)
-            b[at(lp.row_of[e]) * um + at(i)] = 1.0;
-    }
+    const auto um = at(lp.rows);
+    std::vector<double> b = basis_matrix(lp);
     std::vector<double>& inv = lp.inverse;
     inv.assign(um * um, 0.0);
     for (std::size_t i = 0; i < um; ++i)
         inv[i * um + i] = 1.0;
     // Row operations on b turn it into the identity and the identity into b⁻¹.
-    for (std::size_t col = 0; col < um; ++col) {
-        std::size_t pivot = col;
-        for (std::size_t r = col + 1; r < um; ++r)
-            if (std::fabs(b[r * um + col]) > std::fabs(b[pivot * um + col]))
-                pivot = r;
-        if (std::fabs(b[pivot * um + col]) < singular_tolerance) {
+    for (std::size_t col = 0; col < um; ++col)
+        if (!eliminate_column(b, inv, um, col)) {
             artificial_basis(lp);
             return;
         }
-        if (pivot != col)
-            for (std::size_t k = 0; k < um; ++k) {
-                std::swap(b[pivot * um + k], b[col * um + k]);
-                std::swap(inv[pivot * um + k], inv[col * um + k]);
-            }
-        const double d = b[col * um + col];
-        for (std::size_t k = 0; k < um; ++k) {
-            b[col * um + k] /= d;
-            inv[col * um + k] /= d;
-        }
-        for (std::size_t r = 0; r < um; ++r) {
-            const double f = b[r * um + col];
-            if (r == col || f == 0.0)
-                continue;
-            for (std::size_t k = 0; k < um; ++k) {
-                b[r * um + k] -= f * b[col * um + k];
-                inv[r * um + k] -= f * inv[col * um + k];
-            }
-        }
-    }
     // Row i of the inverse belongs to basis position i: the columns of b were
     // the basis positions, so the rows of its inverse are too.
     for (std::size_t i = 0; i < um; ++i) {

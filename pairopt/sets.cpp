@@ -84,10 +84,62 @@ void start_walk(set_walk& walk, const numbering_problem& p, const cap_graph& gra
     }
 }
 
+namespace {
+
+// Steps of a walk between two readings of the clock (a power of two).
+constexpr std::int64_t steps_per_clock_reading = 4096;
+
+// Ends the walk when the time is up or its steps are spent.
+bool walk_stops(set_walk& walk)
+{
+    if ((++walk.steps & (steps_per_clock_reading - 1)) == 0 && walk.clock != nullptr &&
+        time_is_up(*walk.clock))
+        walk.timed_out = true;
+    else if (walk.steps == walk.most_steps)
+        walk.gave_up = true;
+    else
+        return false;
+    walk.level = -1;
+    return true;
+}
+
+// The next number of level t after the one it holds (or after the level below's),
+// which leaves the group enough numbers for its later levels; -1 for none.
+int next_number(set_walk& walk, int t)
+{
+    const auto ut = at(t);
+    const group_range& range = walk.problem->groups[at(walk.level_group[ut])];
+    const int previous = t > 0 ? walk.chosen[ut - 1] : 0;
+    const int from = std::max(walk.chosen[ut] != 0 ? walk.chosen[ut] + 1 : previous + 1,
+                              range.first);
+    const bit_word* row = row_of(walk, t);
+    const int y = next_bit(row, from, range.last);
+    // The numbers after y in the group must still fill this group's later levels.
+    return y < 0 || count_bits(row, y + 1, range.last) < walk.later_need[ut] ? -1 : y;
+}
+
+// Level t takes number y: its latest round, and the candidates of the level above.
+void choose(set_walk& walk, int t, int y)
+{
+    const auto ut = at(t);
+    walk.chosen[ut] = y;
+    int latest = t > 0 ? walk.rounds[ut - 1] : 0;
+    for (std::size_t i = 0; i < ut; ++i)
+        latest = std::max(latest, play_in_round(*walk.problem->sched, walk.chosen[i], y));
+    walk.rounds[ut] = latest;
+    if (t == walk.size - 1)
+        return;
+    const bit_word* row = row_of(walk, t);
+    const bit_word* adj = neighbours(*walk.graph, y);
+    bit_word* next = row_of(walk, t + 1);
+    for (std::size_t i = 0; i < walk.graph->words; ++i)
+        next[i] = row[i] & adj[i];
+}
+
+}  // namespace
+
 bool next_set(set_walk& walk)
 {
-    const schedule& s = *walk.problem->sched;
-    const std::vector<group_range>& groups = walk.problem->groups;
     if (walk.size == 1 && walk.fixed == 1) {
         // A set of one given number: it is the only one.
         const bool fresh = walk.level == 1;
@@ -96,42 +148,19 @@ bool next_set(set_walk& walk)
     }
     int t = walk.level;
     while (t >= walk.fixed) {
-        if ((++walk.steps & 4095) == 0 && walk.clock != nullptr && time_is_up(*walk.clock)) {
-            walk.timed_out = true;
-            walk.level = -1;
+        if (walk_stops(walk))
             return false;
-        }
-        if (walk.steps == walk.most_steps) {
-            walk.gave_up = true;
-            walk.level = -1;
-            return false;
-        }
-        const auto ut = at(t);
-        const group_range& range = groups[at(walk.level_group[ut])];
-        const int previous = t > 0 ? walk.chosen[ut - 1] : 0;
-        int from = walk.chosen[ut] != 0 ? walk.chosen[ut] + 1 : previous + 1;
-        from = std::max(from, range.first);
-        const bit_word* row = row_of(walk, t);
-        const int y = next_bit(row, from, range.last);
-        // The numbers after y in the group must still fill this group's later levels.
-        if (y < 0 || count_bits(row, y + 1, range.last) < walk.later_need[ut]) {
-            walk.chosen[ut] = 0;
+        const int y = next_number(walk, t);
+        if (y < 0) {
+            walk.chosen[at(t)] = 0;
             --t;
             continue;
         }
-        walk.chosen[ut] = y;
-        int latest = t > 0 ? walk.rounds[ut - 1] : 0;
-        for (std::size_t i = 0; i < ut; ++i)
-            latest = std::max(latest, play_in_round(s, walk.chosen[i], y));
-        walk.rounds[ut] = latest;
+        choose(walk, t, y);
         if (t == walk.size - 1) {
             walk.level = t;
             return true;
         }
-        const bit_word* adj = neighbours(*walk.graph, y);
-        bit_word* next = row_of(walk, t + 1);
-        for (std::size_t i = 0; i < walk.graph->words; ++i)
-            next[i] = row[i] & adj[i];
         if (!enough_left(walk, t + 1, y))
             continue;
         ++t;
