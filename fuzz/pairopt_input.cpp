@@ -24,9 +24,9 @@ namespace {
 // explore; larger ones would only make each run slower.
 constexpr std::int64_t most_pairs = 64;
 
-// About a hundred readings of the fake clock, and little work for every step.
+// About fifty readings of the fake clock, and little work for every step.
 constexpr double clock_limit = 1;
-constexpr double clock_step = 0.01;
+constexpr double clock_step = 0.02;
 
 search_limits small_limits()
 {

@@ -33,7 +33,7 @@ constexpr double largest_price = 0x1p44;
 // The least whole sum not below value / scale.
 std::int64_t whole_bound(std::int64_t value, std::int64_t scale)
 {
-    return value >= 0 ? (value + scale - 1) / scale : -((-value) / scale);
+    return value >= 0 ? value / scale + (value % scale != 0 ? 1 : 0) : -((-value) / scale);
 }
 
 // The units of the prices: as fine as 1/1024, coarser when the sums are so large

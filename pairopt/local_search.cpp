@@ -144,6 +144,9 @@ namespace {
 
 // The most ways of dealing two countries' numbers that one pair of countries may try.
 constexpr std::int64_t most_deals = 200000;
+// Ways of dealing between two readings of the clock: a large country's ways can
+// take a while, since each costs a pass over every two of its numbers.
+constexpr std::int64_t deals_per_clock_reading = 256;
 
 std::int64_t ways_to_choose(int n, int k)
 {
@@ -232,14 +235,18 @@ struct best_deal {
     int latest_a = 0, latest_b = 0;
 };
 
-// The best dealing of all, the other countries' score given; reached stays at
-// `current` when none beats it.
-best_deal deal_best(const schedule& s, deal& d, score others, score current)
+// The best dealing of all (of those tried before the time is up), the other
+// countries' score given; reached stays at `current` when none beats it.
+best_deal deal_best(const schedule& s, deal& d, score others, score current,
+                    search_clock& clock)
 {
     best_deal best;
     best.reached = current;
     std::vector<int> mine, theirs;
+    std::int64_t tried = 0;
     do {
+        if (++tried % deals_per_clock_reading == 0 && time_is_up(clock))
+            break;
         split_deal(d, mine, theirs);
         const int ra = latest_round(s, mine), rb = latest_round(s, theirs);
         const score trial = with_country(with_country(others, ra), rb);
@@ -294,7 +301,7 @@ score improve_by_pairs(const numbering_problem& p, owner_table& owner, search_cl
                 deal d = first_deal(p, numbers, a, b);
                 if (d.ways > most_deals)
                     continue;
-                const best_deal best = deal_best(*p.sched, d, others_score(latest, a, b), current);
+                const best_deal best = deal_best(*p.sched, d, others_score(latest, a, b), current, clock);
                 if (!score_beats(best.reached, current))
                     continue;
                 make_deal(owner, numbers, a, b, best.mine);

@@ -58,3 +58,22 @@ TEST(PairoptLocalSearch, DealingTwoCountriesAnewFindsTheirBest)
         EXPECT_EQ(reached, best_by_enumeration(p)) << "seed " << seed;
     }
 }
+
+TEST(PairoptLocalSearch, DealingCutShortByTheClockStillLeavesAValidNumbering)
+{
+    // Two countries of nine in a round robin of twenty have 48620 ways to deal
+    // their numbers; the clock runs out a few hundred ways in, and the best way
+    // found by then is dealt.
+    schedule s;
+    read_schedule_text(round_robin_text(20), s);
+    std::mt19937 rng(5);
+    const numbering_problem p = make_problem(s, random_countries({20}, {9, 9, 2}, rng));
+    owner_table owner = fill_in_order(p);
+    const score start = numbering_score(p, owner);
+    search_clock clock = fake_clock(2.5, 1);
+    const score reached = improve_by_pairs(p, owner, clock);
+    ASSERT_TRUE(valid_numbering(p, owner));
+    EXPECT_EQ(reached, numbering_score(p, owner));
+    EXPECT_FALSE(score_beats(start, reached));
+    EXPECT_TRUE(time_is_up(clock));
+}
