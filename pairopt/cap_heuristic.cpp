@@ -99,8 +99,9 @@ void kick(hunt& h, std::mt19937_64& random)
     for (int kicks = 0; kicks < 3; ++kicks) {
         const int a = 1 + static_cast<int>(random() % static_cast<std::uint64_t>(p.npairs));
         const group_range& range = p.groups[at(p.group_of[at(a)])];
-        const int b = range.first + static_cast<int>(random() % static_cast<std::uint64_t>(
-                                                                    range.last - range.first + 1));
+        const int b =
+            range.first +
+            static_cast<int>(random() % static_cast<std::uint64_t>(range.last - range.first + 1));
         if (a == b || (*h.owner)[at(a)] == (*h.owner)[at(b)])
             continue;
         h.late += swap_change(h, a, b);

@@ -150,8 +150,7 @@ bool walk_lazy_class(cap_walk& w, std::size_t depth, std::size_t c, int x, std::
     set_walk& walk = w.walks[depth];
     const bit_word* free_numbers = w.free_rows.data() + depth * w.words;
     bit_word* row = w.set_rows.data() + depth * w.words;
-    start_walk(walk, *w.problem, w.cs->graph, w.problem->classes[c].need, free_numbers, x,
-               w.clock);
+    start_walk(walk, *w.problem, w.cs->graph, w.problem->classes[c].need, free_numbers, x, w.clock);
     while (next_set(walk)) {
         const std::int64_t cost = square(walk.rounds.back());
         if (saturating_add(saturating_add(w.cost, cost), rest - sets_of(w, c).least_cost) >=
@@ -263,8 +262,7 @@ void make_child_lists(cap_walk& w, std::size_t base, int cls, std::size_t after,
             for (std::size_t i = begin; i < end; ++i) {
                 const int s = w.pool[i];
                 const bit_word* candidate = bits + static_cast<std::size_t>(s) * w.words;
-                if (w.words == 1 ? (candidate[0] & row[0]) == 0
-                                 : disjoint(candidate, row, w.words))
+                if (w.words == 1 ? (candidate[0] & row[0]) == 0 : disjoint(candidate, row, w.words))
                     w.pool.push_back(s);
             }
         }
@@ -275,8 +273,7 @@ void make_child_lists(cap_walk& w, std::size_t base, int cls, std::size_t after,
 
 // Places one set (for a one-pair country, `set` is the number it takes) and goes
 // one level down, unless the state is known.
-void descend(cap_walk& w, std::size_t base, int cls, int set, std::int64_t cost,
-             std::size_t after)
+void descend(cap_walk& w, std::size_t base, int cls, int set, std::int64_t cost, std::size_t after)
 {
     if (out_of_time(w))
         return;
@@ -325,8 +322,9 @@ std::int64_t priced_numbers(cap_walk& w)
                 w.prices.push_back(w.cs->prices.price[at(k)]);
         const auto t = std::min(static_cast<std::size_t>(w.singles_left[g]), w.prices.size());
         if (t > 0)
-            std::nth_element(w.prices.begin(), w.prices.begin() + static_cast<std::ptrdiff_t>(t - 1),
-                             w.prices.end(), std::greater<>());
+            std::nth_element(w.prices.begin(),
+                             w.prices.begin() + static_cast<std::ptrdiff_t>(t - 1), w.prices.end(),
+                             std::greater<>());
         for (std::size_t i = t; i < w.prices.size(); ++i)
             total = saturating_add(total, w.prices[i]);
     }
@@ -355,7 +353,8 @@ level_bound bound_of_level(cap_walk& w, std::size_t base)
         const class_sets& sets = sets_of(w, c);
         if (sets.lazy) {
             b.lazy_left = true;
-            b.bound = saturating_add(b.bound, saturating_times(m, saturating_times(sets.least_cost, scale)));
+            b.bound = saturating_add(b.bound,
+                                     saturating_times(m, saturating_times(sets.least_cost, scale)));
             continue;
         }
         b.held_left = true;
@@ -500,9 +499,9 @@ void branch_on_number(cap_walk& w, std::size_t base, int number, int only_class)
     // Ties in the order the options were gathered: class by class, down each list.
     std::sort(w.branches.begin() + static_cast<std::ptrdiff_t>(first), w.branches.end(),
               [](const option& a, const option& b) {
-                  return a.cost != b.cost ? a.cost < b.cost
-                                          : std::pair(a.cls, a.position) <
-                                                std::pair(b.cls, b.position);
+                  return a.cost != b.cost
+                             ? a.cost < b.cost
+                             : std::pair(a.cls, a.position) < std::pair(b.cls, b.position);
               });
     const auto g = at(w.problem->group_of[at(number)]);
     if (only_class < 0 && w.singles_left[g] > 0) {
@@ -511,8 +510,7 @@ void branch_on_number(cap_walk& w, std::size_t base, int number, int only_class)
         ++w.singles_left[g];
     }
     for (std::size_t i = first; i < w.branches.size() && !over(w); ++i)
-        descend(w, base, w.branches[i].cls, w.pool[w.branches[i].position], w.branches[i].cost,
-                0);
+        descend(w, base, w.branches[i].cls, w.pool[w.branches[i].position], w.branches[i].cost, 0);
     w.branches.resize(first);
 }
 
@@ -523,7 +521,8 @@ void explore_level(cap_walk& w, std::size_t base)
         return;
     // A numbering must have a whole sum below the best one's.
     const std::int64_t best = w.result.best_sum;
-    const std::int64_t most = best == no_sum ? no_sum : saturating_times(best - 1, w.cs->prices.scale);
+    const std::int64_t most =
+        best == no_sum ? no_sum : saturating_times(best - 1, w.cs->prices.scale);
     if (b.bound > most)
         return;
     if (!b.held_left) {
@@ -591,8 +590,8 @@ void start_cap_walk(cap_walk& w, const cap_sets& cs, const cap_search_options& o
 
 }  // namespace
 
-cap_result search_cap(const cap_sets& sets, const cap_search_options& options,
-                      search_clock& clock, report_stream* report)
+cap_result search_cap(const cap_sets& sets, const cap_search_options& options, search_clock& clock,
+                      report_stream* report)
 {
     cap_walk w;
     start_cap_walk(w, sets, options, clock, report);

@@ -36,5 +36,5 @@ struct cap_result {
 
 // Searches for numberings within the cap whose sum is below options.best_sum;
 // every one found is reported (when report is not null), the last one returned.
-cap_result search_cap(const cap_sets& sets, const cap_search_options& options,
-                      search_clock& clock, report_stream* report);
+cap_result search_cap(const cap_sets& sets, const cap_search_options& options, search_clock& clock,
+                      report_stream* report);

@@ -44,8 +44,8 @@ std::vector<std::size_t> ascending(const std::vector<std::int64_t>& key)
 
 // Enumerates the sets of one class, cheapest first; false when they exceed the
 // room given (the class is then walked lazily) or time runs out.
-bool enumerate_class(const cap_sets& cs, const country_class& k, class_sets& out,
-                     std::size_t room, search_clock& clock)
+bool enumerate_class(const cap_sets& cs, const country_class& k, class_sets& out, std::size_t room,
+                     search_clock& clock)
 {
     set_walk walk;
     start_walk(walk, *cs.problem, cs.graph, k.need, cs.graph.all.data(), 0, &clock);
@@ -162,8 +162,8 @@ cap_sets price_cap(cap_sets cs, std::int64_t upper, std::size_t work, search_clo
     cs.prices.scale = found.scale;
     cs.prices.bound = found.bound;
     cs.prices.exact = found.exact;
-    cs.prices.priced = std::any_of(found.price.begin(), found.price.end(),
-                                   [](std::int64_t v) { return v != 0; });
+    cs.prices.priced =
+        std::any_of(found.price.begin(), found.price.end(), [](std::int64_t v) { return v != 0; });
     for (std::size_t c = 0; c < cs.sets.size(); ++c) {
         const std::vector<std::int64_t> reduced = reduced_costs(r.classes[c], cs.prices);
         cs.sets[c] = reordered(cs.sets[c], ascending(reduced), reduced, cs.words);
@@ -178,8 +178,8 @@ std::int64_t sum_bound(const cap_sets& cs)
         const class_sets& sets = cs.sets[c];
         const auto m = cs.problem->classes[c].members.size();
         if (sets.lazy) {
-            bound = saturating_add(
-                bound, saturating_times(static_cast<std::int64_t>(m), sets.least_cost));
+            bound = saturating_add(bound,
+                                   saturating_times(static_cast<std::int64_t>(m), sets.least_cost));
             continue;
         }
         std::vector<std::int64_t> costs = sets.cost;

@@ -41,9 +41,9 @@ struct cap_sets {
     const numbering_problem* problem = nullptr;
     int cap = 0;
     cap_graph graph;
-    std::size_t words = 0;          // of a row of numbers
-    std::vector<class_sets> sets;   // per class
-    cap_prices prices;              // the order of the sets follows them
+    std::size_t words = 0;         // of a row of numbers
+    std::vector<class_sets> sets;  // per class
+    cap_prices prices;             // the order of the sets follows them
 };
 
 constexpr std::int64_t no_sum = std::numeric_limits<std::int64_t>::max();
@@ -70,4 +70,3 @@ cap_sets price_cap(cap_sets sets, std::int64_t upper, std::size_t work, search_c
 // The lowest sum that any numbering within the cap can reach: every class at
 // least its cheapest sets, or the priced bound when that is higher.
 std::int64_t sum_bound(const cap_sets& sets);
-

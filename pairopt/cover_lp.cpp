@@ -20,11 +20,7 @@ constexpr int pivots_per_inversion = 64;
 // columns are chosen by lowest index, which cannot cycle.
 constexpr int degenerate_run = 32;
 
-double& inverse_at(cover_lp& lp, int i, int j)
-{
-    return lp.inverse[at(i) * at(lp.rows) +
-                      at(j)];
-}
+double& inverse_at(cover_lp& lp, int i, int j) { return lp.inverse[at(i) * at(lp.rows) + at(j)]; }
 
 void artificial_basis(cover_lp& lp)
 {
@@ -203,8 +199,7 @@ void basis_column(const cover_lp& lp, std::size_t enter, std::vector<double>& w)
 
 // The leaving row: the least ratio; among ties the largest pivot element, or the
 // lowest column when choosing by index. The row count for none.
-std::size_t leaving_row(const cover_lp& lp, const std::vector<double>& w, bool bland,
-                        double& ratio)
+std::size_t leaving_row(const cover_lp& lp, const std::vector<double>& w, bool bland, double& ratio)
 {
     const auto um = at(lp.rows);
     std::size_t leave = um;

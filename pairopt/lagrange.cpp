@@ -82,8 +82,7 @@ Value value_at(const relaxation& r, const std::vector<Value>& price, Value scale
                 rc -= price[at(m[i])];
             reduced[s] = rc;
         }
-        const auto k = static_cast<std::ptrdiff_t>(
-            std::min<std::size_t>(at(c.count), nsets));
+        const auto k = static_cast<std::ptrdiff_t>(std::min<std::size_t>(at(c.count), nsets));
         std::nth_element(reduced.begin(), reduced.begin() + k - 1, reduced.end());
         value = plus(value, sum_of<Value>(reduced.begin(), reduced.begin() + k));
     }

@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "problem.h"
 #include "common/clock.h"
+#include "problem.h"
 
 struct priced_class {
     int count = 0;                   // countries of the class

@@ -237,8 +237,7 @@ struct best_deal {
 
 // The best dealing of all (of those tried before the time is up), the other
 // countries' score given; reached stays at `current` when none beats it.
-best_deal deal_best(const schedule& s, deal& d, score others, score current,
-                    search_clock& clock)
+best_deal deal_best(const schedule& s, deal& d, score others, score current, search_clock& clock)
 {
     best_deal best;
     best.reached = current;
@@ -301,7 +300,8 @@ score improve_by_pairs(const numbering_problem& p, owner_table& owner, search_cl
                 deal d = first_deal(p, numbers, a, b);
                 if (d.ways > most_deals)
                     continue;
-                const best_deal best = deal_best(*p.sched, d, others_score(latest, a, b), current, clock);
+                const best_deal best =
+                    deal_best(*p.sched, d, others_score(latest, a, b), current, clock);
                 if (!score_beats(best.reached, current))
                     continue;
                 make_deal(owner, numbers, a, b, best.mine);

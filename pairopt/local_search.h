@@ -2,8 +2,8 @@
 // as a swap lowers the score (round first, then sum).
 #pragma once
 
-#include "problem.h"
 #include "common/clock.h"
+#include "problem.h"
 
 // Swaps until no swap of two pairs of one group lowers the score, or time is up;
 // returns the score reached.

@@ -3,10 +3,10 @@
 // numbering it ends with goes to the roster's best numbering.
 #pragma once
 
-#include "pairseat/roster.h"
-#include "pairseat/schedule.h"
 #include "common/clock.h"
 #include "common/report.h"
+#include "pairseat/roster.h"
+#include "pairseat/schedule.h"
 #include "solver.h"
 
 // The whole search on a schedule and the roster read after it: the greedy tries

@@ -26,7 +26,7 @@ numbering_problem make_problem(const schedule& s,
     for (const std::vector<int>& pairs : country_pairs) {
         if (pairs.size() != ngroups)
             invariant_failed("a country is given for " + std::to_string(pairs.size()) +
-                  " groups, the schedule has " + std::to_string(ngroups));
+                             " groups, the schedule has " + std::to_string(ngroups));
         const int total = std::accumulate(pairs.begin(), pairs.end(), 0);
         for (std::size_t g = 0; g < ngroups; ++g) {
             if (pairs[g] < 0)
@@ -42,7 +42,8 @@ numbering_problem make_problem(const schedule& s,
             if (std::accumulate(pairs.begin(), pairs.end(), 0) == 1)
                 one_pair += pairs[g];
         if (p.singles[g] < one_pair)
-            invariant_failed("group " + std::to_string(g + 1) + " has more pairs than pair numbers");
+            invariant_failed("group " + std::to_string(g + 1) +
+                             " has more pairs than pair numbers");
         // Numbers that no pair of the roster claims are left to nobody; the roster
         // reader never leaves any, and the problem treats them as one-pair countries.
     }

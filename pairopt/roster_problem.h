@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "pairseat/numbering.h"
-#include "problem.h"
 #include "pairseat/roster.h"
+#include "problem.h"
 
 struct roster_problem {
     numbering_problem problem;

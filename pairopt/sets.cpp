@@ -110,8 +110,8 @@ int next_number(set_walk& walk, int t)
     const auto ut = at(t);
     const group_range& range = walk.problem->groups[at(walk.level_group[ut])];
     const int previous = t > 0 ? walk.chosen[ut - 1] : 0;
-    const int from = std::max(walk.chosen[ut] != 0 ? walk.chosen[ut] + 1 : previous + 1,
-                              range.first);
+    const int from =
+        std::max(walk.chosen[ut] != 0 ? walk.chosen[ut] + 1 : previous + 1, range.first);
     const bit_word* row = row_of(walk, t);
     const int y = next_bit(row, from, range.last);
     // The numbers after y in the group must still fill this group's later levels.

@@ -113,8 +113,7 @@ std::int64_t hunt(solve_state& st, cap_sets& cs, std::int64_t best_sum)
 // The options of the search under the cap: below best_sum, and, without a
 // numbering at this round yet, to stop at the first one found, whose sum then
 // gives the prices a target.
-cap_search_options search_options(const solve_state& st, const cap_sets& cs,
-                                   std::int64_t best_sum)
+cap_search_options search_options(const solve_state& st, const cap_sets& cs, std::int64_t best_sum)
 {
     cap_search_options options;
     options.best_sum = best_sum;
@@ -188,8 +187,8 @@ cap_outcome solve_cap(solve_state& st, int cap)
 
 // The bound from every class alone, and the starting numbering as the best.
 solve_state start_solve(const numbering_problem& p, const owner_table& start,
-                        const std::vector<int>& least, search_clock& clock,
-                        report_stream& report, const search_limits& limits)
+                        const std::vector<int>& least, search_clock& clock, report_stream& report,
+                        const search_limits& limits)
 {
     solve_state st{&p, least, false, limits, &clock, &report, {}};
     solver_result& result = st.result;
@@ -232,8 +231,8 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
                               const search_limits& limits)
 {
     const std::vector<int> rounds = meeting_rounds(p);
-    solve_state st = start_solve(p, start, least_rounds(p, rounds, clock, limits), clock, report,
-                                 limits);
+    solve_state st =
+        start_solve(p, start, least_rounds(p, rounds, clock, limits), clock, report, limits);
     solver_result& result = st.result;
     for (std::size_t r = 0; r < rounds.size() && !result.optimal; ++r) {
         if (rounds[r] < result.bound.round)

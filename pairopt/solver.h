@@ -13,7 +13,7 @@
 struct solver_result {
     owner_table best;
     score best_score;
-    score bound;       // no numbering scores below it
+    score bound;           // no numbering scores below it
     bool optimal = false;  // best_score == bound, proven
 };
 

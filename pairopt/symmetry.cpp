@@ -8,8 +8,8 @@ bool rotation_keeps_meetings(const numbering_problem& p)
             moved[at(k)] = k == g.last ? g.first : k + 1;
     for (int a = 1; a <= p.npairs; ++a)
         for (int b = 1; b <= p.npairs; ++b)
-            if (play_in_round(*p.sched, moved[at(a)],
-                              moved[at(b)]) != play_in_round(*p.sched, a, b))
+            if (play_in_round(*p.sched, moved[at(a)], moved[at(b)]) !=
+                play_in_round(*p.sched, a, b))
                 return false;
     return true;
 }

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "numbering.h"
 #include "common/report.h"
+#include "numbering.h"
 #include "usertime.h"
 
 // The score that stands for "no numbering yet" in the report lines.

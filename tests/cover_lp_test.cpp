@@ -19,8 +19,6 @@ double objective(const cover_lp& lp)
     return total;
 }
 
-
-
 }  // namespace
 
 TEST(PairoptCoverProgram, SolvesFractionalAndInfeasiblePrograms)

@@ -113,7 +113,8 @@ TEST(PairoptProgram, HoldsASumBeyond64BitsAtItsLimitAsPairseatDoes)
     EXPECT_TRUE(sum_saturated(result.best_score));
     EXPECT_GE(result.best_score.round, 2000000000);
     EXPECT_EQ(report.kept.find('-'), std::string::npos) << report.kept;
-    EXPECT_TRUE(report.kept.ends_with("(the sum is too large to count and is shown at its limit)\n"))
+    EXPECT_TRUE(
+        report.kept.ends_with("(the sum is too large to count and is shown at its limit)\n"))
         << report.kept;
 
     numbering_state tries;

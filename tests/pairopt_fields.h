@@ -47,7 +47,6 @@ inline owner_table fill_in_order(const numbering_problem& p)
     return owner;
 }
 
-
 // The score of every numbering, by enumerating each: in each group every
 // arrangement of its countries' pairs (one-pair countries alike) on its numbers.
 template <typename Visit>
@@ -151,7 +150,8 @@ inline numbering_problem draw_problem(unsigned seed, schedule& s)
     return make_problem(s, random_countries(f.groups, draw_country_sizes(rng, s.npairs), rng));
 }
 
-inline numbering_problem problem_of(const schedule& s, const std::vector<std::vector<int>>& countries)
+inline numbering_problem problem_of(const schedule& s,
+                                    const std::vector<std::vector<int>>& countries)
 {
     return make_problem(s, countries);
 }
