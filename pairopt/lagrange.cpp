@@ -100,16 +100,13 @@ Value value_at(const relaxation& r, const std::vector<Value>& price, Value scale
     return value;
 }
 
-}  // namespace
-
+// The relaxation's value at whole prices, in units of 1/scale.
 std::int64_t relaxed_value(const relaxation& r, const std::vector<std::int64_t>& price,
                            std::int64_t scale)
 {
     std::vector<std::int64_t> reduced;
     return value_at(r, price, scale, reduced);
 }
-
-namespace {
 
 // The program of dealing the numbers out as sets, as far as it is built: its rows
 // are one per pair number (row k - 1 for number k), one per class (its

@@ -36,10 +36,6 @@ struct prices {
     bool exact = false;               // the program's optimum: no prices give more
 };
 
-// The relaxation's value at the given prices, in units of 1/scale.
-std::int64_t relaxed_value(const relaxation& r, const std::vector<std::int64_t>& price,
-                           std::int64_t scale);
-
 // The program's duals as prices, or the best prices met on the way when about
 // `work` reads of set numbers (or the time) run out first. All-zero prices, whose
 // value is the plain bound of each class's cheapest sets, when nothing beats them.

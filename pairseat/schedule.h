@@ -55,14 +55,3 @@ inline int play_in_round(const schedule& s, int a, int b)
 {
     return s.narrow_meet ? s.narrow_meet[cell_index(s, a, b)] : s.wide_meet[cell_index(s, a, b)];
 }
-
-// Row a of the meeting table: entry b - 1 is the round in which a and b meet. A
-// search that looks at many numbers against one placed number reads it in a row.
-inline const std::int16_t* narrow_row(const schedule& s, int a)
-{
-    return &s.narrow_meet[cell_index(s, a, 1)];
-}
-inline const std::int32_t* wide_row(const schedule& s, int a)
-{
-    return &s.wide_meet[cell_index(s, a, 1)];
-}
