@@ -2,7 +2,7 @@
 // fields, with its report lines, and cut short by the time limit.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,21 +13,33 @@
 
 namespace {
 
+// The score of a line of the given form, with (\d+)/(\d+) where it stands.
+bool score_in(const std::string& line, const std::regex& form, score& found)
+{
+    std::smatch m;
+    if (!std::regex_match(line, m, form))
+        return false;
+    found = {std::stoll(m[1].str()), std::stoll(m[2].str())};
+    return true;
+}
+
 // The report lines of a search that ran to the end on a fake clock: the lower
 // bound, every better score in falling order down to the best, and the optimum.
 void check_report(const std::string& kept, score best)
 {
+    static const std::regex bound_line(R"(Lower bound (\d+)/(\d+))");
+    static const std::regex score_line(R"(Score (\d+)/(\d+) after 0\.00 seconds)");
     std::istringstream lines(kept);
     std::string line;
     std::getline(lines, line);
-    long long round = 0, sum = 0;
-    ASSERT_EQ(std::sscanf(line.c_str(), "Lower bound %lld/%lld", &round, &sum), 2) << line;
-    EXPECT_FALSE(score_beats(best, {round, sum})) << line;
+    score bound;
+    ASSERT_TRUE(score_in(line, bound_line, bound)) << line;
+    EXPECT_FALSE(score_beats(best, bound)) << line;
     std::vector<score> scores;
     std::vector<std::string> rest;
-    while (std::getline(lines, line)) {
-        if (std::sscanf(line.c_str(), "Score %lld/%lld after 0.00 seconds", &round, &sum) == 2)
-            scores.push_back({round, sum});
+    for (score found; std::getline(lines, line);) {
+        if (score_in(line, score_line, found))
+            scores.push_back(found);
         else
             rest.push_back(line);
     }
