@@ -1,6 +1,7 @@
 #include "roster_problem.h"
 
 #include <algorithm>
+#include <string>
 
 #include "common/fatal.h"
 

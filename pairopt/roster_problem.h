@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "pairseat/numbering.h"
 #include "pairseat/roster.h"
 #include "problem.h"
 
