@@ -10,9 +10,10 @@ namespace {
 int late_meetings(const numbering_problem& p, const std::vector<int>& numbers, int at, int except,
                   int cap)
 {
+    const schedule& s = *p.sched;
     int late = 0;
     for (int k : numbers)
-        if (k != except && play_in_round(*p.sched, at, k) > cap)
+        if (k != except && play_in_round(s, at, k) > cap)
             ++late;
     return late;
 }
@@ -51,20 +52,18 @@ void swap_numbers(hunt& h, int a, int b)
 }
 
 // The change in late meetings that swapping the pairs at a and b would make.
-std::int64_t swap_change(const hunt& h, int a, int b)
+std::int64_t swap_change(const numbering_problem& p, const owner_table& owner,
+                         const std::vector<std::vector<int>>& numbers, int cap, int a, int b)
 {
-    const owner_table& owner = *h.owner;
     const int ca = owner[at(a)], cb = owner[at(b)];
     std::int64_t change = 0;
     if (ca != single_owner) {
-        const std::vector<int>& held = h.numbers[at(ca)];
-        change += late_meetings(*h.problem, held, b, a, h.cap) -
-                  late_meetings(*h.problem, held, a, a, h.cap);
+        const std::vector<int>& held = numbers[at(ca)];
+        change += late_meetings(p, held, b, a, cap) - late_meetings(p, held, a, a, cap);
     }
     if (cb != single_owner) {
-        const std::vector<int>& held = h.numbers[at(cb)];
-        change += late_meetings(*h.problem, held, a, b, h.cap) -
-                  late_meetings(*h.problem, held, b, b, h.cap);
+        const std::vector<int>& held = numbers[at(cb)];
+        change += late_meetings(p, held, a, b, cap) - late_meetings(p, held, b, b, cap);
     }
     return change;
 }
@@ -74,21 +73,24 @@ std::int64_t swap_change(const hunt& h, int a, int b)
 bool downhill_pass(hunt& h, std::int64_t& done, std::int64_t trials)
 {
     const numbering_problem& p = *h.problem;
+    const owner_table& owner = *h.owner;
     bool improved = false;
-    for (int a = 1; a <= p.npairs && h.late > 0 && done < trials; ++a) {
+    std::int64_t late = h.late;  // kept in a register over the pass
+    for (int a = 1; a <= p.npairs && late > 0 && done < trials; ++a) {
         const group_range& range = p.groups[at(p.group_of[at(a)])];
-        for (int b = a + 1; b <= range.last && h.late > 0; ++b) {
-            if ((*h.owner)[at(a)] == (*h.owner)[at(b)])
+        for (int b = a + 1; b <= range.last && late > 0; ++b) {
+            if (owner[at(a)] == owner[at(b)])
                 continue;
             ++done;
-            const std::int64_t change = swap_change(h, a, b);
+            const std::int64_t change = swap_change(p, owner, h.numbers, h.cap, a, b);
             if (change < 0) {
                 swap_numbers(h, a, b);
-                h.late += change;
+                late += change;
                 improved = true;
             }
         }
     }
+    h.late = late;
     return improved;
 }
 
@@ -104,7 +106,7 @@ void kick(hunt& h, std::mt19937_64& random)
             static_cast<int>(random() % static_cast<std::uint64_t>(range.last - range.first + 1));
         if (a == b || (*h.owner)[at(a)] == (*h.owner)[at(b)])
             continue;
-        h.late += swap_change(h, a, b);
+        h.late += swap_change(p, *h.owner, h.numbers, h.cap, a, b);
         swap_numbers(h, a, b);
     }
 }
