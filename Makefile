@@ -15,7 +15,7 @@ RACE_ARGS   ?=
 RACE_RUN     = bench/race --bin $(BENCH_BUILD)/bin --out $(BENCH_BUILD)/race $(RACE_ARGS)
 FUZZ_BUILD  ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = pairseat_input baserota_input rota_argument pairsheet_input
+FUZZ_TARGETS = pairseat_input pairopt_input baserota_input rota_argument pairsheet_input
 # Memory and time for one input: a slow or greedy input is a finding, not a wait.
 FUZZ_FLAGS  ?= -dict=fuzz/suite.dict -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "fields.h"
-#include "numbering.h"
-#include "optimal_numbering.h"
-#include "roster.h"
-#include "search.h"
+#include "pairopt/optimal_numbering.h"
+#include "pairseat/numbering.h"
+#include "pairseat/roster.h"
+#include "pairseat/search.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ void BM_pairopt_prove(benchmark::State& state, const bench_field& f)
     for (auto _ : state) {
         search_clock clock = real_clock(60);
         auto read = read_field_text(text);
-        search_report report;
+        report_stream report;
         result = optimal_numbering(read->sched, read->pairs, clock, report);
         seconds = elapsed_seconds(clock);
     }
@@ -113,15 +113,15 @@ void BM_pairopt_prove(benchmark::State& state, const bench_field& f)
     const score greedy = pairseat_score(text, f.seed);
     const std::chrono::duration<double> greedy_seconds = std::chrono::steady_clock::now() - start;
     state.counters["optimal"] = result.optimal ? 1 : 0;
-    state.counters["round"] = result.best_score.round;
+    state.counters["round"] = static_cast<double>(result.best_score.round);
     state.counters["sum"] = static_cast<double>(result.best_score.sum);
-    state.counters["bound_round"] = result.bound.round;
+    state.counters["bound_round"] = static_cast<double>(result.bound.round);
     state.counters["bound_sum"] = static_cast<double>(result.bound.sum);
     state.counters["seconds"] = seconds;
     state.counters["pairseat_round"] = static_cast<double>(greedy.round);
     state.counters["pairseat_sum"] = static_cast<double>(greedy.sum);
     state.counters["pairseat_seconds"] = greedy_seconds.count();
-    if (score_beats(greedy, {result.best_score.round, result.best_score.sum}))
+    if (score_beats(greedy, result.best_score))
         state.SkipWithError("pairseat's search beat pairopt");
 }
 

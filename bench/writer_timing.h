@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "output.h"
+#include "common/output.h"
 
 // Times write(out), once per iteration of state.
 template <typename Write>

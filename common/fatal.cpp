@@ -3,17 +3,20 @@
 #include <cstdio>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
-int write_error_line(const char* message) noexcept
+int write_error_line(const char* message, const char* prefix = "Error") noexcept
 {
-    std::fprintf(stderr, "Error: %s\n", message);
+    std::fprintf(stderr, "%s: %s\n", prefix, message);
     std::fflush(stderr);
     return exit_failure_status;
 }
 
 }  // namespace
+
+void invariant_failed(std::string what) { throw internal_error{std::move(what)}; }
 
 int report_failure() noexcept
 {
@@ -21,6 +24,10 @@ int report_failure() noexcept
         throw;
     } catch (const fatal_error& failure) {
         return write_error_line(failure.message.c_str());
+    } catch (const internal_error& failure) {
+        return write_error_line(
+            (failure.message + "; this is a fault of the program, not of its input").c_str(),
+            "Internal error");
     } catch (const std::bad_alloc&) {
         return write_error_line("out of memory");
     } catch (const std::length_error&) {

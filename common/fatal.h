@@ -12,9 +12,19 @@ struct fatal_error {
     std::string message;  // the text after "Error: "
 };
 
+// A broken invariant of the program itself, never of its input: shown as an
+// "Internal error: ..." line, so that nobody looks for the fault in what they gave.
+struct internal_error {
+    std::string message;
+};
+
+// Raises the internal_error for a broken invariant.
+[[noreturn]] void invariant_failed(std::string what);
+
 // The exit status of every failure: -1 as the 8-bit status a shell sees.
 constexpr int exit_failure_status = 255;
 
 // Call inside a catch block of main: writes the "Error: ..." line of the failure
-// being handled (a fatal_error, or exhausted memory) and returns the exit status.
+// being handled (a fatal_error, or exhausted memory), or the "Internal error: ..."
+// line of a broken invariant, and returns the exit status.
 int report_failure() noexcept;

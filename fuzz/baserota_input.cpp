@@ -13,7 +13,7 @@
 #include "baserota.h"
 #include "checks.h"
 #include "schedule.h"
-#include "subr.h"
+#include "common/subr.h"
 
 namespace {
 

@@ -1,5 +1,8 @@
 #include "checks.h"
 
+#include "common/subr.h"
+
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -67,4 +70,24 @@ void require_suite_message(std::string_view message, std::initializer_list<std::
         return;
     }
     require(false, "a failure that is none of the suite's: " + std::string(message));
+}
+
+std::int64_t announced_pairs(std::string_view text)
+{
+    input in = input_from_text(text);
+    std::int64_t total = 0;
+    try {
+        read_number(in);
+        read_number(in);
+        const int ngroups = read_number(in);
+        for (int g = 0; g < ngroups; ++g) {
+            const int size = read_number(in);
+            if (size < 0)
+                return 0;
+            total += size;
+        }
+    } catch (const fatal_error&) {
+        return 0;
+    }
+    return total > INT_MAX ? 0 : total;
 }

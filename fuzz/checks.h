@@ -29,3 +29,9 @@ bool matches_form(std::string_view message, std::string_view form,
 // message ("...(v) should be between low and high") names a value really out of
 // its range.
 void require_suite_message(std::string_view message, std::initializer_list<std::string_view> forms);
+
+// The pair numbers a schedule header announces, read as read_schedule reads them;
+// 0 when the reader refuses the header before it allocates anything (a number
+// missing, a negative size, sizes that add up past 32 bits). Fields too large for
+// a short run are left out by it.
+std::int64_t announced_pairs(std::string_view text);

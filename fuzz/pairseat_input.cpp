@@ -4,7 +4,6 @@
 // far leaves a numbering that holds each pair once, on a number of its own group,
 // with the score that the try reported.
 #include <algorithm>
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,7 +16,7 @@
 #include "roster.h"
 #include "schedule.h"
 #include "search.h"
-#include "subr.h"
+#include "common/subr.h"
 
 namespace {
 
@@ -29,29 +28,6 @@ constexpr std::int64_t most_pairs = 2048;
 // A handful of tries show the placing, the abandon against the limit and the
 // saving; the full budget of 10 n² tries would make one input take seconds.
 constexpr int most_tries = 4;
-
-// The pair numbers the header announces, read as read_schedule reads them; 0 when
-// the reader refuses the header before it allocates anything (a number missing,
-// a negative size, sizes that add up past 32 bits).
-std::int64_t announced_pairs(std::string_view text)
-{
-    input in = input_from_text(text);
-    std::int64_t total = 0;
-    try {
-        read_number(in);
-        read_number(in);
-        const int ngroups = read_number(in);
-        for (int g = 0; g < ngroups; ++g) {
-            const int size = read_number(in);
-            if (size < 0)
-                return 0;
-            total += size;
-        }
-    } catch (const fatal_error&) {
-        return 0;
-    }
-    return total > INT_MAX ? 0 : total;
-}
 
 void require_valid_numbering(const schedule& s, const roster& r, score reported)
 {

@@ -12,7 +12,7 @@
 #include "checks.h"
 #include "pairsheet/check.h"
 #include "pairsheet/render.h"
-#include "subr.h"
+#include "common/subr.h"
 
 namespace {
 

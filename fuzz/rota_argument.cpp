@@ -13,7 +13,7 @@
 #include "checks.h"
 #include "fullrota.h"
 #include "schedule.h"
-#include "subr.h"
+#include "common/subr.h"
 #include "tworota.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "subr.h"
+#include "common/subr.h"
 
 namespace {
 

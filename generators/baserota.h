@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "input.h"
-#include "output.h"
+#include "common/input.h"
+#include "common/output.h"
 
 // The header of a two-group schedule and its first round, as read. Only the number
 // of groups and the pair numbers are tested; the counts stand as they were read.

@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include "baserota.h"
-#include "cli.h"
-#include "subr.h"
+#include "common/cli.h"
+#include "common/subr.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "subr.h"
+#include "common/subr.h"
 
 std::vector<int> round_robin_base(int pairs)
 {

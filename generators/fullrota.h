@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "output.h"
+#include "common/output.h"
 
 // The base round: table i holds pair i against pair pairs + 1 - i, in that order.
 // Stops with an error when its table cannot be had.

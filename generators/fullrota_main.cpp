@@ -1,9 +1,9 @@
 // fullrota PAIRS: writes the complete round robin of an even number of pairs.
 #include <unistd.h>
 
-#include "cli.h"
+#include "common/cli.h"
 #include "fullrota.h"
-#include "subr.h"
+#include "common/subr.h"
 
 namespace {
 

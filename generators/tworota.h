@@ -4,7 +4,7 @@
 // rounds, so that no couple of a stationary and a moving pair meets twice.
 #pragma once
 
-#include "output.h"
+#include "common/output.h"
 
 // Writes the schedule of two groups of groupsize pairs, groupsize in 1..100 (the
 // program accepts 4..100): pair numbers 1..groupsize stay, the others move.

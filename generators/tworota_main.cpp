@@ -1,8 +1,8 @@
 // tworota N: writes the schedule of two groups of N pairs, N in 4..100.
 #include <unistd.h>
 
-#include "cli.h"
-#include "subr.h"
+#include "common/cli.h"
+#include "common/subr.h"
 #include "tworota.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "common/clock.h"
 #include "problem.h"
-#include "search_clock.h"
 
 // Looks for a numbering in which no two compatriots meet after the cap, starting
 // from the given one, in at most `trials` swap evaluations; true when found, and

@@ -44,6 +44,3 @@ bool solve_cover_lp(cover_lp& lp, std::int64_t most_pivots);
 
 // The sum of the values of the artificial columns in the basis.
 double artificial_level(const cover_lp& lp);
-
-// The objective of the basis.
-double objective(const cover_lp& lp);

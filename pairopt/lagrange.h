@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/clock.h"
 #include "problem.h"
-#include "search_clock.h"
 
 struct priced_class {
     int count = 0;                   // countries of the class
@@ -35,10 +35,6 @@ struct prices {
     std::int64_t bound = 0;           // the least whole sum not below the value
     bool exact = false;               // the program's optimum: no prices give more
 };
-
-// The relaxation's value at the given prices, in units of 1/scale.
-std::int64_t relaxed_value(const relaxation& r, const std::vector<std::int64_t>& price,
-                           std::int64_t scale);
 
 // The program's duals as prices, or the best prices met on the way when about
 // `work` reads of set numbers (or the time) run out first. All-zero prices, whose

@@ -5,7 +5,8 @@
 
 namespace {
 
-std::int64_t square(int round) { return static_cast<std::int64_t>(round) * round; }
+// Swaps of the first pair of a swap between two readings of the clock.
+constexpr int swaps_per_clock_reading = 16;
 
 // A country's numbers, and for each its two latest rounds against the others (the
 // partner of the latest kept), so that the country's latest round without one of
@@ -54,71 +55,87 @@ int latest_after_move(const schedule& s, const held_numbers& h, int from, int to
     return latest;
 }
 
+std::vector<held_numbers> held_by_country(const numbering_problem& p, const owner_table& owner)
+{
+    std::vector<std::vector<int>> numbers = numbers_per_country(p, owner);
+    std::vector<held_numbers> held(numbers.size());
+    for (std::size_t c = 0; c < held.size(); ++c) {
+        held[c].numbers = std::move(numbers[c]);
+        refresh(*p.sched, held[c]);
+    }
+    return held;
+}
+
+// The score of the latest rounds of every country, with the countries ca and cb
+// (either may be single_owner) at new_a and new_b instead.
+score score_with(const std::vector<held_numbers>& held, int ca, int new_a, int cb, int new_b)
+{
+    score result;
+    for (std::size_t c = 0; c < held.size(); ++c) {
+        const auto country = static_cast<int>(c);
+        result = with_country(result, country == ca   ? new_a
+                                      : country == cb ? new_b
+                                                      : held[c].latest);
+    }
+    return result;
+}
+
+// The score once pair numbers a and b trade owners.
+score score_of_swap(const numbering_problem& p, const std::vector<held_numbers>& held,
+                    const owner_table& owner, int a, int b)
+{
+    const int ca = owner[at(a)], cb = owner[at(b)];
+    const int new_a = ca == single_owner ? 0 : latest_after_move(*p.sched, held[at(ca)], a, b);
+    const int new_b = cb == single_owner ? 0 : latest_after_move(*p.sched, held[at(cb)], b, a);
+    return score_with(held, ca, new_a, cb, new_b);
+}
+
+void make_swap(const numbering_problem& p, std::vector<held_numbers>& held, owner_table& owner,
+               int a, int b)
+{
+    const int ca = owner[at(a)], cb = owner[at(b)];
+    for (const auto& [c, from, to] : {std::tuple{ca, a, b}, std::tuple{cb, b, a}}) {
+        if (c == single_owner)
+            continue;
+        held_numbers& h = held[at(c)];
+        std::replace(h.numbers.begin(), h.numbers.end(), from, to);
+        refresh(*p.sched, h);
+    }
+    owner[at(a)] = cb;
+    owner[at(b)] = ca;
+}
+
+// One pass over every two numbers of a group, making each swap that lowers the
+// score at once; true when some did.
+bool swap_pass(const numbering_problem& p, std::vector<held_numbers>& held, owner_table& owner,
+               score& current, search_clock& clock)
+{
+    bool improved = false;
+    for (int a = 1; a <= p.npairs; ++a) {
+        if (a % swaps_per_clock_reading == 0 && time_is_up(clock))
+            break;
+        const group_range& range = p.groups[at(p.group_of[at(a)])];
+        for (int b = a + 1; b <= range.last; ++b) {
+            if (owner[at(a)] == owner[at(b)])
+                continue;
+            const score trial = score_of_swap(p, held, owner, a, b);
+            if (!score_beats(trial, current))
+                continue;
+            make_swap(p, held, owner, a, b);
+            current = trial;
+            improved = true;
+        }
+    }
+    return improved;
+}
+
 }  // namespace
 
-round_sum improve_by_swaps(const numbering_problem& p, owner_table& owner, search_clock& clock)
+score improve_by_swaps(const numbering_problem& p, owner_table& owner, search_clock& clock)
 {
-    const schedule& s = *p.sched;
-    const std::size_t ncountries = p.countries.size();
-    std::vector<held_numbers> held(ncountries);
-    for (int k = 1; k <= p.npairs; ++k)
-        if (owner[static_cast<std::size_t>(k)] != single_owner)
-            held[static_cast<std::size_t>(owner[static_cast<std::size_t>(k)])].numbers.push_back(k);
-    round_sum current;
-    for (held_numbers& h : held) {
-        refresh(s, h);
-        current.round = std::max(current.round, h.latest);
-        current.sum += square(h.latest);
-    }
-    bool improved = true;
-    while (improved && !time_is_up(clock)) {
-        improved = false;
-        for (int a = 1; a <= p.npairs; ++a) {
-            if (a % 16 == 0 && time_is_up(clock))
-                break;
-            const group_range& range =
-                p.groups[static_cast<std::size_t>(p.group_of[static_cast<std::size_t>(a)])];
-            for (int b = a + 1; b <= range.last; ++b) {
-                const int ca = owner[static_cast<std::size_t>(a)],
-                          cb = owner[static_cast<std::size_t>(b)];
-                if (ca == cb)
-                    continue;
-                round_sum trial = current;
-                int new_a = 0, new_b = 0;
-                if (ca != single_owner) {
-                    const held_numbers& h = held[static_cast<std::size_t>(ca)];
-                    new_a = latest_after_move(s, h, a, b);
-                    trial.sum += square(new_a) - square(h.latest);
-                }
-                if (cb != single_owner) {
-                    const held_numbers& h = held[static_cast<std::size_t>(cb)];
-                    new_b = latest_after_move(s, h, b, a);
-                    trial.sum += square(new_b) - square(h.latest);
-                }
-                trial.round = 0;
-                for (std::size_t c = 0; c < ncountries; ++c) {
-                    int r = held[c].latest;
-                    if (static_cast<int>(c) == ca)
-                        r = new_a;
-                    else if (static_cast<int>(c) == cb)
-                        r = new_b;
-                    trial.round = std::max(trial.round, r);
-                }
-                if (!better(trial, current))
-                    continue;
-                for (const auto& [c, from, to] : {std::tuple{ca, a, b}, std::tuple{cb, b, a}}) {
-                    if (c == single_owner)
-                        continue;
-                    held_numbers& h = held[static_cast<std::size_t>(c)];
-                    std::replace(h.numbers.begin(), h.numbers.end(), from, to);
-                    refresh(s, h);
-                }
-                owner[static_cast<std::size_t>(a)] = cb;
-                owner[static_cast<std::size_t>(b)] = ca;
-                current = trial;
-                improved = true;
-            }
-        }
+    std::vector<held_numbers> held = held_by_country(p, owner);
+    score current = score_with(held, single_owner, 0, single_owner, 0);
+    while (!time_is_up(clock) && swap_pass(p, held, owner, current, clock)) {
     }
     return current;
 }
@@ -127,6 +144,9 @@ namespace {
 
 // The most ways of dealing two countries' numbers that one pair of countries may try.
 constexpr std::int64_t most_deals = 200000;
+// Ways of dealing between two readings of the clock: a large country's ways can
+// take a while, since each costs a pass over every two of its numbers.
+constexpr std::int64_t deals_per_clock_reading = 256;
 
 std::int64_t ways_to_choose(int n, int k)
 {
@@ -144,6 +164,7 @@ std::int64_t ways_to_choose(int n, int k)
 struct deal {
     std::vector<std::vector<int>> pool;  // per group
     std::vector<std::vector<int>> pick;  // per group: indices into pool, ascending
+    std::int64_t ways = 1;               // combinations, held at most_deals + 1
 };
 
 // Moves to the next combination (groups as digits, the last group fastest);
@@ -154,124 +175,151 @@ bool next_deal(deal& d)
         std::vector<int>& pick = d.pick[g];
         const int n = static_cast<int>(d.pool[g].size()), k = static_cast<int>(pick.size());
         int i = k - 1;
-        while (i >= 0 && pick[static_cast<std::size_t>(i)] == n - k + i)
+        while (i >= 0 && pick[at(i)] == n - k + i)
             --i;
         if (i >= 0) {
-            ++pick[static_cast<std::size_t>(i)];
+            ++pick[at(i)];
             for (int j = i + 1; j < k; ++j)
-                pick[static_cast<std::size_t>(j)] = pick[static_cast<std::size_t>(j - 1)] + 1;
+                pick[at(j)] = pick[at(j - 1)] + 1;
             return true;
         }
         for (int j = 0; j < k; ++j)
-            pick[static_cast<std::size_t>(j)] = j;
+            pick[at(j)] = j;
     }
     return false;
 }
 
+// The first dealing of the numbers of countries a and b, a's share in every group
+// its own count there.
+deal first_deal(const numbering_problem& p, const std::vector<std::vector<int>>& numbers,
+                std::size_t a, std::size_t b)
+{
+    const std::size_t ngroups = p.groups.size();
+    deal d;
+    d.pool.assign(ngroups, {});
+    d.pick.assign(ngroups, {});
+    for (std::size_t c : {a, b})
+        for (int k : numbers[c])
+            d.pool[at(p.group_of[at(k)])].push_back(k);
+    for (std::size_t g = 0; g < ngroups; ++g) {
+        const int need = p.countries[a][g];
+        for (int j = 0; j < need; ++j)
+            d.pick[g].push_back(j);
+        d.ways *= ways_to_choose(static_cast<int>(d.pool[g].size()), need);
+        d.ways = std::min(d.ways, most_deals + 1);
+    }
+    return d;
+}
+
+// The two countries' numbers under the dealing at hand.
+void split_deal(const deal& d, std::vector<int>& mine, std::vector<int>& theirs)
+{
+    mine.clear();
+    theirs.clear();
+    for (std::size_t g = 0; g < d.pool.size(); ++g) {
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < d.pool[g].size(); ++i) {
+            if (next < d.pick[g].size() && d.pick[g][next] == static_cast<int>(i)) {
+                mine.push_back(d.pool[g][i]);
+                ++next;
+            } else {
+                theirs.push_back(d.pool[g][i]);
+            }
+        }
+    }
+}
+
+struct best_deal {
+    score reached;
+    std::vector<int> mine;  // the first country's numbers
+    int latest_a = 0, latest_b = 0;
+};
+
+// The best dealing of all (of those tried before the time is up), the other
+// countries' score given; reached stays at `current` when none beats it.
+best_deal deal_best(const schedule& s, deal& d, score others, score current, search_clock& clock)
+{
+    best_deal best;
+    best.reached = current;
+    std::vector<int> mine, theirs;
+    std::int64_t tried = 0;
+    do {
+        if (++tried % deals_per_clock_reading == 0 && time_is_up(clock))
+            break;
+        split_deal(d, mine, theirs);
+        const int ra = latest_round(s, mine), rb = latest_round(s, theirs);
+        const score trial = with_country(with_country(others, ra), rb);
+        if (score_beats(trial, best.reached))
+            best = {trial, mine, ra, rb};
+    } while (next_deal(d));
+    return best;
+}
+
+// The score of every country but a and b.
+score others_score(const std::vector<int>& latest, std::size_t a, std::size_t b)
+{
+    score others;
+    for (std::size_t c = 0; c < latest.size(); ++c)
+        if (c != a && c != b)
+            others = with_country(others, latest[c]);
+    return others;
+}
+
+// Deals the numbers of a and b out: a's share to a, the rest to b, which keeps
+// them in the order they stood.
+void make_deal(owner_table& owner, std::vector<std::vector<int>>& numbers, std::size_t a,
+               std::size_t b, const std::vector<int>& mine)
+{
+    std::vector<int> all = numbers[a];
+    all.insert(all.end(), numbers[b].begin(), numbers[b].end());
+    numbers[a] = mine;
+    numbers[b].clear();
+    for (int k : all) {
+        const bool to_a = std::find(mine.begin(), mine.end(), k) != mine.end();
+        owner[at(k)] = static_cast<int>(to_a ? a : b);
+        if (!to_a)
+            numbers[b].push_back(k);
+    }
+}
+
 }  // namespace
 
-round_sum improve_by_pairs(const numbering_problem& p, owner_table& owner, search_clock& clock)
+score improve_by_pairs(const numbering_problem& p, owner_table& owner, search_clock& clock)
 {
-    const schedule& s = *p.sched;
-    const std::size_t ncountries = p.countries.size();
-    const std::size_t ngroups = p.groups.size();
-    std::vector<std::vector<int>> numbers(ncountries);
-    for (int k = 1; k <= p.npairs; ++k)
-        if (owner[static_cast<std::size_t>(k)] != single_owner)
-            numbers[static_cast<std::size_t>(owner[static_cast<std::size_t>(k)])].push_back(k);
+    std::vector<std::vector<int>> numbers = numbers_per_country(p, owner);
+    const std::size_t ncountries = numbers.size();
     std::vector<int> latest(ncountries);
     for (std::size_t c = 0; c < ncountries; ++c)
-        latest[c] = latest_round(s, numbers[c]);
-    round_sum current = numbering_score(p, owner);
+        latest[c] = latest_round(*p.sched, numbers[c]);
+    score current = numbering_score(p, owner);
     bool improved = true;
-    std::vector<int> mine, theirs, best_mine;
     while (improved && !time_is_up(clock)) {
         improved = false;
         for (std::size_t a = 0; a < ncountries; ++a)
             for (std::size_t b = a + 1; b < ncountries && !time_is_up(clock); ++b) {
-                deal d;
-                d.pool.assign(ngroups, {});
-                d.pick.assign(ngroups, {});
-                std::int64_t ways = 1;
-                for (int k : numbers[a])
-                    d.pool[static_cast<std::size_t>(p.group_of[static_cast<std::size_t>(k)])]
-                        .push_back(k);
-                for (int k : numbers[b])
-                    d.pool[static_cast<std::size_t>(p.group_of[static_cast<std::size_t>(k)])]
-                        .push_back(k);
-                for (std::size_t g = 0; g < ngroups; ++g) {
-                    const int need = p.countries[a][g];
-                    for (int j = 0; j < need; ++j)
-                        d.pick[g].push_back(j);
-                    ways *= ways_to_choose(static_cast<int>(d.pool[g].size()), need);
-                    ways = std::min(ways, most_deals + 1);
-                }
-                if (ways > most_deals)
+                deal d = first_deal(p, numbers, a, b);
+                if (d.ways > most_deals)
                     continue;
-                // The other countries' latest rounds stay as they are.
-                int others = 0;
-                std::int64_t others_sum = current.sum -
-                                          static_cast<std::int64_t>(latest[a]) * latest[a] -
-                                          static_cast<std::int64_t>(latest[b]) * latest[b];
-                for (std::size_t c = 0; c < ncountries; ++c)
-                    if (c != a && c != b)
-                        others = std::max(others, latest[c]);
-                round_sum best = current;
-                int best_a = 0, best_b = 0;
-                do {
-                    mine.clear();
-                    theirs.clear();
-                    for (std::size_t g = 0; g < ngroups; ++g) {
-                        std::size_t next = 0;
-                        for (std::size_t i = 0; i < d.pool[g].size(); ++i) {
-                            if (next < d.pick[g].size() && d.pick[g][next] == static_cast<int>(i)) {
-                                mine.push_back(d.pool[g][i]);
-                                ++next;
-                            } else {
-                                theirs.push_back(d.pool[g][i]);
-                            }
-                        }
-                    }
-                    const int ra = latest_round(s, mine), rb = latest_round(s, theirs);
-                    const round_sum trial{std::max({others, ra, rb}),
-                                          others_sum + static_cast<std::int64_t>(ra) * ra +
-                                              static_cast<std::int64_t>(rb) * rb};
-                    if (better(trial, best)) {
-                        best = trial;
-                        best_mine = mine;
-                        best_a = ra;
-                        best_b = rb;
-                    }
-                } while (next_deal(d));
-                if (!better(best, current))
+                const best_deal best =
+                    deal_best(*p.sched, d, others_score(latest, a, b), current, clock);
+                if (!score_beats(best.reached, current))
                     continue;
-                // Deal them out: the first country's numbers, the rest to the second.
-                for (int k : numbers[a])
-                    owner[static_cast<std::size_t>(k)] = static_cast<int>(b);
-                for (int k : best_mine)
-                    owner[static_cast<std::size_t>(k)] = static_cast<int>(a);
-                std::vector<int> all = numbers[a];
-                all.insert(all.end(), numbers[b].begin(), numbers[b].end());
-                numbers[a] = best_mine;
-                numbers[b].clear();
-                for (int k : all)
-                    if (owner[static_cast<std::size_t>(k)] == static_cast<int>(b))
-                        numbers[b].push_back(k);
-                latest[a] = best_a;
-                latest[b] = best_b;
-                current = best;
+                make_deal(owner, numbers, a, b, best.mine);
+                latest[a] = best.latest_a;
+                latest[b] = best.latest_b;
+                current = best.reached;
                 improved = true;
             }
     }
     return current;
 }
 
-round_sum improve_numbering(const numbering_problem& p, owner_table& owner, search_clock& clock)
+score improve_numbering(const numbering_problem& p, owner_table& owner, search_clock& clock)
 {
-    round_sum reached = improve_by_swaps(p, owner, clock);
+    score reached = improve_by_swaps(p, owner, clock);
     for (;;) {
-        const round_sum dealt = improve_by_pairs(p, owner, clock);
-        if (!better(dealt, reached))
+        const score dealt = improve_by_pairs(p, owner, clock);
+        if (!score_beats(dealt, reached))
             return reached;
         reached = improve_by_swaps(p, owner, clock);
     }

@@ -5,14 +5,15 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
 
-#include "cli.h"
+#include "common/cli.h"
+#include "common/clock.h"
+#include "common/report.h"
+#include "common/subr.h"
 #include "optimal_numbering.h"
 #include "options.h"
-#include "roster.h"
-#include "schedule.h"
-#include "subr.h"
+#include "pairseat/roster.h"
+#include "pairseat/schedule.h"
 
 namespace {
 
@@ -56,7 +57,6 @@ int main(int argc, char** argv)
             return 0;
         }
         hint_at_terminal(STDIN_FILENO, help.name, "a meeting schedule and then the roster");
-        search_clock clock = real_clock(options.seconds);
         input in = input_from_fd(STDIN_FILENO);
         static schedule s;
         read_schedule(in, s);
@@ -65,8 +65,10 @@ int main(int argc, char** argv)
         if (const std::string warning = header_warning(r); !warning.empty())
             write_warning(warning);
 
-        search_report report;
-        report.file = stderr;
+        // The limit is the search's: a roster typed in or a slow pipe takes none of it.
+        search_clock clock = real_clock(options.seconds);
+        report_stream report;
+        open_report(report, STDERR_FILENO);
         optimal_numbering(s, r, clock, report);
 
         output_numbering(r, out);

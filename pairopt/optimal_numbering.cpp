@@ -3,22 +3,23 @@
 #include <algorithm>
 
 #include "local_search.h"
-#include "numbering.h"
+#include "pairseat/numbering.h"
 #include "roster_problem.h"
 
 namespace {
 
 constexpr std::uint64_t greedy_seed = 1;  // the same input makes the same tries
 
-// The best of the greedy tries goes to bestnumbering.
-void greedy_start(const schedule& s, roster& r, search_clock& clock)
+// The best of the greedy tries goes to bestnumbering. The first try is made
+// whatever the clock says, so that there is always a numbering to write.
+void greedy_start(const schedule& s, roster& r, std::int64_t most_tries, search_clock& clock)
 {
     numbering_state tries;
     start_numbering(tries, s, r, greedy_seed);
     const std::int64_t n = r.totalpairs;
-    const std::int64_t budget = std::min(10 * n * n, most_greedy_tries);
+    const std::int64_t budget = std::min(10 * n * n, most_tries);
     score best = no_limit;
-    for (std::int64_t t = 0; t < budget && !time_is_up(clock); ++t) {
+    for (std::int64_t t = 0; t < budget && (t == 0 || !time_is_up(clock)); ++t) {
         const score made = numbering_try(tries, best);
         if (score_beats(made, best)) {
             best = made;
@@ -30,14 +31,15 @@ void greedy_start(const schedule& s, roster& r, search_clock& clock)
 }  // namespace
 
 solver_result optimal_numbering(const schedule& s, roster& r, search_clock& clock,
-                                search_report& report)
+                                report_stream& report, const search_limits& limits,
+                                std::vector<owner_table>* shown)
 {
-    greedy_start(s, r, clock);
-    static roster_problem rp;
+    greedy_start(s, r, limits.greedy_tries, clock);
+    roster_problem rp;
     make_roster_problem(rp, s, r);
     owner_table start = owners_of_best(rp, r);
     improve_numbering(rp.problem, start, clock);
-    solver_result result = solve_numbering(rp.problem, start, clock, report);
+    solver_result result = solve_numbering(rp.problem, start, clock, report, limits, shown);
     save_owners(rp, r, result.best);
     return result;
 }

@@ -3,15 +3,16 @@
 // numbering it ends with goes to the roster's best numbering.
 #pragma once
 
-#include "roster.h"
-#include "schedule.h"
-#include "search_clock.h"
-#include "search_report.h"
+#include "common/clock.h"
+#include "common/report.h"
+#include "pairseat/roster.h"
+#include "pairseat/schedule.h"
 #include "solver.h"
 
-// Tries of the greedy construction, with a fixed seed, before the exact search:
-// ten times the square of the number of pairs, at most this many.
-constexpr std::int64_t most_greedy_tries = 2000;
-
+// The whole search on a schedule and the roster read after it: the greedy tries
+// (with a fixed seed), swaps, then the exact search. The numbering it ends with is
+// the roster's best numbering; the report gets every line, and `shown`, when set,
+// the numbering behind every Score line (solver.h).
 solver_result optimal_numbering(const schedule& s, roster& r, search_clock& clock,
-                                search_report& report);
+                                report_stream& report, const search_limits& limits = {},
+                                std::vector<owner_table>* shown = nullptr);

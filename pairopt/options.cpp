@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli.h"
-#include "subr.h"
+#include "common/cli.h"
+#include "common/subr.h"
 
 namespace {
 

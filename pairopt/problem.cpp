@@ -4,7 +4,7 @@
 #include <numeric>
 #include <string>
 
-#include "subr.h"
+#include "common/fatal.h"
 
 numbering_problem make_problem(const schedule& s,
                                const std::vector<std::vector<int>>& country_pairs)
@@ -12,25 +12,25 @@ numbering_problem make_problem(const schedule& s,
     numbering_problem p;
     p.sched = &s;
     p.npairs = s.npairs;
-    p.group_of.assign(static_cast<std::size_t>(s.npairs) + 1, -1);
+    p.group_of.assign(at(s.npairs) + 1, -1);
     int first = 1;
     for (int size : s.info.groupsize) {
         const auto g = static_cast<int>(p.groups.size());
         p.groups.push_back({first, first + size - 1});
         for (int k = first; k < first + size; ++k)
-            p.group_of[static_cast<std::size_t>(k)] = g;
+            p.group_of[at(k)] = g;
         p.singles.push_back(size);
         first += size;
     }
     const std::size_t ngroups = p.groups.size();
     for (const std::vector<int>& pairs : country_pairs) {
         if (pairs.size() != ngroups)
-            error("a country is given for " + std::to_string(pairs.size()) +
-                  " groups, the schedule has " + std::to_string(ngroups));
+            invariant_failed("a country is given for " + std::to_string(pairs.size()) +
+                             " groups, the schedule has " + std::to_string(ngroups));
         const int total = std::accumulate(pairs.begin(), pairs.end(), 0);
         for (std::size_t g = 0; g < ngroups; ++g) {
             if (pairs[g] < 0)
-                error("a country has a negative count of pairs");
+                invariant_failed("a country has a negative count of pairs");
             p.singles[g] -= total >= 2 ? pairs[g] : 0;
         }
         if (total >= 2)
@@ -42,13 +42,14 @@ numbering_problem make_problem(const schedule& s,
             if (std::accumulate(pairs.begin(), pairs.end(), 0) == 1)
                 one_pair += pairs[g];
         if (p.singles[g] < one_pair)
-            error("group " + std::to_string(g + 1) + " has more pairs than pair numbers");
+            invariant_failed("group " + std::to_string(g + 1) +
+                             " has more pairs than pair numbers");
         // Numbers that no pair of the roster claims are left to nobody; the roster
         // reader never leaves any, and the problem treats them as one-pair countries.
     }
     // Classes, largest countries first: they are the most constrained.
     for (int c = 0; c < static_cast<int>(p.countries.size()); ++c) {
-        const std::vector<int>& need = p.countries[static_cast<std::size_t>(c)];
+        const std::vector<int>& need = p.countries[at(c)];
         auto same = std::find_if(p.classes.begin(), p.classes.end(),
                                  [&](const country_class& k) { return k.need == need; });
         if (same == p.classes.end()) {
@@ -74,49 +75,20 @@ int latest_round(const schedule& s, const std::vector<int>& numbers)
     return latest;
 }
 
-round_sum numbering_score(const numbering_problem& p, const owner_table& owner)
+std::vector<std::vector<int>> numbers_per_country(const numbering_problem& p,
+                                                  const owner_table& owner)
 {
     std::vector<std::vector<int>> numbers(p.countries.size());
     for (int k = 1; k <= p.npairs; ++k)
-        if (owner[static_cast<std::size_t>(k)] != single_owner)
-            numbers[static_cast<std::size_t>(owner[static_cast<std::size_t>(k)])].push_back(k);
-    round_sum result;
-    for (const std::vector<int>& held : numbers) {
-        const int r = latest_round(*p.sched, held);
-        result.round = std::max(result.round, r);
-        result.sum += static_cast<std::int64_t>(r) * r;
-    }
+        if (owner[at(k)] != single_owner)
+            numbers[at(owner[at(k)])].push_back(k);
+    return numbers;
+}
+
+score numbering_score(const numbering_problem& p, const owner_table& owner)
+{
+    score result;
+    for (const std::vector<int>& held : numbers_per_country(p, owner))
+        result = with_country(result, latest_round(*p.sched, held));
     return result;
-}
-
-bool valid_numbering(const numbering_problem& p, const owner_table& owner)
-{
-    if (owner.size() != static_cast<std::size_t>(p.npairs) + 1)
-        return false;
-    const std::size_t ngroups = p.groups.size();
-    std::vector<std::vector<int>> held(p.countries.size(), std::vector<int>(ngroups, 0));
-    std::vector<int> singles(ngroups, 0);
-    for (int k = 1; k <= p.npairs; ++k) {
-        const int c = owner[static_cast<std::size_t>(k)];
-        const auto g = static_cast<std::size_t>(p.group_of[static_cast<std::size_t>(k)]);
-        if (c == single_owner)
-            ++singles[g];
-        else if (c < 0 || c >= static_cast<int>(p.countries.size()))
-            return false;
-        else
-            ++held[static_cast<std::size_t>(c)][g];
-    }
-    return held == p.countries && singles == p.singles;
-}
-
-owner_table fill_in_order(const numbering_problem& p)
-{
-    owner_table owner(static_cast<std::size_t>(p.npairs) + 1, single_owner);
-    for (std::size_t g = 0; g < p.groups.size(); ++g) {
-        int k = p.groups[g].first;
-        for (std::size_t c = 0; c < p.countries.size(); ++c)
-            for (int i = 0; i < p.countries[c][g]; ++i)
-                owner[static_cast<std::size_t>(k++)] = static_cast<int>(c);
-    }
-    return owner;
 }

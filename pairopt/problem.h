@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "schedule.h"
+#include "common/index.h"
+#include "common/score.h"
+#include "pairseat/schedule.h"
 
 struct group_range {
     int first = 1;  // lowest pair number of the group
@@ -44,32 +46,12 @@ numbering_problem make_problem(const schedule& s,
 constexpr int single_owner = -1;
 using owner_table = std::vector<int>;
 
-// Round first, then sum: the latest round in which two compatriots meet, and the
-// sum over the countries of the square of each country's latest round.
-struct round_sum {
-    int round = 0;
-    std::int64_t sum = 0;
-};
-
-inline bool operator==(const round_sum& a, const round_sum& b)
-{
-    return a.round == b.round && a.sum == b.sum;
-}
-inline bool better(const round_sum& a, const round_sum& b)
-{
-    return a.round < b.round || (a.round == b.round && a.sum < b.sum);
-}
+// Per country of the problem, the pair numbers that it holds, ascending.
+std::vector<std::vector<int>> numbers_per_country(const numbering_problem& p,
+                                                  const owner_table& owner);
 
 // The latest round in which two of the given pair numbers meet; 0 if none do.
 int latest_round(const schedule& s, const std::vector<int>& numbers);
 
 // The score of a complete numbering, from the meeting table.
-round_sum numbering_score(const numbering_problem& p, const owner_table& owner);
-
-// True when the table gives every country exactly its pairs in every group and
-// leaves each group's one-pair countries exactly the numbers they need.
-bool valid_numbering(const numbering_problem& p, const owner_table& owner);
-
-// A numbering that simply fills every group in order: the countries first, then
-// the one-pair countries. A starting point when nothing better is at hand.
-owner_table fill_in_order(const numbering_problem& p);
+score numbering_score(const numbering_problem& p, const owner_table& owner);

@@ -5,9 +5,8 @@
 
 #include <vector>
 
-#include "numbering.h"
+#include "pairseat/roster.h"
 #include "problem.h"
-#include "roster.h"
 
 struct roster_problem {
     numbering_problem problem;

@@ -1,48 +1,46 @@
 #include "search_report.h"
 
+#include <cstdio>
+#include <string>
+
 namespace {
 
-void write_line(search_report& report, const char* line)
+std::string score_text(score s) { return std::to_string(s.round) + "/" + std::to_string(s.sum); }
+
+std::string seconds_text(double seconds)
 {
-    if (report.file == nullptr) {
-        report.kept += line;
-        return;
-    }
-    std::fputs(line, report.file);
-    std::fflush(report.file);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", seconds);
+    return text;
+}
+
+// A sum held at 2^63 - 1 is a floor of the true one, not the sum itself.
+std::string held_note(score s)
+{
+    return sum_saturated(s) ? " (the sum is too large to count and is shown at its limit)" : "";
 }
 
 }  // namespace
 
-void report_lower_bound(search_report& report, round_sum bound)
+void report_lower_bound(report_stream& report, score bound)
 {
-    char line[128];
-    std::snprintf(line, sizeof line, "Lower bound %d/%lld\n", bound.round,
-                  static_cast<long long>(bound.sum));
-    write_line(report, line);
+    write_report(report, "Lower bound " + score_text(bound) + "\n");
 }
 
-void report_score(search_report& report, round_sum found, double seconds)
+void report_score(report_stream& report, score found, double seconds)
 {
-    char line[128];
-    std::snprintf(line, sizeof line, "Score %d/%lld after %.2f seconds\n", found.round,
-                  static_cast<long long>(found.sum), seconds);
-    write_line(report, line);
+    write_report(report,
+                 "Score " + score_text(found) + " after " + seconds_text(seconds) + " seconds\n");
 }
 
-void report_optimal(search_report& report, round_sum best, double seconds)
+void report_optimal(report_stream& report, score best, double seconds)
 {
-    char line[128];
-    std::snprintf(line, sizeof line, "Optimal score %d/%lld, proven in %.2f seconds\n", best.round,
-                  static_cast<long long>(best.sum), seconds);
-    write_line(report, line);
+    write_report(report, "Optimal score " + score_text(best) + ", proven in " +
+                             seconds_text(seconds) + " seconds" + held_note(best) + "\n");
 }
 
-void report_time_limit(search_report& report, round_sum best, round_sum bound)
+void report_time_limit(report_stream& report, score best, score bound)
 {
-    char line[160];
-    std::snprintf(line, sizeof line,
-                  "Time limit reached: best score %d/%lld, lower bound %d/%lld\n", best.round,
-                  static_cast<long long>(best.sum), bound.round, static_cast<long long>(bound.sum));
-    write_line(report, line);
+    write_report(report, "Time limit reached: best score " + score_text(best) + ", lower bound " +
+                             score_text(bound) + held_note(best) + "\n");
 }

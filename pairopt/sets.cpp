@@ -2,16 +2,18 @@
 
 #include <algorithm>
 
+#include "common/index.h"
+
 void build_cap_graph(cap_graph& graph, const numbering_problem& p, int cap)
 {
     const int n = p.npairs;
     graph.cap = cap;
     graph.words = words_for(n);
-    graph.adjacent.assign(graph.words * (static_cast<std::size_t>(n) + 1), 0);
+    graph.adjacent.assign(graph.words * (at(n) + 1), 0);
     graph.all.assign(graph.words, 0);
     for (int a = 1; a <= n; ++a) {
         set_bit(graph.all.data(), a);
-        bit_word* row = graph.adjacent.data() + static_cast<std::size_t>(a) * graph.words;
+        bit_word* row = graph.adjacent.data() + at(a) * graph.words;
         for (int b = 1; b <= n; ++b)
             if (b != a && play_in_round(*p.sched, a, b) <= cap)
                 set_bit(row, b);
@@ -22,7 +24,7 @@ namespace {
 
 bit_word* row_of(set_walk& walk, int level)
 {
-    return walk.candidates.data() + static_cast<std::size_t>(level) * walk.graph->words;
+    return walk.candidates.data() + at(level) * walk.graph->words;
 }
 
 // Whether the candidates of a level, all above the number just chosen, can still
@@ -33,8 +35,8 @@ bool enough_left(set_walk& walk, int level, int above)
     const std::vector<group_range>& groups = walk.problem->groups;
     int t = level;
     while (t < walk.size) {
-        const auto g = static_cast<std::size_t>(walk.level_group[static_cast<std::size_t>(t)]);
-        const int wanted = walk.later_need[static_cast<std::size_t>(t)] + 1;
+        const auto g = at(walk.level_group[static_cast<std::size_t>(t)]);
+        const int wanted = walk.later_need[at(t)] + 1;
         if (count_bits(row, std::max(groups[g].first, above + 1), groups[g].last) < wanted)
             return false;
         t += wanted;
@@ -62,10 +64,10 @@ void start_walk(set_walk& walk, const numbering_problem& p, const cap_graph& gra
             walk.later_need.push_back(i);
         }
     walk.size = static_cast<int>(walk.level_group.size());
-    const std::size_t levels = static_cast<std::size_t>(walk.size) + 1;
+    const std::size_t levels = at(walk.size) + 1;
     walk.candidates.assign(levels * graph.words, 0);
-    walk.chosen.assign(static_cast<std::size_t>(walk.size), 0);
-    walk.rounds.assign(static_cast<std::size_t>(walk.size), 0);
+    walk.chosen.assign(at(walk.size), 0);
+    walk.rounds.assign(at(walk.size), 0);
     std::copy(allowed, allowed + graph.words, row_of(walk, 0));
     walk.fixed = 0;
     walk.level = walk.size == 0 ? -1 : 0;
@@ -82,10 +84,62 @@ void start_walk(set_walk& walk, const numbering_problem& p, const cap_graph& gra
     }
 }
 
+namespace {
+
+// Steps of a walk between two readings of the clock (a power of two).
+constexpr std::int64_t steps_per_clock_reading = 4096;
+
+// Ends the walk when the time is up or its steps are spent.
+bool walk_stops(set_walk& walk)
+{
+    if ((++walk.steps & (steps_per_clock_reading - 1)) == 0 && walk.clock != nullptr &&
+        time_is_up(*walk.clock))
+        walk.timed_out = true;
+    else if (walk.steps == walk.most_steps)
+        walk.gave_up = true;
+    else
+        return false;
+    walk.level = -1;
+    return true;
+}
+
+// The next number of level t after the one it holds (or after the level below's),
+// which leaves the group enough numbers for its later levels; -1 for none.
+int next_number(set_walk& walk, int t)
+{
+    const auto ut = at(t);
+    const group_range& range = walk.problem->groups[at(walk.level_group[ut])];
+    const int previous = t > 0 ? walk.chosen[ut - 1] : 0;
+    const int from =
+        std::max(walk.chosen[ut] != 0 ? walk.chosen[ut] + 1 : previous + 1, range.first);
+    const bit_word* row = row_of(walk, t);
+    const int y = next_bit(row, from, range.last);
+    // The numbers after y in the group must still fill this group's later levels.
+    return y < 0 || count_bits(row, y + 1, range.last) < walk.later_need[ut] ? -1 : y;
+}
+
+// Level t takes number y: its latest round, and the candidates of the level above.
+void choose(set_walk& walk, int t, int y)
+{
+    const auto ut = at(t);
+    walk.chosen[ut] = y;
+    int latest = t > 0 ? walk.rounds[ut - 1] : 0;
+    for (std::size_t i = 0; i < ut; ++i)
+        latest = std::max(latest, play_in_round(*walk.problem->sched, walk.chosen[i], y));
+    walk.rounds[ut] = latest;
+    if (t == walk.size - 1)
+        return;
+    const bit_word* row = row_of(walk, t);
+    const bit_word* adj = neighbours(*walk.graph, y);
+    bit_word* next = row_of(walk, t + 1);
+    for (std::size_t i = 0; i < walk.graph->words; ++i)
+        next[i] = row[i] & adj[i];
+}
+
+}  // namespace
+
 bool next_set(set_walk& walk)
 {
-    const schedule& s = *walk.problem->sched;
-    const std::vector<group_range>& groups = walk.problem->groups;
     if (walk.size == 1 && walk.fixed == 1) {
         // A set of one given number: it is the only one.
         const bool fresh = walk.level == 1;
@@ -94,46 +148,23 @@ bool next_set(set_walk& walk)
     }
     int t = walk.level;
     while (t >= walk.fixed) {
-        if ((++walk.steps & 4095) == 0 && walk.clock != nullptr && time_is_up(*walk.clock)) {
-            walk.timed_out = true;
-            walk.level = -1;
+        if (walk_stops(walk))
             return false;
-        }
-        if (walk.steps == walk.most_steps) {
-            walk.gave_up = true;
-            walk.level = -1;
-            return false;
-        }
-        const auto ut = static_cast<std::size_t>(t);
-        const group_range& range = groups[static_cast<std::size_t>(walk.level_group[ut])];
-        const int previous = t > 0 ? walk.chosen[ut - 1] : 0;
-        int from = walk.chosen[ut] != 0 ? walk.chosen[ut] + 1 : previous + 1;
-        from = std::max(from, range.first);
-        const bit_word* row = row_of(walk, t);
-        const int y = next_bit(row, from, range.last);
-        // The numbers after y in the group must still fill this group's later levels.
-        if (y < 0 || count_bits(row, y + 1, range.last) < walk.later_need[ut]) {
-            walk.chosen[ut] = 0;
+        const int y = next_number(walk, t);
+        if (y < 0) {
+            walk.chosen[at(t)] = 0;
             --t;
             continue;
         }
-        walk.chosen[ut] = y;
-        int latest = t > 0 ? walk.rounds[ut - 1] : 0;
-        for (std::size_t i = 0; i < ut; ++i)
-            latest = std::max(latest, play_in_round(s, walk.chosen[i], y));
-        walk.rounds[ut] = latest;
+        choose(walk, t, y);
         if (t == walk.size - 1) {
             walk.level = t;
             return true;
         }
-        const bit_word* adj = neighbours(*walk.graph, y);
-        bit_word* next = row_of(walk, t + 1);
-        for (std::size_t i = 0; i < walk.graph->words; ++i)
-            next[i] = row[i] & adj[i];
         if (!enough_left(walk, t + 1, y))
             continue;
         ++t;
-        walk.chosen[static_cast<std::size_t>(t)] = 0;
+        walk.chosen[at(t)] = 0;
     }
     walk.level = -1;
     return false;

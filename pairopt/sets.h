@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bits.h"
+#include "common/clock.h"
 #include "problem.h"
-#include "search_clock.h"
 
 // Which pair numbers may share a country under the round cap: two numbers are
 // joined when they meet in no round after the cap (never meeting included).

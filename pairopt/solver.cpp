@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "cap_heuristic.h"
+#include "cap_search.h"
 #include "local_search.h"
+#include "search_report.h"
 #include "symmetry.h"
 
 std::vector<int> meeting_rounds(const numbering_problem& p)
@@ -19,41 +21,26 @@ std::vector<int> meeting_rounds(const numbering_problem& p)
 
 namespace {
 
-// The steps that the bound of one country alone may take for one cap: a large
-// country among many numbers can take forever to prove that it has no set.
-constexpr std::int64_t bound_steps = 1000000;
-
 // Whether a country of this make-up has any set of numbers under the cap; -1 when
 // the answer did not come within its steps or the time.
-int has_set(const numbering_problem& p, const country_class& k, int cap, search_clock& clock)
+int has_set(const numbering_problem& p, const country_class& k, int cap, std::int64_t steps,
+            search_clock& clock)
 {
     cap_graph graph;
     build_cap_graph(graph, p, cap);
     set_walk walk;
     start_walk(walk, p, graph, k.need, graph.all.data(), 0, &clock);
-    walk.most_steps = bound_steps;
+    walk.most_steps = steps;
     if (next_set(walk))
         return 1;
     return walk.timed_out || walk.gave_up ? -1 : 0;
 }
 
-std::int64_t square(int round) { return static_cast<std::int64_t>(round) * round; }
-
-// The work spent on the prices of a cap (reads of set numbers): a little for every
-// cap, more once a numbering at the cap gives them a target.
-constexpr std::size_t quick_prices = 50000000;
-constexpr std::size_t thorough_prices = 200000000;
-
-// Swaps that the hunt for a numbering within a cap may weigh.
-constexpr std::int64_t hunt_trials = 2000000;
-
 // The highest sum of a numbering within the cap: every country at the cap.
 std::int64_t most_sum(const numbering_problem& p, int cap)
 {
     const auto countries = static_cast<std::int64_t>(p.countries.size());
-    if (countries > 0 && square(cap) > (no_sum - 1) / countries)
-        return no_sum - 1;
-    return countries * square(cap);
+    return std::min(saturating_times(countries, square(cap)), no_sum - 1);
 }
 
 // The lower bound of the sum: every country at least its own least round.
@@ -61,16 +48,18 @@ std::int64_t least_sum(const numbering_problem& p, const std::vector<int>& least
 {
     std::int64_t sum = 0;
     for (std::size_t c = 0; c < p.classes.size(); ++c)
-        sum += static_cast<std::int64_t>(p.classes[c].members.size()) * square(least[c]);
+        sum = saturating_add(
+            sum, saturating_times(static_cast<std::int64_t>(p.classes[c].members.size()),
+                                  square(least[c])));
     return sum;
 }
 
 // The class whose first set the search may fix to hold the first number of a
 // group, when the schedule's rotation allows it: -1 and group -1 when not.
-std::pair<int, int> symmetry_breaker(const numbering_problem& p, const cap_search& search)
+std::pair<int, int> symmetry_breaker(const numbering_problem& p, const cap_sets& cs)
 {
     for (std::size_t c = 0; c < p.classes.size(); ++c) {
-        if (search.sets[c].lazy)
+        if (cs.sets[c].lazy)
             continue;
         for (std::size_t g = 0; g < p.groups.size(); ++g)
             if (p.classes[c].need[g] > 0 && p.groups[g].last > p.groups[g].first)
@@ -79,10 +68,147 @@ std::pair<int, int> symmetry_breaker(const numbering_problem& p, const cap_searc
     return {-1, -1};
 }
 
+// What the search knows between caps, and what it needs at every one.
+struct solve_state {
+    const numbering_problem* problem = nullptr;
+    std::vector<int> least;  // per class: its least round
+    bool symmetric = false;  // the rotation within groups keeps every meeting round
+    search_limits limits;
+    search_clock* clock = nullptr;
+    report_stream* report = nullptr;
+    solver_result result;
+    std::vector<owner_table>* shown = nullptr;  // takes the numbering of every Score line
+};
+
+// Takes a better numbering as the best one and reports it.
+void take_numbering(solve_state& st, const owner_table& owner)
+{
+    st.result.best = owner;
+    st.result.best_score = numbering_score(*st.problem, owner);
+    if (st.shown != nullptr)
+        st.shown->push_back(owner);
+    report_score(*st.report, st.result.best_score, elapsed_seconds(*st.clock));
+}
+
+// Prices the cap's sets against an upper sum and raises the bound of the sum
+// with what they prove.
+void price(solve_state& st, cap_sets& cs, std::int64_t upper, std::size_t work)
+{
+    cs = price_cap(std::move(cs), upper, work, *st.clock);
+    st.result.bound.sum = std::max(st.result.bound.sum, sum_bound(cs));
+}
+
+// Swaps may find a numbering within the cap long before the search does; it then
+// gives the prices a target to aim at. The sum a numbering must now beat.
+std::int64_t hunt(solve_state& st, cap_sets& cs, std::int64_t best_sum)
+{
+    owner_table hunted = st.result.best;
+    const numbering_problem& p = *st.problem;
+    if (!hunt_within_cap(p, hunted, cs.cap, st.limits.hunt_trials,
+                         static_cast<std::uint64_t>(cs.cap), *st.clock))
+        return best_sum;
+    improve_numbering(p, hunted, *st.clock);
+    take_numbering(st, hunted);
+    price(st, cs, st.result.best_score.sum, st.limits.thorough_prices);
+    return st.result.best_score.sum;
+}
+
+// The options of the search under the cap: below best_sum, and, without a
+// numbering at this round yet, to stop at the first one found, whose sum then
+// gives the prices a target.
+cap_search_options search_options(const solve_state& st, const cap_sets& cs, std::int64_t best_sum)
+{
+    cap_search_options options;
+    options.best_sum = best_sum;
+    options.stop_at_first = st.result.best_score.round != cs.cap;
+    options.memo_bytes = st.limits.memo_bytes;
+    options.shown = st.shown;
+    if (st.symmetric) {
+        const auto [c, g] = symmetry_breaker(*st.problem, cs);
+        if (c >= 0) {
+            options.forced_class = c;
+            options.forced_number = st.problem->groups[at(g)].first;
+        }
+    }
+    return options;
+}
+
+// The search under the cap; after a first numbering that stopped it, the prices
+// aim at that numbering's sum and the search goes on below it.
+cap_result search(solve_state& st, cap_sets& cs, std::int64_t best_sum)
+{
+    cap_search_options options = search_options(st, cs, best_sum);
+    cap_result found = search_cap(cs, options, *st.clock, st.report);
+    if (!found.stopped || found.timed_out || st.result.bound.sum >= found.best_sum)
+        return found;
+    price(st, cs, found.best_sum, st.limits.thorough_prices);
+    if (st.result.bound.sum >= found.best_sum)
+        return found;
+    options.best_sum = found.best_sum;
+    options.stop_at_first = false;
+    cap_result better = search_cap(cs, options, *st.clock, st.report);
+    if (!better.found) {
+        better.found = true;
+        better.best = std::move(found.best);
+        better.best_sum = found.best_sum;
+    }
+    return better;
+}
+
+enum class cap_outcome { solved, empty, timed_out };
+
+// One cap: its sets, their prices, the hunt and the search. Solved when the best
+// numbering has this round and no lower sum within the cap remains.
+cap_outcome solve_cap(solve_state& st, int cap)
+{
+    const numbering_problem& p = *st.problem;
+    solver_result& result = st.result;
+    cap_sets cs;
+    const cap_fit fit = prepare_cap(cs, p, cap, st.least, st.limits, *st.clock);
+    if (fit != cap_fit::fits)
+        return fit == cap_fit::timed_out ? cap_outcome::timed_out : cap_outcome::empty;
+    // A numbering within the cap has at most the cap's square per country: a
+    // bound above that proves that there is none.
+    const bool held = result.best_score.round == cap;
+    std::int64_t best_sum = held ? result.best_score.sum : most_sum(p, cap) + 1;
+    result.bound = {cap, least_sum(p, st.least)};
+    price(st, cs, best_sum - 1, held ? st.limits.thorough_prices : st.limits.quick_prices);
+    if (!held && result.bound.sum < best_sum)
+        best_sum = hunt(st, cs, best_sum);
+    cap_result found;
+    if (result.bound.sum < best_sum)
+        found = search(st, cs, best_sum);
+    if (found.found) {
+        result.best = found.best;
+        result.best_score = numbering_score(p, result.best);
+    }
+    if (found.timed_out)
+        return cap_outcome::timed_out;
+    if (found.found || result.best_score.round == cap)
+        return cap_outcome::solved;
+    return cap_outcome::empty;
+}
+
+// The bound from every class alone, and the starting numbering as the best.
+solve_state start_solve(const numbering_problem& p, const owner_table& start,
+                        const std::vector<int>& least, search_clock& clock, report_stream& report,
+                        const search_limits& limits, std::vector<owner_table>* shown)
+{
+    solve_state st{&p, least, false, limits, &clock, &report, {}, shown};
+    solver_result& result = st.result;
+    result.bound = {least.empty() ? 0 : *std::max_element(least.begin(), least.end()),
+                    least_sum(p, least)};
+    report_lower_bound(report, result.bound);
+    take_numbering(st, start);
+    result.optimal = !score_beats(result.bound, result.best_score);
+    st.symmetric = !result.optimal && rotation_keeps_meetings(p);
+    return st;
+}
+
 }  // namespace
 
 std::vector<int> least_rounds(const numbering_problem& p, const std::vector<int>& rounds,
-                              search_clock& clock)
+                              search_clock& clock, const search_limits& limits)
 {
     std::vector<int> least;
     for (const country_class& k : p.classes) {
@@ -91,7 +217,7 @@ std::vector<int> least_rounds(const numbering_problem& p, const std::vector<int>
         std::size_t lo = 0, hi = rounds.size() - 1;
         while (lo < hi) {
             const std::size_t mid = (lo + hi) / 2;
-            const int answer = has_set(p, k, rounds[mid], clock);
+            const int answer = has_set(p, k, rounds[mid], limits.bound_steps, clock);
             if (answer < 0)
                 break;
             if (answer == 1)
@@ -105,91 +231,29 @@ std::vector<int> least_rounds(const numbering_problem& p, const std::vector<int>
 }
 
 solver_result solve_numbering(const numbering_problem& p, const owner_table& start,
-                              search_clock& clock, search_report& report,
-                              const search_limits& limits)
+                              search_clock& clock, report_stream& report,
+                              const search_limits& limits, std::vector<owner_table>* shown)
 {
     const std::vector<int> rounds = meeting_rounds(p);
-    const std::vector<int> least = least_rounds(p, rounds, clock);
-    solver_result result;
-    result.bound = {least.empty() ? 0 : *std::max_element(least.begin(), least.end()),
-                    least_sum(p, least)};
-    report_lower_bound(report, result.bound);
-    result.best = start;
-    result.best_score = numbering_score(p, start);
-    keep_numbering(report, start);
-    report_score(report, result.best_score, elapsed_seconds(clock));
-    result.optimal = !better(result.bound, result.best_score);
-    const bool symmetric = !result.optimal && rotation_keeps_meetings(p);
-
+    solve_state st =
+        start_solve(p, start, least_rounds(p, rounds, clock, limits), clock, report, limits,
+                    shown);
+    solver_result& result = st.result;
     for (std::size_t r = 0; r < rounds.size() && !result.optimal; ++r) {
-        const int cap = rounds[r];
-        if (cap < result.bound.round)
+        if (rounds[r] < result.bound.round)
             continue;
-        if (cap > result.best_score.round || time_is_up(clock))
+        if (rounds[r] > result.best_score.round || time_is_up(clock))
             break;
-        cap_search search;
-        search.report = &report;
-        const bool fits = prepare_cap(search, p, cap, least, limits, clock);
-        if (search.timed_out)
+        const cap_outcome outcome = solve_cap(st, rounds[r]);
+        if (outcome == cap_outcome::timed_out)
             break;
-        if (fits) {
-            // A numbering within the cap has at most the cap's square per country:
-            // a bound above that proves that there is none.
-            const bool held = result.best_score.round == cap;
-            search.best_sum = held ? result.best_score.sum : most_sum(p, cap) + 1;
-            set_prices(search, search.best_sum - 1, held ? thorough_prices : quick_prices);
-            result.bound = {cap, std::max(least_sum(p, least), sum_bound(search))};
-            if (!held && result.bound.sum < search.best_sum) {
-                // Swaps may find a numbering within the cap long before the search
-                // does; it then gives the prices a target to aim at.
-                owner_table hunted = result.best;
-                if (hunt_within_cap(p, hunted, cap, hunt_trials, static_cast<std::uint64_t>(cap),
-                                    clock)) {
-                    improve_numbering(p, hunted, clock);
-                    result.best = hunted;
-                    result.best_score = numbering_score(p, hunted);
-                    keep_numbering(report, hunted);
-                    report_score(report, result.best_score, elapsed_seconds(clock));
-                    search.best_sum = result.best_score.sum;
-                    set_prices(search, search.best_sum, thorough_prices);
-                    result.bound.sum = std::max(result.bound.sum, sum_bound(search));
-                }
-            }
-            if (symmetric) {
-                const auto [c, g] = symmetry_breaker(p, search);
-                if (c >= 0) {
-                    search.forced_class = c;
-                    search.forced_number = p.groups[static_cast<std::size_t>(g)].first;
-                }
-            }
-            if (result.bound.sum < search.best_sum) {
-                // Without a numbering at this round yet, the first one found gives
-                // the prices a target to aim at; the search then starts again.
-                search.stop_at_first = result.best_score.round != cap;
-                run_cap_search(search);
-                if (search.stopped && result.bound.sum < search.best_sum) {
-                    search.stop_at_first = search.stopped = false;
-                    set_prices(search, search.best_sum, thorough_prices);
-                    result.bound.sum = std::max(result.bound.sum, sum_bound(search));
-                    if (result.bound.sum < search.best_sum)
-                        run_cap_search(search);
-                }
-            }
-            if (search.found) {
-                result.best = search.best;
-                result.best_score = numbering_score(p, result.best);
-            }
-            if (search.timed_out)
-                break;
-            if (search.found || result.best_score.round == cap) {
-                result.bound = result.best_score;
-                result.optimal = true;
-                break;
-            }
+        if (outcome == cap_outcome::solved) {
+            result.bound = result.best_score;
+            result.optimal = true;
+        } else if (r + 1 < rounds.size()) {
+            // No numbering has this round: the bound moves on to the next round.
+            result.bound = {rounds[r + 1], least_sum(p, st.least)};
         }
-        // No numbering has this round: the bound moves on to the next round.
-        if (r + 1 < rounds.size())
-            result.bound = {rounds[r + 1], least_sum(p, least)};
     }
     if (result.optimal)
         report_optimal(report, result.best_score, elapsed_seconds(clock));

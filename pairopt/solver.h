@@ -5,15 +5,15 @@
 
 #include <vector>
 
-#include "cap_search.h"
+#include "common/clock.h"
+#include "common/report.h"
 #include "problem.h"
-#include "search_clock.h"
-#include "search_report.h"
+#include "search_limits.h"
 
 struct solver_result {
     owner_table best;
-    round_sum best_score;
-    round_sum bound;       // no numbering scores below it
+    score best_score;
+    score bound;           // no numbering scores below it
     bool optimal = false;  // best_score == bound, proven
 };
 
@@ -24,9 +24,13 @@ std::vector<int> meeting_rounds(const numbering_problem& p);
 // numbers at all (within the rounds given, which must hold 0); lower when time
 // runs out first.
 std::vector<int> least_rounds(const numbering_problem& p, const std::vector<int>& rounds,
-                              search_clock& clock);
+                              search_clock& clock, const search_limits& limits = {});
 
-// Searches from the numbering start (complete and valid) and writes every report line.
+// Searches from the numbering start (complete and valid) and writes every report
+// line. A reader that follows the search as it runs (the page) passes `shown`,
+// which takes the numbering of every Score line, in the order of the lines, just
+// before the line is written.
 solver_result solve_numbering(const numbering_problem& p, const owner_table& start,
-                              search_clock& clock, search_report& report,
-                              const search_limits& limits = {});
+                              search_clock& clock, report_stream& report,
+                              const search_limits& limits = {},
+                              std::vector<owner_table>* shown = nullptr);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/index.h"
+
 namespace {
 
 std::size_t hash_key(const bit_word* key, std::size_t words)

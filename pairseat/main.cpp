@@ -8,14 +8,14 @@
 #include <cstdint>
 #include <ctime>
 
-#include "cli.h"
-#include "interrupt.h"
+#include "common/cli.h"
+#include "common/interrupt.h"
 #include "numbering.h"
-#include "progress.h"
+#include "common/progress.h"
 #include "roster.h"
 #include "schedule.h"
 #include "search.h"
-#include "subr.h"
+#include "common/subr.h"
 
 namespace {
 

@@ -2,26 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "latest_rounds.h"
-#include "subr.h"
+#include "common/subr.h"
 
 namespace {
-
-// Sums of squared rounds stay exact far beyond any schedule that fits in memory;
-// past 2^63 - 1 they stay there rather than wrap.
-std::int64_t add_square(std::int64_t sum, std::int64_t round)
-{
-    const std::int64_t square = round * round;  // round < 2^31, so this fits
-    return sum > std::numeric_limits<std::int64_t>::max() - square
-               ? std::numeric_limits<std::int64_t>::max()
-               : sum + square;
-}
-
-score with_country(score so_far, std::int64_t latest)
-{
-    return {std::max(so_far.round, latest), add_square(so_far.sum, latest)};
-}
 
 std::size_t at(int number) { return static_cast<std::size_t>(number); }
 

@@ -8,29 +8,12 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <vector>
 
+#include "common/score.h"
 #include "random.h"
 #include "roster.h"
 #include "schedule.h"
-
-// The score of a numbering: its round, the latest round in which two compatriots
-// meet (0 when none ever do), then its sum, the sum over the countries of the
-// square of each country's latest round. Lower is better, round first.
-struct score {
-    std::int64_t round = 0;
-    std::int64_t sum = 0;
-};
-
-inline bool score_beats(score a, score b)
-{
-    return a.round < b.round || (a.round == b.round && a.sum < b.sum);
-}
-
-// A limit that every finished try beats.
-constexpr score no_limit{std::numeric_limits<std::int64_t>::max(),
-                         std::numeric_limits<std::int64_t>::max()};
 
 // What a try works in: allocated once for the run, so that a try allocates nothing.
 struct numbering_state {

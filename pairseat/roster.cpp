@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "subr.h"
+#include "common/subr.h"
 
 namespace {
 
@@ -181,7 +181,8 @@ void output_numbering(const roster& r, output& out)
     for (int k = 1; k <= r.totalpairs; ++k) {
         const pair* p = r.bestnumbering[static_cast<std::size_t>(k)];
         if (p == nullptr)
-            error("no numbering to write: pair number " + std::to_string(k) + " is free");
+            invariant_failed("no numbering to write: pair number " + std::to_string(k) +
+                             " is free");
         put_text(out, p->name1);
         put_char(out, ',');
         put_text(out, p->name2);

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "input.h"
-#include "output.h"
+#include "common/input.h"
+#include "common/output.h"
 
 // Fixed capacities: countries in one roster, pairs in one country.
 constexpr int max_countries = 50;

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "subr.h"
+#include "common/subr.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "input.h"
-#include "subr.h"
+#include "common/input.h"
+#include "common/subr.h"
 
 // The schedule header as read: nothing in it is range-checked but the group sizes.
 struct sch_info {
@@ -96,15 +96,4 @@ inline std::size_t cell_index(const schedule& s, int a, int b)
 inline int play_in_round(const schedule& s, int a, int b)
 {
     return s.narrow_meet ? s.narrow_meet[cell_index(s, a, b)] : s.wide_meet[cell_index(s, a, b)];
-}
-
-// Row a of the meeting table: entry b - 1 is the round in which a and b meet. A
-// search that looks at many numbers against one placed number reads it in a row.
-inline const std::int16_t* narrow_row(const schedule& s, int a)
-{
-    return &s.narrow_meet[cell_index(s, a, 1)];
-}
-inline const std::int32_t* wide_row(const schedule& s, int a)
-{
-    return &s.wide_meet[cell_index(s, a, 1)];
 }

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "output.h"
+#include "common/output.h"
 #include "sheet.h"
 
 // Writes one line for each finding, or one line saying that there is none, and

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "output.h"
+#include "common/output.h"
 #include "sheet.h"
 
 struct html_parts {

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include "check.h"
-#include "cli.h"
+#include "common/cli.h"
 #include "options.h"
 #include "render.h"
-#include "subr.h"
+#include "common/subr.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "options.h"
-#include "output.h"
+#include "common/output.h"
 #include "sheet.h"
 
 // The text, CSV or HTML sheets of the options; --check is write_check's.

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "pairseat/roster.h"
-#include "subr.h"
+#include "common/subr.h"
 
 namespace {
 

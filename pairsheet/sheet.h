@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "input.h"
+#include "common/input.h"
 #include "pairseat/schedule.h"
 
 struct numbered_pair {

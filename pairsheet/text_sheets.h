@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "output.h"
+#include "common/output.h"
 #include "sheet.h"
 
 // For each round, every table with both pairs' numbers, names and countries.

@@ -14,7 +14,7 @@
 #include "fullrota.h"
 #include "schedule.h"
 #include "schedule_texts.h"
-#include "subr.h"
+#include "common/subr.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Runs the built programs against a table of cases, one case a line:
 //
-//   [>full | >closed] [>memory=SIZE] PROGRAM ARGUMENT... STDIN STDOUT STDERR STATUS
+//   [>full | >closed] [>memory=SIZE] [>slow=SECONDS] PROGRAM ARGUMENT... STDIN STDOUT STDERR STATUS
 //
 // A word is bare (no blank, no quote) or a double-quoted text with the escapes
 // \n \t \r \0 \\ \" and \xHH. STDIN, STDOUT and STDERR are texts built from parts
@@ -10,7 +10,9 @@
 // with standard output on /dev/full, ">closed" with standard output closed.
 // ">memory=SIZE" (a number with K, M or G) limits the program's address space
 // (RLIMIT_AS) to SIZE bytes; --no-memory-limits skips those cases, for builds whose
-// sanitizers need more address space than any such limit. Lines that are empty or
+// sanitizers need more address space than any such limit. ">slow=SECONDS" gives the program
+// its standard input through a pipe that stays empty for that many seconds, as a
+// roster typed in or a slow pipe would. Lines that are empty or
 // start with # are comments.
 //
 // Usage: e2e_runner --bin DIR --root DIR [--no-memory-limits] FILE...
@@ -20,6 +22,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +45,7 @@ struct test_case {
     std::string where;              // file:line
     std::string stdout_target;      // "", "full" or "closed"
     rlim_t memory = RLIM_INFINITY;  // the limit of the program's address space
+    unsigned slow = 0;              // seconds before standard input arrives
     std::vector<std::string> command;
     std::string stdin_text;
     expectation out, err;
@@ -231,6 +235,8 @@ std::vector<test_case> read_cases(const std::string& path, const std::string& ro
             c.stdout_target = words[first++].substr(1);
         if (first < words.size() && words[first].rfind(">memory=", 0) == 0)
             c.memory = memory_size(words[first++].substr(8), where);
+        if (first < words.size() && words[first].rfind(">slow=", 0) == 0)
+            c.slow = static_cast<unsigned>(std::stoul(words[first++].substr(6)));
         if (words.size() < first + 5)
             die(where + ": a case needs a program, stdin, stdout, stderr and a status");
         std::size_t data = words.size() - 4;
@@ -294,14 +300,41 @@ std::string file_contents(int fd)
         const rlimit limit{c.memory, c.memory};
         ready = ready && setrlimit(RLIMIT_AS, &limit) == 0;
     }
+    std::signal(SIGPIPE, SIG_DFL);
     if (ready)
         execve(program, argv, environ);
     _exit(127);
 }
 
+// Writes the text into the pipe after the case's delay, then closes it.
+void feed_slowly(const test_case& c, int pipe_end)
+{
+    sleep(c.slow);
+    std::size_t done = 0;
+    while (done < c.stdin_text.size()) {
+        ssize_t wrote = write(pipe_end, c.stdin_text.data() + done, c.stdin_text.size() - done);
+        if (wrote <= 0)
+            break;  // the program left without reading it all
+        done += static_cast<std::size_t>(wrote);
+    }
+    close(pipe_end);
+}
+
 run_result run(const test_case& c, const std::string& bin)
 {
-    int in = temporary_file(c.stdin_text), out = temporary_file(""), err = temporary_file("");
+    int feed = -1;
+    int in = -1;
+    if (c.slow > 0) {
+        int ends[2];
+        if (pipe(ends) != 0)
+            die("cannot make a pipe");
+        in = ends[0];
+        feed = ends[1];
+        fcntl(feed, F_SETFD, FD_CLOEXEC);
+    } else {
+        in = temporary_file(c.stdin_text);
+    }
+    int out = temporary_file(""), err = temporary_file("");
     for (int fd : {in, out, err})
         fcntl(fd, F_SETFD, FD_CLOEXEC);
 
@@ -316,10 +349,16 @@ run_result run(const test_case& c, const std::string& bin)
         die("cannot run " + program);
     if (pid == 0)
         start_program(c, program.c_str(), argv.data(), in, out, err);
+    if (feed >= 0) {
+        close(in);
+        in = -1;
+        feed_slowly(c, feed);
+    }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    close(in);
+    if (in >= 0)
+        close(in);
     run_result r;
     r.out = file_contents(out);
     r.err = file_contents(err);
@@ -368,6 +407,8 @@ bool matches(const expectation& e, const std::string& actual)
 
 int main(int argc, char** argv)
 {
+    // A program that leaves before a slow input arrives closes the pipe under it.
+    std::signal(SIGPIPE, SIG_IGN);
     std::string bin, root;
     bool memory_limits = true;
     std::vector<std::string> files;

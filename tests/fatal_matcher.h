@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "fatal.h"
+#include "common/fatal.h"
 
 #define EXPECT_FATAL(statement, expected_message)                                                  \
     do {                                                                                           \

@@ -9,7 +9,7 @@
 #include "fatal_matcher.h"
 #include "schedule.h"
 #include "schedule_texts.h"
-#include "subr.h"
+#include "common/subr.h"
 
 namespace {
 

@@ -169,32 +169,6 @@ TEST(Sheets, ArePairsheetsDocumentOrSayWhyNot)
     }
 }
 
-namespace {
-
-// What the page sees of a search: every report line, and with each Score line the
-// numbered roster that the page fetches right then.
-struct followed_search {
-    search_run* run = nullptr;
-    std::vector<std::string> lines;
-    std::vector<std::string> numberings;  // one per Score line
-    std::string partial;
-};
-
-ssize_t follow_write(void* cookie, const char* bytes, std::size_t size)
-{
-    auto& f = *static_cast<followed_search*>(cookie);
-    f.partial.append(bytes, size);
-    for (std::size_t end; (end = f.partial.find('\n')) != std::string::npos;) {
-        f.lines.push_back(f.partial.substr(0, end));
-        f.partial.erase(0, end + 1);
-        if (f.lines.back().starts_with("Score "))
-            f.numberings.push_back(latest_numbering(*f.run));
-    }
-    return static_cast<ssize_t>(size);
-}
-
-}  // namespace
-
 TEST(PageSearch, HandsOverTheNumberingOfEveryScoreLine)
 {
     const std::string schedule = two_group_text(12);
@@ -203,22 +177,21 @@ TEST(PageSearch, HandsOverTheNumberingOfEveryScoreLine)
     search_run run;
     run.in = &in;
     EXPECT_EQ(latest_numbering(run), "");
-    followed_search followed;
-    followed.run = &run;
-    cookie_io_functions_t io{};
-    io.write = follow_write;
-    run.report_file = fopencookie(&followed, "w", io);
-    ASSERT_NE(run.report_file, nullptr);
+    run.report_fd = -1;
     const std::string written = run_search(run, 60);
-    std::fclose(run.report_file);
+    std::vector<std::string> lines;
+    std::istringstream kept(run.report.kept);
+    for (std::string line; std::getline(kept, line);)
+        lines.push_back(line);
 
-    ASSERT_FALSE(followed.numberings.empty());
+    ASSERT_GT(shown_numberings(run), 0U);
     std::size_t score = 0;
-    for (const std::string& line : followed.lines) {
+    for (const std::string& line : lines) {
         if (!line.starts_with("Score "))
             continue;
         // The numbering handed over has the score of its line.
-        const page_answer explained = explain_step(schedule, followed.numberings[score++]);
+        ASSERT_LT(score, shown_numberings(run));
+        const page_answer explained = explain_step(schedule, shown_numbering(run, score++));
         ASSERT_TRUE(explained.ok) << explained.error;
         int latest = 0;
         long long sum = 0;
@@ -230,7 +203,8 @@ TEST(PageSearch, HandsOverTheNumberingOfEveryScoreLine)
         EXPECT_EQ(line.substr(0, line.find(" after")),
                   "Score " + std::to_string(latest) + "/" + std::to_string(sum));
     }
-    EXPECT_TRUE(followed.lines.back().starts_with("Optimal score "));
+    EXPECT_EQ(score, shown_numberings(run));
+    EXPECT_TRUE(lines.back().starts_with("Optimal score "));
     // The last one handed over is the roster written at the end.
-    EXPECT_EQ(followed.numberings.back(), written);
+    EXPECT_EQ(latest_numbering(run), written);
 }

@@ -28,8 +28,7 @@ inline score recomputed_score(const schedule& s, const roster& r,
                 if (numbering[static_cast<std::size_t>(b)]->country == own)
                     latest = std::max<std::int64_t>(latest, play_in_round(s, a, b));
         }
-        total.round = std::max(total.round, latest);
-        total.sum += latest * latest;
+        total = with_country(total, latest);
     }
     return total;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fatal_matcher.h"
-#include "subr.h"
+#include "common/subr.h"
 
 namespace {
 

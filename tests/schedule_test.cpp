@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fatal_matcher.h"
-#include "subr.h"
+#include "common/subr.h"
 
 namespace {
 

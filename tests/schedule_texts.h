@@ -4,7 +4,7 @@
 #include <string>
 
 #include "fullrota.h"
-#include "output.h"
+#include "common/output.h"
 #include "tworota.h"
 
 // Runs write(out) on a writer that keeps its bytes, and returns them.

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "fatal_matcher.h"
-#include "output.h"
-#include "subr.h"
+#include "common/output.h"
+#include "common/subr.h"
 
 TEST(ReadNumber, TakesSignAndDigitsAndLeavesTheNextByte)
 {

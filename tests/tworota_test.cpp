@@ -8,7 +8,7 @@
 
 #include "schedule.h"
 #include "schedule_texts.h"
-#include "subr.h"
+#include "common/subr.h"
 
 namespace {
 

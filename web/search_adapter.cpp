@@ -4,8 +4,8 @@
 #include "pairopt/roster_problem.h"
 
 struct page_search {
-    roster_problem view;  // the countries numbered as the search numbers them
-    owner_table latest;   // the numbering of the last Score line
+    roster_problem view;               // the countries numbered as the search numbers them
+    std::vector<owner_table> shown;    // the numbering of every Score line, in order
 };
 
 namespace {
@@ -26,25 +26,35 @@ std::string run_search(search_run& run, int seconds)
     roster& r = *run.in->pairs;
     run.search = std::make_shared<page_search>();
     make_roster_problem(run.search->view, run.in->sched, r);
+    if (run.report_fd < 0)
+        open_kept_report(run.report);
+    else
+        open_report(run.report, run.report_fd);
     search_clock clock = real_clock(seconds);
-    search_report report;
-    report.file = run.report_file;
-    report.numbering = &run.search->latest;
-    optimal_numbering(run.in->sched, r, clock, report);
+    optimal_numbering(run.in->sched, r, clock, run.report, {}, &run.search->shown);
     return roster_text(r);
 }
 
-std::string latest_numbering(const search_run& run)
+std::size_t shown_numberings(const search_run& run)
 {
-    if (!run.search || run.search->latest.empty())
-        return {};
+    return run.search ? run.search->shown.size() : 0;
+}
+
+std::string shown_numbering(const search_run& run, std::size_t k)
+{
     // The pairs of a country go on its numbers in the order of the roster's best
     // numbering, which holds the greedy start until the search ends: put them on
     // as pairopt will, and leave that order as it was.
     roster& r = *run.in->pairs;
     const std::vector<pair*> start = r.bestnumbering;
-    save_owners(run.search->view, r, run.search->latest);
+    save_owners(run.search->view, r, run.search->shown[k]);
     std::string text = roster_text(r);
     r.bestnumbering = start;
     return text;
+}
+
+std::string latest_numbering(const search_run& run)
+{
+    const std::size_t n = shown_numberings(run);
+    return n == 0 ? std::string() : shown_numbering(run, n - 1);
 }

@@ -1,0 +1,29 @@
+#include "clock.h"
+
+search_clock real_clock(double limit)
+{
+    search_clock clock;
+    clock.start = std::chrono::steady_clock::now();
+    clock.limit = limit;
+    return clock;
+}
+
+search_clock fake_clock(double limit, double step)
+{
+    search_clock clock;
+    clock.limit = limit;
+    clock.fake = true;
+    clock.fake_step = step;
+    return clock;
+}
+
+double elapsed_seconds(search_clock& clock)
+{
+    if (clock.fake) {
+        const double now = clock.fake_now;
+        clock.fake_now += clock.fake_step;
+        return now;
+    }
+    const std::chrono::duration<double> since = std::chrono::steady_clock::now() - clock.start;
+    return since.count();
+}

@@ -1,0 +1,119 @@
+// Fuzz target: the whole input of pairopt, a meeting schedule and the roster, read
+// as the program reads it and numbered by the whole search on a fake clock, with
+// small work limits so that one input stays short. Either the reading stops with
+// one of the suite's messages, or the search writes a numbering that holds each
+// pair once on a number of its own group, with the score it reports, never better
+// than the bound it reports, and report lines from the bound to the verdict.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "checks.h"
+#include "common/subr.h"
+#include "pairopt/optimal_numbering.h"
+#include "pairseat/roster.h"
+#include "pairseat/schedule.h"
+#include "rescore.h"
+
+namespace {
+
+// A field of this many pair numbers already has caps, classes and prices to
+// explore; larger ones would only make each run slower.
+constexpr std::int64_t most_pairs = 64;
+
+// About fifty readings of the fake clock, and little work for every step.
+constexpr double clock_limit = 1;
+constexpr double clock_step = 0.02;
+
+search_limits small_limits()
+{
+    search_limits limits;
+    limits.greedy_tries = 20;
+    limits.bound_steps = 2000;
+    limits.quick_prices = 20000;
+    limits.thorough_prices = 50000;
+    limits.hunt_trials = 2000;
+    limits.class_sets = 2000;
+    limits.apart_class_sets = 500;
+    limits.total_sets = 4000;
+    limits.set_bytes = std::size_t{1} << 20;
+    limits.memo_bytes = std::size_t{1} << 18;
+    return limits;
+}
+
+void require_valid_numbering(const roster& r)
+{
+    std::vector<const pair*> placed;
+    for (int k = 1; k <= r.totalpairs; ++k) {
+        const pair* p = r.bestnumbering[static_cast<std::size_t>(k)];
+        require(p != nullptr, "the numbering leaves a pair number free");
+        require(p->first <= k && k <= p->last, "a pair holds a number outside its group");
+        placed.push_back(p);
+    }
+    std::sort(placed.begin(), placed.end());
+    require(std::adjacent_find(placed.begin(), placed.end()) == placed.end(),
+            "a pair holds two pair numbers");
+    require(placed.size() == r.pairs.size(), "the numbering does not hold every pair");
+}
+
+std::string score_text(score s) { return std::to_string(s.round) + "/" + std::to_string(s.sum); }
+
+void require_report(const std::string& kept, const solver_result& result)
+{
+    require(kept.rfind("Lower bound ", 0) == 0, "the report does not start with the bound");
+    const std::string verdict =
+        result.optimal ? "\nOptimal score " + score_text(result.best_score) + ", proven in "
+                       : "\nTime limit reached: best score " + score_text(result.best_score) +
+                             ", lower bound " + score_text(result.bound);
+    require(kept.find(verdict) != std::string::npos, "the final line is not the verdict");
+    require(kept.find('-') == std::string::npos, "a score in the report is negative");
+}
+
+void number_field(const schedule& s, roster& r)
+{
+    search_clock clock = fake_clock(clock_limit, clock_step);
+    report_stream report;
+    open_kept_report(report);
+    const solver_result result = optimal_numbering(s, r, clock, report, small_limits());
+    require_valid_numbering(r);
+    const score written = recomputed_score(s, r, r.bestnumbering);
+    require(written == result.best_score, "the numbering's score is not the one reported");
+    require(!score_beats(result.best_score, result.bound), "the numbering beats the bound");
+    require(!result.optimal || result.bound == result.best_score, "an optimum above its bound");
+    require_report(report.kept, result);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    if (announced_pairs(text) > most_pairs)
+        return -1;
+    static schedule s;
+    roster r;
+    try {
+        input in = input_from_text(text);
+        read_schedule(in, s);
+        read_roster(in, s.info.groupsize, r);
+    } catch (const fatal_error& failure) {
+        require_suite_message(failure.message,
+                              {"read_number",
+                               "pair number in meeting data(%d) should be between %d and %d",
+                               "group size(%d) should be between %d and %d",
+                               "group sizes add up to more than %d pairs", "Pair %d bad format: %s",
+                               "Too many countries"});
+        return 0;
+    }
+    try {
+        number_field(s, r);
+    } catch (const fatal_error& failure) {
+        // Only the greedy start can refuse a roster that was read: a country of
+        // more pairs than one try places.
+        require_suite_message(failure.message, {"Too many pairs in a country"});
+    }
+    return 0;
+}

@@ -1,0 +1,30 @@
+// The work that the exact search may spend on each of its steps, apart from the
+// time limit: the defaults are the program's; tests and fuzzers give smaller ones,
+// so that a run stays short and the same input always does the same work.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct search_limits {
+    // Tries of the greedy construction before the exact search: ten times the
+    // square of the number of pairs, at most this many.
+    std::int64_t greedy_tries = 2000;
+    // Steps that the bound of one country alone may take for one cap: a large
+    // country among many numbers can take forever to prove that it has no set.
+    std::int64_t bound_steps = 1000000;
+    // The work spent on the prices of a cap (reads of set numbers): a little for
+    // every cap, more once a numbering at the cap gives them a target.
+    std::size_t quick_prices = 50000000;
+    std::size_t thorough_prices = 200000000;
+    // Swaps that the hunt for a numbering within a cap may weigh.
+    std::int64_t hunt_trials = 2000000;
+
+    std::size_t class_sets = 2000000;  // sets held for one class
+    // A class whose pairs can all be kept apart (in a group that never meets
+    // itself, say) has sets in plenty: beyond this many it is walked at the end.
+    std::size_t apart_class_sets = 100000;
+    std::size_t total_sets = 4000000;                 // sets held for all classes together
+    std::size_t set_bytes = std::size_t{256} << 20;   // and the memory they may take
+    std::size_t memo_bytes = std::size_t{128} << 20;  // states explored, remembered
+};

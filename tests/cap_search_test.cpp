@@ -1,0 +1,70 @@
+// The search under one round cap, against the least sum of every numbering within
+// the cap on small fields, and the bound of the cap's sets never above it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pairopt/cap_search.h"
+#include "pairopt/solver.h"
+#include "pairopt_fields.h"
+
+namespace {
+
+// Per round of the table, the least sum of the numberings within it as a cap;
+// no_sum where none is.
+std::vector<std::int64_t> least_sums(const numbering_problem& p, const std::vector<int>& rounds)
+{
+    std::vector<std::int64_t> least(rounds.size(), no_sum);
+    score_every_numbering(p, [&](score found) {
+        for (std::size_t r = 0; r < rounds.size(); ++r)
+            if (found.round <= rounds[r])
+                least[r] = std::min(least[r], found.sum);
+    });
+    return least;
+}
+
+}  // namespace
+
+TEST(PairoptCapSearch, FindsTheLeastSumWithinEveryCapAndNeverBoundsAboveIt)
+{
+    // At every cap: the priced bound, with the upper sum that the solver gives
+    // before any numbering is known and with the one just below the least; and
+    // the search under the cap from no numbering at all, which must find it.
+    for (unsigned seed = 0; seed < 600; ++seed) {
+        schedule s;
+        const numbering_problem p = draw_problem(seed, s);
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const std::vector<int> rounds = meeting_rounds(p);
+        const std::vector<std::int64_t> least = least_sums(p, rounds);
+        search_clock clock = fake_clock(1e9, 0);
+        const std::vector<int> least_round = least_rounds(p, rounds, clock);
+        for (std::size_t r = 0; r < rounds.size(); ++r) {
+            SCOPED_TRACE("cap " + std::to_string(rounds[r]));
+            const auto most = static_cast<std::int64_t>(p.countries.size()) * rounds[r] * rounds[r];
+            cap_sets cs;
+            if (prepare_cap(cs, p, rounds[r], least_round, {}, clock) != cap_fit::fits) {
+                EXPECT_EQ(least[r], no_sum);
+                continue;
+            }
+            cs = price_cap(std::move(cs), most, 100000000, clock);
+            if (least[r] != no_sum) {
+                EXPECT_LE(sum_bound(cs), least[r]);
+            }
+            const cap_result found = search_cap(cs, {.best_sum = most + 1}, clock, nullptr);
+            EXPECT_EQ(found.found, least[r] != no_sum);
+            if (found.found) {
+                EXPECT_EQ(found.best_sum, least[r]);
+                EXPECT_EQ(numbering_score(p, found.best).sum, least[r]);
+                EXPECT_TRUE(valid_numbering(p, found.best));
+            }
+            if (least[r] != no_sum && least[r] > 0) {
+                cap_sets tight;
+                prepare_cap(tight, p, rounds[r], least_round, {}, clock);
+                tight = price_cap(std::move(tight), least[r] - 1, 100000000, clock);
+                EXPECT_LE(sum_bound(tight), least[r]);
+            }
+        }
+    }
+}

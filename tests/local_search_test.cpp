@@ -1,0 +1,79 @@
+// The improvements of a numbering by swaps within a group and by dealing two
+// countries' numbers anew.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "pairopt/local_search.h"
+#include "pairopt_fields.h"
+
+TEST(PairoptLocalSearch, EndsWhereNoSwapWithinAGroupLowersTheScore)
+{
+    for (unsigned seed = 0; seed < 20; ++seed) {
+        std::mt19937 rng(seed);
+        schedule s;
+        const bool two = seed % 2 == 0;
+        read_schedule_text(two ? two_group_text(8) : round_robin_text(16), s);
+        const std::vector<int> groups = two ? std::vector<int>{8, 8} : std::vector<int>{16};
+        const numbering_problem p = make_problem(s, random_countries(groups, {4, 3, 3, 2}, rng));
+        owner_table owner = fill_in_order(p);
+        const score start = numbering_score(p, owner);
+        search_clock clock = fake_clock(1e9, 0);
+        const score reached = improve_by_swaps(p, owner, clock);
+        ASSERT_TRUE(valid_numbering(p, owner));
+        EXPECT_EQ(reached, numbering_score(p, owner));
+        EXPECT_FALSE(score_beats(start, reached));
+        for (int a = 1; a <= p.npairs; ++a)
+            for (int b = a + 1; b <= p.npairs; ++b) {
+                if (p.group_of[static_cast<std::size_t>(a)] !=
+                    p.group_of[static_cast<std::size_t>(b)])
+                    continue;
+                std::swap(owner[static_cast<std::size_t>(a)], owner[static_cast<std::size_t>(b)]);
+                EXPECT_FALSE(score_beats(numbering_score(p, owner), reached)) << a << " " << b;
+                std::swap(owner[static_cast<std::size_t>(a)], owner[static_cast<std::size_t>(b)]);
+            }
+    }
+}
+
+TEST(PairoptLocalSearch, DealingTwoCountriesAnewFindsTheirBest)
+{
+    // With two countries and no one-pair country, dealing the two countries'
+    // numbers out anew tries every numbering there is.
+    for (unsigned seed = 0; seed < 12; ++seed) {
+        std::mt19937 rng(seed);
+        schedule s;
+        const bool two = seed % 2 == 0;
+        read_schedule_text(two ? two_group_text(5) : round_robin_text(10), s);
+        const std::vector<int> groups = two ? std::vector<int>{5, 5} : std::vector<int>{10};
+        const int first = 2 + static_cast<int>(rng() % 7);
+        const numbering_problem p =
+            make_problem(s, random_countries(groups, {first, 10 - first}, rng));
+        owner_table owner = fill_in_order(p);
+        search_clock clock = fake_clock(1e9, 0);
+        const score reached = improve_by_pairs(p, owner, clock);
+        ASSERT_TRUE(valid_numbering(p, owner));
+        EXPECT_EQ(reached, numbering_score(p, owner));
+        EXPECT_EQ(reached, best_by_enumeration(p)) << "seed " << seed;
+    }
+}
+
+TEST(PairoptLocalSearch, DealingCutShortByTheClockStillLeavesAValidNumbering)
+{
+    // Two countries of nine in a round robin of twenty have 48620 ways to deal
+    // their numbers; the clock runs out a few hundred ways in, and the best way
+    // found by then is dealt.
+    schedule s;
+    read_schedule_text(round_robin_text(20), s);
+    std::mt19937 rng(5);
+    const numbering_problem p = make_problem(s, random_countries({20}, {9, 9, 2}, rng));
+    owner_table owner = fill_in_order(p);
+    const score start = numbering_score(p, owner);
+    search_clock clock = fake_clock(2.5, 1);
+    const score reached = improve_by_pairs(p, owner, clock);
+    ASSERT_TRUE(valid_numbering(p, owner));
+    EXPECT_EQ(reached, numbering_score(p, owner));
+    EXPECT_FALSE(score_beats(start, reached));
+    EXPECT_TRUE(time_is_up(clock));
+}

@@ -1,0 +1,123 @@
+// The whole run of pairopt on generated fields read as text: every pair written
+// once on a number of its group, the numbering rescored from the meeting table
+// alone equal to the reported optimum, and no try of pairseat's better.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fields.h"
+#include "numbering.h"
+#include "numbering_fields.h"
+#include "optimal_numbering.h"
+
+TEST(PairoptProgram, WritesEveryPairOnceInItsGroupWithTheScoreItReports)
+{
+    for (unsigned seed = 0; seed < 30; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        const bool two = seed % 2 == 1;
+        const int size =
+            two ? 4 + static_cast<int>(rng() % 6) : 6 + 2 * static_cast<int>(rng() % 5);
+        const std::vector<int> groups = two ? std::vector<int>{size, size} : std::vector<int>{size};
+        std::vector<int> sizes;
+        for (int left = two ? 2 * size : size; left >= 2 && rng() % 4 != 0;) {
+            sizes.push_back(2 +
+                            static_cast<int>(rng() % static_cast<unsigned>(std::min(4, left - 1))));
+            left -= sizes.back();
+        }
+        const std::string text =
+            (two ? two_group_text(size) : round_robin_text(size)) + roster_text(groups, sizes, rng);
+        auto f = read_field(text);
+        search_clock clock = fake_clock(1e9, 0);
+        report_stream report;
+        const solver_result result = optimal_numbering(f->sched, f->pairs, clock, report);
+        ASSERT_TRUE(result.optimal);
+        expect_complete_numbering(*f, f->pairs.bestnumbering);
+        const score written = recomputed_score(*f, f->pairs.bestnumbering);
+        EXPECT_EQ(written.round, result.best_score.round);
+        EXPECT_EQ(written.sum, result.best_score.sum);
+        EXPECT_TRUE(report.kept.ends_with("Optimal score " + std::to_string(written.round) + "/" +
+                                          std::to_string(written.sum) +
+                                          ", proven in 0.00 seconds\n"));
+        // No try of the numbering program's own search does better.
+        numbering_state tries;
+        start_numbering(tries, f->sched, f->pairs, seed);
+        for (int t = 0; t < 300; ++t) {
+            const score made = numbering_try(tries, no_limit);
+            EXPECT_FALSE(score_beats(made, written));
+        }
+    }
+}
+
+namespace {
+
+// Six pairs of three countries of two, in a field of its own: every two pair
+// numbers meet in a round past two thousand million, so that the sum of three
+// countries' squares passes 2^63 - 1.
+std::unique_ptr<field> late_field()
+{
+    auto f = std::make_unique<field>();
+    schedule& s = f->sched;
+    s.info = {2000000004, 3, 1, {6}};
+    s.npairs = 6;
+    s.wide_meet.reset(static_cast<std::int32_t*>(std::calloc(36, sizeof(std::int32_t))));
+    for (int a = 1; a <= 6; ++a)
+        for (int b = 1; b <= 6; ++b)
+            if (a != b)
+                s.wide_meet[cell_index(s, a, b)] = 2000000000 + (a + b) % 5;
+    input in = input_from_text("a,a,1,X\nb,b,2,Y\nc,c,3,Z\nd,d,4,X\ne,e,5,Y\nf,f,6,Z\n");
+    read_roster(in, s.info.groupsize, f->pairs);
+    return f;
+}
+
+}  // namespace
+
+TEST(PairoptProgram, MakesANumberingEvenWhenTheTimeIsUpBeforeItStarts)
+{
+    const std::sig_atomic_t stop_requested = 1;
+    for (const bool by_stop : {false, true}) {
+        SCOPED_TRACE(by_stop ? "stop requested" : "limit reached");
+        std::mt19937 rng(3);
+        auto f = read_field(round_robin_text(12) + roster_text({12}, {4, 4, 3}, rng));
+        search_clock clock = by_stop ? fake_clock(1e9, 0) : fake_clock(0, 0);
+        if (by_stop)
+            clock.stop = &stop_requested;
+        report_stream report;
+        const solver_result result = optimal_numbering(f->sched, f->pairs, clock, report);
+        expect_complete_numbering(*f, f->pairs.bestnumbering);
+        const score written = recomputed_score(*f, f->pairs.bestnumbering);
+        EXPECT_EQ(written, result.best_score);
+        EXPECT_FALSE(result.optimal);
+        EXPECT_NE(report.kept.find("\nTime limit reached: best score " +
+                                   std::to_string(written.round) + "/" +
+                                   std::to_string(written.sum) + ", lower bound "),
+                  std::string::npos)
+            << report.kept;
+    }
+}
+
+TEST(PairoptProgram, HoldsASumBeyond64BitsAtItsLimitAsPairseatDoes)
+{
+    auto f = late_field();
+    search_clock clock = fake_clock(1e9, 0);
+    report_stream report;
+    const solver_result result = optimal_numbering(f->sched, f->pairs, clock, report);
+    expect_complete_numbering(*f, f->pairs.bestnumbering);
+    EXPECT_EQ(recomputed_score(*f, f->pairs.bestnumbering), result.best_score);
+    EXPECT_TRUE(sum_saturated(result.best_score));
+    EXPECT_GE(result.best_score.round, 2000000000);
+    EXPECT_EQ(report.kept.find('-'), std::string::npos) << report.kept;
+    EXPECT_TRUE(
+        report.kept.ends_with("(the sum is too large to count and is shown at its limit)\n"))
+        << report.kept;
+
+    numbering_state tries;
+    start_numbering(tries, f->sched, f->pairs, 1);
+    EXPECT_TRUE(sum_saturated(numbering_try(tries, no_limit)));
+}

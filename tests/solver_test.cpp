@@ -1,0 +1,152 @@
+// The exact search as a whole, against the best score of every numbering on small
+// fields, with its report lines, and cut short by the time limit.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pairopt/local_search.h"
+#include "pairopt/solver.h"
+#include "pairopt_fields.h"
+
+namespace {
+
+// The score of a line of the given form, with (\d+)/(\d+) where it stands.
+bool score_in(const std::string& line, const std::regex& form, score& found)
+{
+    std::smatch m;
+    if (!std::regex_match(line, m, form))
+        return false;
+    found = {std::stoll(m[1].str()), std::stoll(m[2].str())};
+    return true;
+}
+
+// The report lines of a search that ran to the end on a fake clock: the lower
+// bound, every better score in falling order down to the best, and the optimum.
+void check_report(const std::string& kept, score best)
+{
+    static const std::regex bound_line(R"(Lower bound (\d+)/(\d+))");
+    static const std::regex score_line(R"(Score (\d+)/(\d+) after 0\.00 seconds)");
+    std::istringstream lines(kept);
+    std::string line;
+    std::getline(lines, line);
+    score bound;
+    ASSERT_TRUE(score_in(line, bound_line, bound)) << line;
+    EXPECT_FALSE(score_beats(best, bound)) << line;
+    std::vector<score> scores;
+    std::vector<std::string> rest;
+    for (score found; std::getline(lines, line);) {
+        if (score_in(line, score_line, found))
+            scores.push_back(found);
+        else
+            rest.push_back(line);
+    }
+    ASSERT_FALSE(scores.empty()) << kept;
+    for (std::size_t i = 1; i < scores.size(); ++i)
+        EXPECT_TRUE(score_beats(scores[i], scores[i - 1])) << kept;
+    EXPECT_EQ(scores.back(), best) << kept;
+    EXPECT_EQ(rest, std::vector<std::string>{"Optimal score " + score_text(best) +
+                                             ", proven in 0.00 seconds"});
+}
+
+void check_small_fields(const search_limits& limits, unsigned seed_base)
+{
+    for (unsigned seed = seed_base; seed < seed_base + 60; ++seed) {
+        schedule s;
+        const numbering_problem p = draw_problem(seed, s);
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        owner_table start = fill_in_order(p);
+        search_clock clock = fake_clock(1e9, 0);
+        if (seed % 2 == 0)
+            improve_by_swaps(p, start, clock);
+        report_stream report;
+        const solver_result result = solve_numbering(p, start, clock, report, limits);
+        ASSERT_TRUE(result.optimal);
+        ASSERT_TRUE(valid_numbering(p, result.best));
+        EXPECT_EQ(numbering_score(p, result.best), result.best_score);
+        EXPECT_EQ(result.best_score, best_by_enumeration(p));
+        EXPECT_EQ(result.bound, result.best_score);
+        check_report(report.kept, result.best_score);
+    }
+}
+
+}  // namespace
+
+TEST(PairoptSearch, FindsTheBestScoreOfEveryNumberingOnSmallFields)
+{
+    check_small_fields(search_limits{}, 0);
+}
+
+TEST(PairoptSearch, FindsItAlsoWhenNoSetsAreHeldInAdvance)
+{
+    // No room for the sets of any class: every country is placed by the walk
+    // over the free numbers.
+    check_small_fields(search_limits{.class_sets = 0, .apart_class_sets = 0, .total_sets = 0},
+                       1000);
+    // Room for a few sets only: some classes are held, others walked.
+    check_small_fields(search_limits{.class_sets = 8, .apart_class_sets = 8, .total_sets = 12},
+                       2000);
+}
+
+TEST(PairoptSearch, KnownSmallScores)
+{
+    // One group of four, a round robin of three rounds.
+    schedule s;
+    read_schedule_text(round_robin_text(4), s);
+    struct {
+        std::vector<std::vector<int>> countries;
+        score best;
+    } cases[] = {
+        {{{2}, {2}}, {1, 2}},
+        {{{4}}, {3, 9}},
+        {{{1}, {1}, {1}, {1}}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        const numbering_problem p = problem_of(s, c.countries);
+        search_clock clock = fake_clock(1e9, 0);
+        report_stream report;
+        const solver_result result = solve_numbering(p, fill_in_order(p), clock, report);
+        EXPECT_TRUE(result.optimal);
+        EXPECT_EQ(result.best_score, c.best);
+    }
+}
+
+TEST(PairoptSearch, ReportsTheBoundEveryBetterScoreAndTheOptimum)
+{
+    // Ten pairs in a round robin, three countries of three: alone, each country
+    // can keep its pairs apart after round 3, but not all three at once.
+    schedule s;
+    read_schedule_text(round_robin_text(10), s);
+    const numbering_problem p = problem_of(s, {{3}, {3}, {3}});
+    search_clock clock = fake_clock(1e9, 0);
+    report_stream report;
+    const solver_result result = solve_numbering(p, fill_in_order(p), clock, report);
+    EXPECT_EQ(report.kept, "Lower bound 3/27\n"
+                           "Score 9/194 after 0.00 seconds\n"
+                           "Score 5/59 after 0.00 seconds\n"
+                           "Optimal score 5/59, proven in 0.00 seconds\n");
+    EXPECT_EQ(best_by_enumeration(p), (score{5, 59}));
+}
+
+TEST(PairoptSearch, EndsAtTheTimeLimitWithAValidNumberingAndABound)
+{
+    schedule s;
+    read_schedule_text(round_robin_text(20), s);
+    const numbering_problem p = problem_of(s, {{5}, {5}, {5}, {5}});
+    // Every reading of the fake clock takes a second, so the limit comes after a
+    // few readings, long before the proof.
+    search_clock clock = fake_clock(6, 1);
+    report_stream report;
+    const owner_table start = fill_in_order(p);
+    const solver_result result = solve_numbering(p, start, clock, report);
+    EXPECT_FALSE(result.optimal);
+    EXPECT_TRUE(valid_numbering(p, result.best));
+    EXPECT_EQ(numbering_score(p, result.best), result.best_score);
+    EXPECT_FALSE(score_beats(numbering_score(p, start), result.best_score));
+    EXPECT_TRUE(score_beats(result.bound, result.best_score));
+    const std::string last = "Time limit reached: best score " + score_text(result.best_score) +
+                             ", lower bound " + score_text(result.bound) + "\n";
+    EXPECT_TRUE(report.kept.ends_with(last)) << report.kept;
+}
