@@ -12,8 +12,8 @@
 
 #include "baserota.h"
 #include "checks.h"
-#include "schedule.h"
 #include "common/subr.h"
+#include "schedule.h"
 
 namespace {
 

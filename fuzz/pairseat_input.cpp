@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "checks.h"
+#include "common/subr.h"
 #include "numbering.h"
 #include "rescore.h"
 #include "roster.h"
 #include "schedule.h"
 #include "search.h"
-#include "common/subr.h"
 
 namespace {
 

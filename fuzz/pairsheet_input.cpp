@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "checks.h"
+#include "common/subr.h"
 #include "pairsheet/check.h"
 #include "pairsheet/render.h"
-#include "common/subr.h"
 
 namespace {
 

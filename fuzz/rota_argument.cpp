@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "checks.h"
+#include "common/subr.h"
 #include "fullrota.h"
 #include "schedule.h"
-#include "common/subr.h"
 #include "tworota.h"
 
 namespace {

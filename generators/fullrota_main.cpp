@@ -2,8 +2,8 @@
 #include <unistd.h>
 
 #include "common/cli.h"
-#include "fullrota.h"
 #include "common/subr.h"
+#include "fullrota.h"
 
 namespace {
 

@@ -25,7 +25,7 @@ struct cap_search_options {
     int forced_number = 0;
     int forced_class = -1;
     std::size_t memo_bytes = std::size_t{128} << 20;  // states explored, remembered
-    std::vector<owner_table>* shown = nullptr;  // when set, takes every numbering found
+    std::vector<owner_table>* shown = nullptr;        // when set, takes every numbering found
 };
 
 struct cap_result {

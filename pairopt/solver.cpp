@@ -236,8 +236,7 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
 {
     const std::vector<int> rounds = meeting_rounds(p);
     solve_state st =
-        start_solve(p, start, least_rounds(p, rounds, clock, limits), clock, report, limits,
-                    shown);
+        start_solve(p, start, least_rounds(p, rounds, clock, limits), clock, report, limits, shown);
     solver_result& result = st.result;
     for (std::size_t r = 0; r < rounds.size() && !result.optimal; ++r) {
         if (rounds[r] < result.bound.round)

@@ -10,12 +10,12 @@
 
 #include "common/cli.h"
 #include "common/interrupt.h"
-#include "numbering.h"
 #include "common/progress.h"
+#include "common/subr.h"
+#include "numbering.h"
 #include "roster.h"
 #include "schedule.h"
 #include "search.h"
-#include "common/subr.h"
 
 namespace {
 

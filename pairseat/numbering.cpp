@@ -4,8 +4,8 @@
 #include <cstring>
 #include <limits>
 
-#include "latest_rounds.h"
 #include "common/subr.h"
+#include "latest_rounds.h"
 
 namespace {
 

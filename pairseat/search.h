@@ -6,9 +6,9 @@
 #include <csignal>
 #include <cstdint>
 
+#include "common/progress.h"
 #include "common/report.h"
 #include "numbering.h"
-#include "common/progress.h"
 #include "usertime.h"
 
 // The score that stands for "no numbering yet" in the report lines.

@@ -6,9 +6,9 @@
 
 #include "check.h"
 #include "common/cli.h"
+#include "common/subr.h"
 #include "options.h"
 #include "render.h"
-#include "common/subr.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "options.h"
 #include "common/output.h"
+#include "options.h"
 #include "sheet.h"
 
 // The text, CSV or HTML sheets of the options; --check is write_check's.

@@ -3,8 +3,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "pairseat/roster.h"
 #include "common/subr.h"
+#include "pairseat/roster.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
+#include "common/subr.h"
 #include "fatal_matcher.h"
 #include "fullrota.h"
 #include "schedule.h"
 #include "schedule_texts.h"
-#include "common/subr.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "common/subr.h"
 #include "fatal_matcher.h"
 #include "schedule.h"
 #include "schedule_texts.h"
-#include "common/subr.h"
 
 namespace {
 

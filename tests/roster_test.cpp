@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "fatal_matcher.h"
 #include "common/subr.h"
+#include "fatal_matcher.h"
 
 namespace {
 

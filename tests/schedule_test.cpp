@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "fatal_matcher.h"
 #include "common/subr.h"
+#include "fatal_matcher.h"
 
 namespace {
 

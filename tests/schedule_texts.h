@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "fullrota.h"
 #include "common/output.h"
+#include "fullrota.h"
 #include "tworota.h"
 
 // Runs write(out) on a writer that keeps its bytes, and returns them.

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "fatal_matcher.h"
 #include "common/output.h"
 #include "common/subr.h"
+#include "fatal_matcher.h"
 
 TEST(ReadNumber, TakesSignAndDigitsAndLeavesTheNextByte)
 {

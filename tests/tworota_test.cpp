@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "common/subr.h"
 #include "schedule.h"
 #include "schedule_texts.h"
-#include "common/subr.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "pairopt/roster_problem.h"
 
 struct page_search {
-    roster_problem view;               // the countries numbered as the search numbers them
-    std::vector<owner_table> shown;    // the numbering of every Score line, in order
+    roster_problem view;             // the countries numbered as the search numbers them
+    std::vector<owner_table> shown;  // the numbering of every Score line, in order
 };
 
 namespace {
