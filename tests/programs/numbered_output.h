@@ -51,11 +51,26 @@ inline std::string written_score(field& f, const std::string& written)
 }
 
 // The score that the final report line of pairseat names, or "" when there is none
-// or it is not the last line.
+// or it is not the last line; pairopt's is interrupted_score.
 inline std::string final_score(const std::string& reports)
 {
     static const std::regex last("(?:^|\n)Found best possibility at try [0-9]+\\([0-9]+\\), "
                                  "score ([0-9]+/[0-9]+)\n$");
     std::smatch m;
     return std::regex_search(reports, m, last) ? m[1].str() : "";
+}
+
+// The best score that pairopt's final line names after a signal, or "" when the
+// last line is another. A bound above the best score shows as "".
+inline std::string interrupted_score(const std::string& reports)
+{
+    static const std::regex last("(?:^|\n)Interrupted: best score (([0-9]+)/([0-9]+)), "
+                                 "lower bound ([0-9]+)/([0-9]+)\n$");
+    std::smatch m;
+    if (!std::regex_search(reports, m, last))
+        return "";
+    const score best{std::stoll(m[2].str()), std::stoll(m[3].str())};
+    const score bound{std::stoll(m[4].str()), std::stoll(m[5].str())};
+    EXPECT_FALSE(score_beats(best, bound)) << reports;
+    return score_beats(best, bound) ? "" : m[1].str();
 }
