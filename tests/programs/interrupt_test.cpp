@@ -1,5 +1,5 @@
 // Interrupting a search: SIGINT or SIGTERM during the search of pairseat or pairopt
-// on a large field ends the search there, with the final line and the best
+// on a field that takes minutes ends the search there, with the final line and the best
 // numbering written, status 0; before the first numbering, or while the numbering
 // is being written, a signal ends the program at once.
 #include <gtest/gtest.h>
@@ -17,16 +17,9 @@
 
 namespace {
 
-// Two groups of 100 pairs: a search of minutes for either program, whose first
-// numbering comes within seconds.
-const std::string& large_field()
-{
-    static const std::string text = source_file("bench/field200.txt");
-    return text;
-}
-
 struct searcher {
     std::vector<std::string> args;
+    std::string field;            // a search of minutes, whose first numbering comes at once
     std::string first_numbering;  // the start of the report line of the first numbering
     std::string final_start;      // the start of the final line
     std::string (*final)(const std::string& reports);  // the score the final line names
@@ -35,8 +28,13 @@ struct searcher {
 const std::vector<searcher>& searchers()
 {
     static const std::vector<searcher> all = {
-        {{"pairseat"}, "At try 1(400000) round ", "Found best possibility", final_score},
-        {{"pairopt", "600"}, "Score ", "Interrupted: ", interrupted_score},
+        // Two groups of 100 pairs.
+        {{"pairseat"},
+         source_file("bench/field200.txt"),
+         "At try 1(400000) round ",
+         "Found best possibility",
+         final_score},
+        {{"pairopt", "600"}, long_search_field(), "Score ", "Interrupted: ", interrupted_score},
     };
     return all;
 }
@@ -49,7 +47,7 @@ program_run search_under_way(const searcher& p, bool output_pipe)
 {
     run_setup setup;
     setup.args = p.args;
-    setup.input = large_field();
+    setup.input = p.field;
     setup.output_pipe = output_pipe;
     program_run run = start_program(setup);
     const std::string reports = read_until(run.error, p.first_numbering, 60);
@@ -73,7 +71,7 @@ TEST(Interrupt, EndsTheSearchWithTheFinalLineAndTheBestNumbering)
             EXPECT_EQ(WEXITSTATUS(status), 0);
             const std::string score = p.final(reports);
             EXPECT_FALSE(score.empty()) << reports;
-            auto f = read_field(large_field());
+            auto f = read_field(p.field);
             EXPECT_EQ(written_score(*f, output_file(run)), score);
             finish(run);
         }
@@ -106,7 +104,7 @@ TEST(Interrupt, ASignalBeforeTheFirstNumberingEndsTheProgramWithNothingWritten)
         // The schedule is on its way; the roster has not come yet.
         run_setup setup;
         setup.args = p.args;
-        setup.input = large_field().substr(0, 1000);
+        setup.input = p.field.substr(0, 1000);
         setup.input_pipe = true;
         program_run run = start_program(setup);
         sleep_ms(200);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "numbering_fields.h"
+#include "schedule_texts.h"
 
 inline std::string source_file(const std::string& path)
 {
@@ -73,4 +74,20 @@ inline std::string interrupted_score(const std::string& reports)
     const score bound{std::stoll(m[4].str()), std::stoll(m[5].str())};
     EXPECT_FALSE(score_beats(best, bound)) << reports;
     return score_beats(best, bound) ? "" : m[1].str();
+}
+
+// The round robin of 64 pairs, eight countries of eight on consecutive numbers,
+// with long names: pairopt's search of it runs for minutes, after a first numbering
+// within a second, and its numbering (7 kB) is more than a page.
+inline std::string long_search_field()
+{
+    std::string text = round_robin_text(64);
+    const std::string padding(48, 'x');
+    for (int id = 1; id <= 64; ++id) {
+        const std::string number = std::to_string(id);
+        text.append("First").append(number).append(padding).append(",Second");
+        text.append(number).append(padding).append(",").append(number).append(",C");
+        text.append(std::to_string((id - 1) / 8)).append("\n");
+    }
+    return text;
 }

@@ -85,6 +85,7 @@ namespace {
 // A search at a terminal: how its status line and its report lines read.
 struct status_run {
     std::vector<std::string> args;
+    std::string field;
     std::string first_numbering;  // the start of the report line of the first numbering
     std::string drawing;          // the text of one status line
     std::string report_lines;     // every report line, the final one last
@@ -99,6 +100,7 @@ TEST(Terminal, TheStatusLineIsRedrawnInPlaceAndErasedBeforeEveryReportLine)
     const std::string score = "[0-9]+/[0-9]+";
     const status_run runs[] = {
         {{"pairseat"},
+         source_file("bench/field200.txt"),
          "At try 1(",
          "try [0-9]+ of [0-9]+ \\([0-9]+%\\), [0-9]+s, best " + score,
          "(At try [0-9]+\\([0-9]+\\) round " + score + " beats " + score +
@@ -108,8 +110,9 @@ TEST(Terminal, TheStatusLineIsRedrawnInPlaceAndErasedBeforeEveryReportLine)
          ", best " + score,
          final_score},
         {{"pairopt", "600"},
+         long_search_field(),
          "Score ",
-         "[0-9]+s of 10m00s(, best " + score + ")?(, bound " + score +
+         "[0-9ms]+ of 10m00s(, best " + score + ")?(, bound " + score +
              ")?, (greedy start|lower bound|cap [0-9]+: (sets|prices|hunt|search))",
          "Lower bound " + score + "\n(Score " + score + " after [0-9]+\\.[0-9]{2} seconds\n)+" +
              "Interrupted: best score " + score + ", lower bound " + score + "\n",
@@ -121,7 +124,7 @@ TEST(Terminal, TheStatusLineIsRedrawnInPlaceAndErasedBeforeEveryReportLine)
         // Standard input is a file, so there is no hint; standard error is the terminal.
         run_setup setup;
         setup.args = r.args;
-        setup.input = source_file("bench/field200.txt");
+        setup.input = r.field;
         setup.error_terminal = true;
         program_run run = start_program(setup);
         // The search goes on for a while after its first numbering.
