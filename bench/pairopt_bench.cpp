@@ -2,6 +2,8 @@
 // have: the time to prove the best numbering and the score it proves, against the
 // score of pairseat's greedy search on the same input in the same run.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/progress.h"
 #include "fields.h"
 #include "pairopt/optimal_numbering.h"
 #include "pairseat/numbering.h"
@@ -95,20 +98,43 @@ score pairseat_score(const std::string& text, std::uint64_t seed)
     return best;
 }
 
+// A status line as at a terminal, drawn into /dev/null: what the redraws cost.
+struct drawn_status {
+    progress_line line;
+    search_status status;
+};
+
+void draw_status(drawn_status& d, search_clock& clock, report_stream& report, int fd)
+{
+    open_progress(d.line, fd);
+    d.line.on = true;
+    d.status.phase = "greedy start";
+    clock.progress = &d.line;
+    clock.status = &d.status;
+    clock.redraw_at = d.line.interval;
+    report.progress = &d.line;
+}
+
 // The time pairopt takes, from reading to the proof (or its 60 seconds), and the
 // score it proves; beside it, the score of pairseat's search on the same input.
-void BM_pairopt_prove(benchmark::State& state, const bench_field& f)
+// With `status`, the status line of a terminal is drawn all along.
+void BM_pairopt_prove(benchmark::State& state, const bench_field& f, bool status)
 {
     const std::string text = field_text(f);
     solver_result result;
     double seconds = 0;
+    const int null_fd = ::open("/dev/null", O_WRONLY);
     for (auto _ : state) {
         search_clock clock = real_clock(60);
         auto read = read_field_text(text);
         report_stream report;
+        drawn_status drawn;
+        if (status)
+            draw_status(drawn, clock, report, null_fd);
         result = optimal_numbering(read->sched, read->pairs, clock, report);
         seconds = elapsed_seconds(clock);
     }
+    ::close(null_fd);
     const auto start = std::chrono::steady_clock::now();
     const score greedy = pairseat_score(text, f.seed);
     const std::chrono::duration<double> greedy_seconds = std::chrono::steady_clock::now() - start;
@@ -126,11 +152,13 @@ void BM_pairopt_prove(benchmark::State& state, const bench_field& f)
 }
 
 const bool registered = [] {
-    for (const bench_field& f : bench_fields())
-        benchmark::RegisterBenchmark((std::string("BM_pairopt_prove/") + f.name).c_str(),
-                                     [&f](benchmark::State& state) { BM_pairopt_prove(state, f); })
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
+    for (const bool status : {false, true})
+        for (const bench_field& f : bench_fields())
+            benchmark::RegisterBenchmark(
+                (std::string(status ? "BM_pairopt_status/" : "BM_pairopt_prove/") + f.name).c_str(),
+                [&f, status](benchmark::State& state) { BM_pairopt_prove(state, f, status); })
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

@@ -20,10 +20,18 @@ search_clock fake_clock(double limit, double step)
 double elapsed_seconds(search_clock& clock)
 {
     if (clock.fake) {
+        ++clock.readings;
         const double now = clock.fake_now;
         clock.fake_now += clock.fake_step;
         return now;
     }
     const std::chrono::duration<double> since = std::chrono::steady_clock::now() - clock.start;
     return since.count();
+}
+
+void redraw_status(search_clock& clock, double seconds)
+{
+    clock.redraw_at = seconds + clock.progress->interval;
+    clock.status->limit = clock.limit;
+    draw_progress(*clock.progress, *clock.status, seconds);
 }

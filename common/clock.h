@@ -1,11 +1,14 @@
 // The time limit of a search. The real clock measures elapsed time from its start;
 // the fake one, for tests and fuzzers, advances by a fixed step at every reading,
 // so that a run can be cut short at a known point. Either one also ends the search
-// once a stop is requested (an interrupt's flag), at its next reading.
+// once a stop is requested (an interrupt's flag), at its next reading, and redraws
+// the status line of a terminal there when one is due.
 #pragma once
 
 #include <chrono>
 #include <csignal>
+
+#include "progress.h"
 
 struct search_clock {
     std::chrono::steady_clock::time_point start;
@@ -15,6 +18,12 @@ struct search_clock {
     double fake_step = 0;  // seconds that every reading adds
     // Set by a signal handler when the user asks the search to stop; may be null.
     const volatile std::sig_atomic_t* stop = nullptr;
+    int readings = 0;  // of the fake clock, for a test
+    // The status line redrawn at the clock's readings with what `status` holds, a
+    // few times a second; none when null. The search keeps `status` up to date.
+    progress_line* progress = nullptr;
+    search_status* status = nullptr;
+    double redraw_at = 0;  // the seconds of the next redraw
 };
 
 // A clock that starts now: call it once the input has been read, so that the
@@ -25,10 +34,21 @@ search_clock fake_clock(double limit, double step);
 // Seconds since the start.
 double elapsed_seconds(search_clock& clock);
 
+inline bool stop_requested(const search_clock& clock)
+{
+    return clock.stop != nullptr && *clock.stop != 0;
+}
+
+// Draws the status line with the clock's status, `seconds` into the search.
+void redraw_status(search_clock& clock, double seconds);
+
 // True once the limit is reached or a stop is requested.
 inline bool time_is_up(search_clock& clock)
 {
-    if (clock.stop != nullptr && *clock.stop != 0)
+    if (stop_requested(clock))
         return true;
-    return elapsed_seconds(clock) >= clock.limit;
+    const double seconds = elapsed_seconds(clock);
+    if (clock.progress != nullptr && seconds >= clock.redraw_at)
+        redraw_status(clock, seconds);
+    return seconds >= clock.limit;
 }

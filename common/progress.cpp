@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -91,7 +92,14 @@ void show_progress(progress_line& p, const search_status& s)
     if (now < p.due)
         return;
     p.due = now + p.interval;
-    std::string text = status_text(s, now - p.start);
+    draw_progress(p, s, now - p.start);
+}
+
+void draw_progress(progress_line& p, const search_status& s, double seconds)
+{
+    if (!p.on)
+        return;
+    std::string text = status_text(s, seconds);
     if (p.fd >= 0)
         text.resize(std::min(text.size(), terminal_width(p.fd) - 1));
     // Not `= "\r"`: GCC 12 at -O3 takes that assignment for an overlapping copy.
@@ -113,11 +121,15 @@ void erase_progress(progress_line& p)
 
 std::string status_text(const search_status& s, double seconds)
 {
-    std::string text = "try " + std::to_string(s.tries);
+    std::string text;
+    if (s.tries > 0 || s.budget > 0)
+        text = "try " + std::to_string(s.tries);
     if (s.budget > 0)
         text += " of " + std::to_string(s.budget) + " (" +
                 std::to_string(s.tries * 100 / s.budget) + "%)";
-    text += ", " + duration_text(seconds);
+    if (!text.empty())
+        text += ", ";
+    text += duration_text(seconds);
     if (s.limit > 0)
         text += " of " + duration_text(s.limit);
     if (s.found)
@@ -125,6 +137,6 @@ std::string status_text(const search_status& s, double seconds)
     if (s.bounded)
         text += ", bound " + score_text(s.bound_round, s.bound_sum);
     if (!s.phase.empty())
-        text += ", " + std::string(s.phase);
+        text += ", " + s.phase;
     return text;
 }

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 // What the status line shows. The search fills it before it asks for a redraw.
 struct search_status {
@@ -19,7 +18,7 @@ struct search_status {
     bool bounded = false;  // whether `bound` holds a proven lower bound
     std::int64_t bound_round = 0;
     std::int64_t bound_sum = 0;
-    std::string_view phase;  // the step of the search under way, or empty
+    std::string phase;  // the step of the search under way, or empty
 };
 
 struct progress_line {
@@ -43,9 +42,12 @@ void open_kept_progress(progress_line& p);
 // Redraws the line with s when the last drawing is `interval` old; the first one
 // comes one interval after the start, so that a short run draws none.
 void show_progress(progress_line& p, const search_status& s);
+// Redraws the line with s now, `seconds` into the search: for a search that
+// times the redraws on a clock of its own.
+void draw_progress(progress_line& p, const search_status& s, double seconds);
 // Erases the status line, if one stands, leaving the cursor at the start of the line.
 void erase_progress(progress_line& p);
 
 // "try 1234 of 40000 (3%), 12s, best 3/45": what the status line says after the
-// given seconds of search.
+// given seconds of search; a search that counts no tries starts at the time.
 std::string status_text(const search_status& s, double seconds);

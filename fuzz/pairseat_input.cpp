@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,8 +55,7 @@ void number_field(const schedule& s, roster& r, std::uint64_t seed)
     start_numbering(tries, s, r, seed);
     search state;
     start_search(state, r.totalpairs);
-    user_clock clock;
-    clock.fake = true;
+    search_clock clock = fake_clock(std::numeric_limits<double>::infinity(), 0);
     report_stream reports;
     open_kept_report(reports);
     for (int t = 0; t < most_tries && next_try(state); ++t) {

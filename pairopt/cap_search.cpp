@@ -140,7 +140,7 @@ void record_solution(cap_walk& w)
     if (w.options.shown != nullptr)
         w.options.shown->push_back(owner);
     if (w.report != nullptr)
-        report_score(*w.report, numbering_score(p, owner), elapsed_seconds(*w.clock));
+        report_score(*w.report, numbering_score(p, owner), *w.clock);
 }
 
 void lazy_level(cap_walk& w, std::size_t depth);

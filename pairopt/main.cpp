@@ -8,6 +8,8 @@
 
 #include "common/cli.h"
 #include "common/clock.h"
+#include "common/interrupt.h"
+#include "common/progress.h"
 #include "common/report.h"
 #include "common/subr.h"
 #include "optimal_numbering.h"
@@ -30,6 +32,9 @@ then the sum of the squares of each country's latest round) and proves that
 none scores lower. Standard error gets a lower bound at the start, every better
 score and the verdict at the end.
 
+At a terminal a status line shows the best score, the bound and the step under
+way. Ctrl-C ends the search early and still writes the best numbering found.
+
 Options:
   SECONDS, --time SECONDS  the time limit, 1 to 86400 (default 60); when it
                            comes first the best numbering found is written,
@@ -42,6 +47,30 @@ Example: { tworota 12; cat examples/roster24-two-groups.txt; } | pairopt 600
 More in the manual: man pairopt
 )"};
 
+// The search, with a status line when standard error is a terminal. A signal ends
+// the search as its time limit would: the greedy start's first try always makes a
+// numbering to write, and none ends it once the search is over.
+void search_numbering(const schedule& s, roster& r, int seconds, progress_line& status_line)
+{
+    // The limit is the search's: a roster typed in or a slow pipe takes none of it.
+    search_clock clock = real_clock(seconds);
+    report_stream report;
+    open_report(report, STDERR_FILENO);
+    open_progress(status_line, STDERR_FILENO);
+    search_status status;
+    status.phase = "greedy start";
+    if (status_line.on) {
+        clock.progress = &status_line;
+        clock.status = &status;
+        clock.redraw_at = status_line.interval;
+        report.progress = &status_line;
+    }
+    clock.stop = &interrupt_signal;
+    catch_interrupts();
+    optimal_numbering(s, r, clock, report);
+    default_interrupts();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -50,6 +79,7 @@ int main(int argc, char** argv)
     open_output(out, STDOUT_FILENO);
     // A reader of the reports that goes away must not end the search.
     std::signal(SIGPIPE, SIG_IGN);
+    static progress_line status_line;
     try {
         const pairopt_options options = parse_options({argv + 1, argv + argc});
         if (options.help || options.version) {
@@ -65,15 +95,12 @@ int main(int argc, char** argv)
         if (const std::string warning = header_warning(r); !warning.empty())
             write_warning(warning);
 
-        // The limit is the search's: a roster typed in or a slow pipe takes none of it.
-        search_clock clock = real_clock(options.seconds);
-        report_stream report;
-        open_report(report, STDERR_FILENO);
-        optimal_numbering(s, r, clock, report);
+        search_numbering(s, r, options.seconds, status_line);
 
         output_numbering(r, out);
         flush_output(out);
     } catch (...) {
+        erase_progress(status_line);
         return report_failure();
     }
     return 0;

@@ -27,8 +27,14 @@ void report_lower_bound(report_stream& report, score bound)
     write_report(report, "Lower bound " + score_text(bound) + "\n");
 }
 
-void report_score(report_stream& report, score found, double seconds)
+void report_score(report_stream& report, score found, search_clock& clock)
 {
+    const double seconds = elapsed_seconds(clock);
+    if (clock.status != nullptr) {
+        clock.status->found = true;
+        clock.status->best_round = found.round;
+        clock.status->best_sum = found.sum;
+    }
     write_report(report,
                  "Score " + score_text(found) + " after " + seconds_text(seconds) + " seconds\n");
 }
@@ -39,8 +45,27 @@ void report_optimal(report_stream& report, score best, double seconds)
                              seconds_text(seconds) + " seconds" + held_note(best) + "\n");
 }
 
-void report_time_limit(report_stream& report, score best, score bound)
+void report_unproven(report_stream& report, score best, score bound, bool interrupted)
 {
-    write_report(report, "Time limit reached: best score " + score_text(best) + ", lower bound " +
+    write_report(report, std::string(interrupted ? "Interrupted" : "Time limit reached") +
+                             ": best score " + score_text(best) + ", lower bound " +
                              score_text(bound) + held_note(best) + "\n");
+}
+
+void show_phase(search_clock& clock, std::string_view phase)
+{
+    if (clock.status != nullptr)
+        clock.status->phase = phase;
+}
+
+void show_cap_phase(search_clock& clock, int cap, std::string_view step, score bound)
+{
+    search_status* const status = clock.status;
+    if (status == nullptr)
+        return;
+    status->bounded = true;
+    status->bound_round = bound.round;
+    status->bound_sum = bound.sum;
+    status->phase = "cap " + std::to_string(cap) + ": ";
+    status->phase += step;
 }

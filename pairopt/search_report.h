@@ -1,17 +1,31 @@
 // The report lines of the exact search: the lower bound at the start, every better
 // numbering with the seconds elapsed, and the final verdict. They go through the
-// suite's report writer, to standard error or kept for a test.
+// suite's report writer, to standard error or kept for a test. At a terminal the
+// status line, redrawn at the clock's readings, shows the best score, the bound
+// and the step under way.
 #pragma once
 
+#include <string_view>
+
+#include "common/clock.h"
 #include "common/report.h"
 #include "common/score.h"
 
 // "Lower bound R/S"
 void report_lower_bound(report_stream& report, score bound);
-// "Score R/S after T seconds"
-void report_score(report_stream& report, score found, double seconds);
+// "Score R/S after T seconds", T read from the clock, whose status line then
+// shows that score.
+void report_score(report_stream& report, score found, search_clock& clock);
 // "Optimal score R/S, proven in T seconds", and a note when the sum is held at its
 // largest value.
 void report_optimal(report_stream& report, score best, double seconds);
-// "Time limit reached: best score R/S, lower bound R/S", with the same note.
-void report_time_limit(report_stream& report, score best, score bound);
+// "Time limit reached: best score R/S, lower bound R/S", or "Interrupted: ..." when
+// a signal stopped the search, with the same note.
+void report_unproven(report_stream& report, score best, score bound, bool interrupted);
+
+// The step of the search that the status line names from now on: "greedy start",
+// "lower bound".
+void show_phase(search_clock& clock, std::string_view phase);
+// A step at a round cap, "cap R: sets" (then prices, hunt, search), with the
+// lower bound proven by then.
+void show_cap_phase(search_clock& clock, int cap, std::string_view step, score bound);

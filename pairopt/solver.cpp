@@ -87,13 +87,14 @@ void take_numbering(solve_state& st, const owner_table& owner)
     st.result.best_score = numbering_score(*st.problem, owner);
     if (st.shown != nullptr)
         st.shown->push_back(owner);
-    report_score(*st.report, st.result.best_score, elapsed_seconds(*st.clock));
+    report_score(*st.report, st.result.best_score, *st.clock);
 }
 
 // Prices the cap's sets against an upper sum and raises the bound of the sum
 // with what they prove.
 void price(solve_state& st, cap_sets& cs, std::int64_t upper, std::size_t work)
 {
+    show_cap_phase(*st.clock, cs.cap, "prices", st.result.bound);
     cs = price_cap(std::move(cs), upper, work, *st.clock);
     st.result.bound.sum = std::max(st.result.bound.sum, sum_bound(cs));
 }
@@ -102,6 +103,7 @@ void price(solve_state& st, cap_sets& cs, std::int64_t upper, std::size_t work)
 // gives the prices a target to aim at. The sum a numbering must now beat.
 std::int64_t hunt(solve_state& st, cap_sets& cs, std::int64_t best_sum)
 {
+    show_cap_phase(*st.clock, cs.cap, "hunt", st.result.bound);
     owner_table hunted = st.result.best;
     const numbering_problem& p = *st.problem;
     if (!hunt_within_cap(p, hunted, cs.cap, st.limits.hunt_trials,
@@ -137,6 +139,7 @@ cap_search_options search_options(const solve_state& st, const cap_sets& cs, std
 // aim at that numbering's sum and the search goes on below it.
 cap_result search(solve_state& st, cap_sets& cs, std::int64_t best_sum)
 {
+    show_cap_phase(*st.clock, cs.cap, "search", st.result.bound);
     cap_search_options options = search_options(st, cs, best_sum);
     cap_result found = search_cap(cs, options, *st.clock, st.report);
     if (!found.stopped || found.timed_out || st.result.bound.sum >= found.best_sum)
@@ -163,6 +166,7 @@ cap_outcome solve_cap(solve_state& st, int cap)
 {
     const numbering_problem& p = *st.problem;
     solver_result& result = st.result;
+    show_cap_phase(*st.clock, cap, "sets", result.bound);
     cap_sets cs;
     const cap_fit fit = prepare_cap(cs, p, cap, st.least, st.limits, *st.clock);
     if (fit != cap_fit::fits)
@@ -235,6 +239,7 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
                               const search_limits& limits, std::vector<owner_table>* shown)
 {
     const std::vector<int> rounds = meeting_rounds(p);
+    show_phase(clock, "lower bound");
     solve_state st =
         start_solve(p, start, least_rounds(p, rounds, clock, limits), clock, report, limits, shown);
     solver_result& result = st.result;
@@ -257,6 +262,6 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
     if (result.optimal)
         report_optimal(report, result.best_score, elapsed_seconds(clock));
     else
-        report_time_limit(report, result.best_score, result.bound);
+        report_unproven(report, result.best_score, result.bound, stop_requested(clock));
     return result;
 }

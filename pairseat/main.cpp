@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdint>
 #include <ctime>
+#include <limits>
 
 #include "common/cli.h"
 #include "common/interrupt.h"
@@ -50,7 +51,8 @@ void search_tries(search& state, numbering_state& tries, report_stream& reports,
     state.progress = &status;
     reports.progress = &status;
     state.interrupted = &interrupt_signal;
-    user_clock clock;
+    // No time limit: the clock only times the budget's extensions.
+    search_clock clock = real_clock(std::numeric_limits<double>::infinity());
     if (search_once(state, tries, clock, reports)) {
         catch_interrupts();
         run_search(state, tries, clock, reports);

@@ -18,14 +18,26 @@ std::int64_t times(std::int64_t a, std::int64_t b)
 // Seconds after the first extension check beyond which the budget stops growing.
 constexpr std::int64_t horizon = 900;
 
-void extend_budget(search& s, user_clock& clock, report_stream& reports)
+// 1 plus the whole seconds (truncated) since the first extension check, which
+// gives 1.
+std::int64_t usertime(search& s, search_clock& clock)
+{
+    const double now = elapsed_seconds(clock);
+    if (!s.checked) {
+        s.checked = true;
+        s.first_check = now;
+    }
+    return 1 + static_cast<std::int64_t>(now - s.first_check);
+}
+
+void extend_budget(search& s, search_clock& clock, report_stream& reports)
 {
     const std::int64_t tenfold = times(10, s.try_number);
     if (tenfold <= s.budget)
         return;
     // Until 90 seconds have passed the cap is at least ten times the try number;
     // after that it shrinks, and from 900 seconds on it is 0.
-    const std::int64_t cap = times(horizon / usertime(clock), s.try_number);
+    const std::int64_t cap = times(horizon / usertime(s, clock), s.try_number);
     std::int64_t budget = s.budget;
     if (cap >= tenfold)
         budget = tenfold;
@@ -59,7 +71,7 @@ bool next_try(search& s)
 
 score search_limit(const search& s) { return s.found ? s.best : no_limit; }
 
-bool record_try(search& s, score made, user_clock& clock, report_stream& reports)
+bool record_try(search& s, score made, search_clock& clock, report_stream& reports)
 {
     if (s.found && !score_beats(made, s.best))
         return false;
@@ -73,7 +85,7 @@ bool record_try(search& s, score made, user_clock& clock, report_stream& reports
     return true;
 }
 
-bool search_once(search& s, numbering_state& t, user_clock& clock, report_stream& reports)
+bool search_once(search& s, numbering_state& t, search_clock& clock, report_stream& reports)
 {
     // No numbering beats round 0 and sum 0: the remaining tries would all be
     // abandoned at once.
@@ -93,7 +105,7 @@ bool search_once(search& s, numbering_state& t, user_clock& clock, report_stream
     return true;
 }
 
-void run_search(search& s, numbering_state& t, user_clock& clock, report_stream& reports)
+void run_search(search& s, numbering_state& t, search_clock& clock, report_stream& reports)
 {
     while (search_once(s, t, clock, reports)) {
     }

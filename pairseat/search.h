@@ -6,10 +6,10 @@
 #include <csignal>
 #include <cstdint>
 
+#include "common/clock.h"
 #include "common/progress.h"
 #include "common/report.h"
 #include "numbering.h"
-#include "usertime.h"
 
 // The score that stands for "no numbering yet" in the report lines.
 constexpr std::int64_t no_score = 1000000;
@@ -20,6 +20,10 @@ struct search {
     bool found = false;           // whether a try has finished and been kept
     score best{no_score, no_score};
     std::int64_t best_try = 0;  // the try that made the best numbering; 0 before
+    // The seconds on the clock at the first extension check, from which the
+    // horizon counts; none before it.
+    bool checked = false;
+    double first_check = 0;
     // Raised by a signal: the search ends after the try under way, as if the
     // budget were spent there. None: the search is never interrupted.
     const volatile std::sig_atomic_t* interrupted = nullptr;
@@ -42,15 +46,15 @@ score search_limit(const search& s);
 // improvement line, extends the budget when the improvement came after the first
 // tenth of it (reading the clock only then), keeps the score and returns true: the
 // caller then saves the numbering.
-bool record_try(search& s, score made, user_clock& clock, report_stream& reports);
+bool record_try(search& s, score made, search_clock& clock, report_stream& reports);
 
 // Makes the next try and saves its numbering into bestnumbering when it improves.
 // False, with no try made, once the search is over: the budget spent, a score that
 // nothing beats, or the search interrupted.
-bool search_once(search& s, numbering_state& t, user_clock& clock, report_stream& reports);
+bool search_once(search& s, numbering_state& t, search_clock& clock, report_stream& reports);
 
 // Makes the tries and saves the best numbering into bestnumbering.
-void run_search(search& s, numbering_state& t, user_clock& clock, report_stream& reports);
+void run_search(search& s, numbering_state& t, search_clock& clock, report_stream& reports);
 
 // What the status line shows of the search.
 search_status status_of(const search& s);

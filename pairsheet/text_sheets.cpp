@@ -256,10 +256,8 @@ country_rounds score_numbering(const sheet& s)
             if (compatriots(s, m))
                 score.latest[static_cast<std::size_t>(pair_of(s, m.first).country)] = r;
         }
-    for (std::int64_t latest : score.latest) {
-        score.round = std::max(score.round, latest);
-        score.sum += latest * latest;
-    }
+    for (std::int64_t latest : score.latest)
+        score.total = with_country(score.total, latest);
     return score;
 }
 
@@ -275,11 +273,11 @@ void write_countries(output& out, const sheet& s)
         put_country(out, s, c, numbers[c], met[c]);
     }
     put_gap(out, first);
-    const country_rounds score = score_numbering(s);
+    const score total = score_numbering(s).total;
     put_text(out, "Score ");
-    put_number(out, score.round);
+    put_number(out, total.round);
     put_char(out, '/');
-    put_number(out, score.sum);
+    put_number(out, total.sum);
     put_char(out, '\n');
 }
 

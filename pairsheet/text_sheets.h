@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/output.h"
+#include "common/score.h"
 #include "sheet.h"
 
 // For each round, every table with both pairs' numbers, names and countries.
@@ -25,11 +26,11 @@ void write_countries(output& out, const sheet& s);
 void write_csv(output& out, const sheet& s);
 
 // The latest round of each country (0 when no two of its pairs meet) and the
-// score: the latest of those rounds, then the sum of their squares.
+// score: the latest of those rounds, then the sum of their squares, held at its
+// limit as pairseat holds it.
 struct country_rounds {
     std::vector<std::int64_t> latest;  // by country index
-    std::int64_t round = 0;
-    std::int64_t sum = 0;
+    score total;
 };
 country_rounds score_numbering(const sheet& s);
 

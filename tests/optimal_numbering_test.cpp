@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -94,8 +95,10 @@ TEST(PairoptProgram, MakesANumberingEvenWhenTheTimeIsUpBeforeItStarts)
         const score written = recomputed_score(*f, f->pairs.bestnumbering);
         EXPECT_EQ(written, result.best_score);
         EXPECT_FALSE(result.optimal);
-        EXPECT_NE(report.kept.find("\nTime limit reached: best score " +
-                                   std::to_string(written.round) + "/" +
+        // A stop is a signal's: the final line says so.
+        const std::string verdict =
+            by_stop ? "\nInterrupted: best score " : "\nTime limit reached: best score ";
+        EXPECT_NE(report.kept.find(verdict + std::to_string(written.round) + "/" +
                                    std::to_string(written.sum) + ", lower bound "),
                   std::string::npos)
             << report.kept;
@@ -120,4 +123,68 @@ TEST(PairoptProgram, HoldsASumBeyond64BitsAtItsLimitAsPairseatDoes)
     numbering_state tries;
     start_numbering(tries, f->sched, f->pairs, 1);
     EXPECT_TRUE(sum_saturated(numbering_try(tries, no_limit)));
+}
+
+TEST(PairoptProgram, ShowsItsStepsAtTheClocksReadingsAndChangesNothingElse)
+{
+    std::mt19937 rng(1);
+    const std::string text = round_robin_text(20) + roster_text({20}, {5, 5, 5, 5}, rng);
+    struct run {
+        std::unique_ptr<field> f = nullptr;
+        search_clock clock = fake_clock(1e9, 0.001);
+        report_stream report;
+        progress_line line;
+        search_status status;
+    };
+    auto number = [&text](run& r, bool shown) {
+        r.f = read_field(text);
+        if (shown) {
+            open_kept_progress(r.line);
+            r.line.interval = 0;  // a drawing at every reading of the clock
+            r.clock.progress = &r.line;
+            r.clock.status = &r.status;
+            r.report.progress = &r.line;
+            r.status.phase = "greedy start";
+        }
+        return optimal_numbering(r.f->sched, r.f->pairs, r.clock, r.report);
+    };
+    run plain, shown;
+    const solver_result quiet = number(plain, false);
+    const solver_result drawn = number(shown, true);
+    // The same search: the same readings of the clock, lines and numbering.
+    EXPECT_EQ(shown.clock.readings, plain.clock.readings);
+    EXPECT_EQ(shown.report.kept, plain.report.kept);
+    EXPECT_EQ(drawn.best_score, quiet.best_score);
+    for (int k = 1; k <= plain.f->pairs.totalpairs; ++k)
+        EXPECT_EQ(shown.f->pairs.bestnumbering[at(k)]->id, plain.f->pairs.bestnumbering[at(k)]->id);
+    ASSERT_TRUE(drawn.optimal);
+
+    // Every drawing is a status line of the search, its steps in their order, and
+    // the last report line erased what stood.
+    const std::regex drawing("\r([0-9]+s of [0-9]+h[0-9]+m(, best [0-9]+/[0-9]+)?"
+                             "(, bound [0-9]+/[0-9]+)?, ([a-z0-9 :]+))?\033\\[K");
+    const std::string& kept = shown.line.kept;
+    std::vector<std::string> steps;
+    std::size_t covered = 0;
+    for (std::sregex_iterator m(kept.begin(), kept.end(), drawing), end; m != end; ++m) {
+        EXPECT_EQ(m->position(), static_cast<std::ptrdiff_t>(covered)) << kept;
+        covered = static_cast<std::size_t>(m->position() + m->length());
+        if ((*m)[4].matched && (steps.empty() || steps.back() != (*m)[4].str()))
+            steps.push_back((*m)[4].str());
+    }
+    EXPECT_EQ(covered, kept.size()) << kept;
+    EXPECT_TRUE(kept.ends_with("\r\033[K")) << kept;
+    EXPECT_FALSE(shown.line.shown);
+    ASSERT_GE(steps.size(), 3U) << kept;
+    EXPECT_EQ(steps[0], "greedy start");
+    EXPECT_EQ(steps[1], "lower bound");
+    const std::regex at_cap("cap ([0-9]+): (sets|prices|hunt|search)");
+    int cap = 0;
+    for (std::size_t i = 2; i < steps.size(); ++i) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(steps[i], m, at_cap)) << steps[i];
+        EXPECT_GE(std::stoi(m[1].str()), cap) << steps[i];  // the caps rise
+        cap = std::stoi(m[1].str());
+    }
+    EXPECT_EQ(cap, drawn.best_score.round);
 }

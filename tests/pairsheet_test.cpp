@@ -45,8 +45,7 @@ TEST(Pairsheet, ScoresEveryNumberingAsPairseatDoes)
             score made;
             const std::string numbered = numbered_lines(*f, random(), made);
             const country_rounds again = score_numbering(sheet_of(schedule + numbered));
-            EXPECT_EQ(again.round, made.round);
-            EXPECT_EQ(again.sum, made.sum);
+            EXPECT_EQ(again.total, made);
         }
     }
 }

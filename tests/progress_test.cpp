@@ -21,6 +21,9 @@ TEST(Progress, SaysHowFarTheSearchHasComeInOneShortLine)
     timed.bound_round = 6;
     timed.bound_sum = 40;
     timed.phase = "cap search";
+    search_status untried = timed;  // a search that counts no tries
+    untried.tries = 0;
+    untried.phase = "cap 7: prices";
     const struct {
         search_status status;
         double seconds;
@@ -32,6 +35,7 @@ TEST(Progress, SaysHowFarTheSearchHasComeInOneShortLine)
         {tries, 3599, "try 123456 of 400000 (30%), 59m59s, best 39/9968"},
         {tries, 3 * 3600 + 7 * 60 + 59, "try 123456 of 400000 (30%), 3h07m, best 39/9968"},
         {timed, 65, "try 70, 1m05s of 10m00s, best 6/75, bound 6/40, cap search"},
+        {untried, 5, "5s of 10m00s, best 6/75, bound 6/40, cap 7: prices"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(status_text(row.status, row.seconds), row.text);

@@ -20,14 +20,13 @@ namespace {
 
 struct driver {
     search s;
-    user_clock clock;
+    search_clock clock = fake_clock(std::numeric_limits<double>::infinity(), 0);
     report_stream reports;
 
     explicit driver(int totalpairs)
     {
         start_search(s, totalpairs);
-        clock.fake = true;
-        clock.fake_now = 5000;  // the clock counts from its own first reading
+        clock.fake_now = 5000;  // the horizon counts from the first extension check
         open_kept_report(reports);
     }
 };

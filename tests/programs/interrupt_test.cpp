@@ -1,95 +1,119 @@
-// Interrupting pairseat: SIGINT or SIGTERM during the search of a large field ends
-// the search there, with the final line and the best numbering written, status 0;
-// before the first numbering, or while the numbering is being written, a signal
-// ends the program at once.
+// Interrupting a search: SIGINT or SIGTERM during the search of pairseat or pairopt
+// on a field that takes minutes ends the search there, with the final line and the best
+// numbering written, status 0; before the first numbering, or while the numbering
+// is being written, a signal ends the program at once.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "numbered_output.h"
 #include "run_program.h"
 
 namespace {
 
-// Two groups of 100 pairs: a search of minutes, whose first try ends at once.
-const std::string& large_field()
-{
-    static const std::string text = source_file("bench/field200.txt");
-    return text;
-}
+struct searcher {
+    std::vector<std::string> args;
+    std::string field;            // a search of minutes, whose first numbering comes at once
+    std::string first_numbering;  // the start of the report line of the first numbering
+    std::string final_start;      // the start of the final line
+    std::string (*final)(const std::string& reports);  // the score the final line names
+};
 
-// Starts pairseat on the large field and waits until its first numbering is kept
-// and it has searched on for a while.
-program_run search_under_way(bool output_pipe)
+const std::vector<searcher>& searchers()
 {
-    run_setup setup;
-    setup.args = {"pairseat"};
-    setup.input = large_field();
-    setup.output_pipe = output_pipe;
-    program_run run = start_program(setup);
-    const std::string first = read_until(run.error, "\n", 60);
-    EXPECT_TRUE(first.starts_with("At try 1(400000) round ")) << first;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    return run;
+    static const std::vector<searcher> all = {
+        // Two groups of 100 pairs.
+        {{"pairseat"},
+         source_file("bench/field200.txt"),
+         "At try 1(400000) round ",
+         "Found best possibility",
+         final_score},
+        {{"pairopt", "600"}, long_search_field(), "Score ", "Interrupted: ", interrupted_score},
+    };
+    return all;
 }
 
 void sleep_ms(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Starts the program on the large field and waits until its first numbering is
+// kept and it has searched on for a while.
+program_run search_under_way(const searcher& p, bool output_pipe)
+{
+    run_setup setup;
+    setup.args = p.args;
+    setup.input = p.field;
+    setup.output_pipe = output_pipe;
+    program_run run = start_program(setup);
+    const std::string reports = read_until(run.error, p.first_numbering, 60);
+    EXPECT_NE(reports.find(p.first_numbering), std::string::npos) << reports;
+    sleep_ms(300);
+    return run;
+}
 
 }  // namespace
 
 TEST(Interrupt, EndsTheSearchWithTheFinalLineAndTheBestNumbering)
 {
-    for (int signal_number : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(strsignal(signal_number));
-        program_run run = search_under_way(false);
-        ASSERT_EQ(kill(run.pid, signal_number), 0);
-        const std::string reports = read_all(run.error, 30);
-        const int status = wait_for(run, 30);
-        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-        const std::string score = final_score(reports);
-        EXPECT_FALSE(score.empty()) << reports;
-        auto f = read_field(large_field());
-        EXPECT_EQ(written_score(*f, output_file(run)), score);
-        finish(run);
-    }
+    for (const searcher& p : searchers())
+        for (int signal_number : {SIGINT, SIGTERM}) {
+            SCOPED_TRACE(p.args[0] + " " + strsignal(signal_number));
+            program_run run = search_under_way(p, false);
+            ASSERT_EQ(kill(run.pid, signal_number), 0);
+            const std::string reports = read_all(run.error, 30);
+            const int status = wait_for(run, 30);
+            ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            const std::string score = p.final(reports);
+            EXPECT_FALSE(score.empty()) << reports;
+            auto f = read_field(p.field);
+            EXPECT_EQ(written_score(*f, output_file(run)), score);
+            finish(run);
+        }
 }
 
 TEST(Interrupt, ASecondSignalWhileTheNumberingIsWrittenEndsThePipelineAtOnce)
 {
-    // Standard output is a pipe of one page that nobody reads: the numbering, of
-    // 7 kB, cannot be written whole, and the program waits in the write.
-    program_run run = search_under_way(true);
-    ASSERT_EQ(kill(run.pid, SIGINT), 0);
-    const std::string reports = read_until(run.error, "Found best possibility", 30);
-    EXPECT_NE(reports.find("Found best possibility"), std::string::npos) << reports;
-    sleep_ms(200);
-    EXPECT_EQ(wait_for(run, 0), -1) << "the program should wait in its write";
-    ASSERT_EQ(kill(run.pid, SIGTERM), 0);
-    const int status = wait_for(run, 5);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-    EXPECT_EQ(WTERMSIG(status), SIGTERM);
-    finish(run);
+    for (const searcher& p : searchers()) {
+        SCOPED_TRACE(p.args[0]);
+        // Standard output is a pipe of one page that nobody reads: the numbering, of
+        // 7 kB, cannot be written whole, and the program waits in the write.
+        program_run run = search_under_way(p, true);
+        ASSERT_EQ(kill(run.pid, SIGINT), 0);
+        const std::string reports = read_until(run.error, p.final_start, 30);
+        EXPECT_NE(reports.find(p.final_start), std::string::npos) << reports;
+        sleep_ms(200);
+        EXPECT_EQ(wait_for(run, 0), -1) << "the program should wait in its write";
+        ASSERT_EQ(kill(run.pid, SIGTERM), 0);
+        const int status = wait_for(run, 5);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+        EXPECT_EQ(WTERMSIG(status), SIGTERM);
+        finish(run);
+    }
 }
 
 TEST(Interrupt, ASignalBeforeTheFirstNumberingEndsTheProgramWithNothingWritten)
 {
-    // The schedule is on its way; the roster has not come yet.
-    run_setup setup;
-    setup.args = {"pairseat"};
-    setup.input = large_field().substr(0, 1000);
-    setup.input_pipe = true;
-    program_run run = start_program(setup);
-    sleep_ms(200);
-    ASSERT_EQ(kill(run.pid, SIGINT), 0);
-    const int status = wait_for(run, 5);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
-    EXPECT_EQ(WTERMSIG(status), SIGINT);
-    EXPECT_EQ(output_file(run), "");
-    EXPECT_EQ(read_all(run.error, 1), "");
-    finish(run);
+    for (const searcher& p : searchers()) {
+        SCOPED_TRACE(p.args[0]);
+        // The schedule is on its way; the roster has not come yet.
+        run_setup setup;
+        setup.args = p.args;
+        setup.input = p.field.substr(0, 1000);
+        setup.input_pipe = true;
+        program_run run = start_program(setup);
+        sleep_ms(200);
+        ASSERT_EQ(kill(run.pid, SIGINT), 0);
+        const int status = wait_for(run, 5);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+        EXPECT_EQ(WTERMSIG(status), SIGINT);
+        EXPECT_EQ(output_file(run), "");
+        EXPECT_EQ(read_all(run.error, 1), "");
+        finish(run);
+    }
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "numbering_fields.h"
+#include "schedule_texts.h"
 
 inline std::string source_file(const std::string& path)
 {
@@ -51,11 +52,42 @@ inline std::string written_score(field& f, const std::string& written)
 }
 
 // The score that the final report line of pairseat names, or "" when there is none
-// or it is not the last line.
+// or it is not the last line; pairopt's is interrupted_score.
 inline std::string final_score(const std::string& reports)
 {
     static const std::regex last("(?:^|\n)Found best possibility at try [0-9]+\\([0-9]+\\), "
                                  "score ([0-9]+/[0-9]+)\n$");
     std::smatch m;
     return std::regex_search(reports, m, last) ? m[1].str() : "";
+}
+
+// The best score that pairopt's final line names after a signal, or "" when the
+// last line is another. A bound above the best score shows as "".
+inline std::string interrupted_score(const std::string& reports)
+{
+    static const std::regex last("(?:^|\n)Interrupted: best score (([0-9]+)/([0-9]+)), "
+                                 "lower bound ([0-9]+)/([0-9]+)\n$");
+    std::smatch m;
+    if (!std::regex_search(reports, m, last))
+        return "";
+    const score best{std::stoll(m[2].str()), std::stoll(m[3].str())};
+    const score bound{std::stoll(m[4].str()), std::stoll(m[5].str())};
+    EXPECT_FALSE(score_beats(best, bound)) << reports;
+    return score_beats(best, bound) ? "" : m[1].str();
+}
+
+// The round robin of 64 pairs, eight countries of eight on consecutive numbers,
+// with long names: pairopt's search of it runs for minutes, after a first numbering
+// within a second, and its numbering (7 kB) is more than a page.
+inline std::string long_search_field()
+{
+    std::string text = round_robin_text(64);
+    const std::string padding(48, 'x');
+    for (int id = 1; id <= 64; ++id) {
+        const std::string number = std::to_string(id);
+        text.append("First").append(number).append(padding).append(",Second");
+        text.append(number).append(padding).append(",").append(number).append(",C");
+        text.append(std::to_string((id - 1) / 8)).append("\n");
+    }
+    return text;
 }

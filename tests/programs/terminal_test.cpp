@@ -1,5 +1,5 @@
 // What a person sees at a terminal: the hint of a program that waits for its
-// standard input, and pairseat's status line, drawn over and erased so that the
+// standard input, and the status line of a search, drawn over and erased so that the
 // report lines read as they do in a file.
 #include <gtest/gtest.h>
 
@@ -80,41 +80,79 @@ TEST(Terminal, AProgramReadingTheTerminalSaysWhatItWantsThenReadsUntilCtrlD)
     }
 }
 
+namespace {
+
+// A search at a terminal: how its status line and its report lines read.
+struct status_run {
+    std::vector<std::string> args;
+    std::string field;
+    std::string first_numbering;  // the start of the report line of the first numbering
+    std::string drawing;          // the text of one status line
+    std::string report_lines;     // every report line, the final one last
+    std::string shown_once;       // what some status line shows
+    std::string (*final)(const std::string& reports);
+};
+
+}  // namespace
+
 TEST(Terminal, TheStatusLineIsRedrawnInPlaceAndErasedBeforeEveryReportLine)
 {
-    // Standard input is a file, so there is no hint; standard error is the terminal.
-    run_setup setup;
-    setup.args = {"pairseat"};
-    setup.input = source_file("bench/field200.txt");
-    setup.error_terminal = true;
-    program_run run = start_program(setup);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    ASSERT_EQ(kill(run.pid, SIGINT), 0);
-    const std::string shown = read_all(run.terminal, 30);
-    const int status = wait_for(run, 10);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    const std::string score = "[0-9]+/[0-9]+";
+    const status_run runs[] = {
+        {{"pairseat"},
+         source_file("bench/field200.txt"),
+         "At try 1(",
+         "try [0-9]+ of [0-9]+ \\([0-9]+%\\), [0-9]+s, best " + score,
+         "(At try [0-9]+\\([0-9]+\\) round " + score + " beats " + score +
+             "\n(Extending search to [0-9]+ tries\n)?)+Found best possibility at try "
+             "[0-9]+\\([0-9]+\\), score " +
+             score + "\n",
+         ", best " + score,
+         final_score},
+        {{"pairopt", "600"},
+         long_search_field(),
+         "Score ",
+         "[0-9ms]+ of 10m00s(, best " + score + ")?(, bound " + score +
+             ")?, (greedy start|lower bound|cap [0-9]+: (sets|prices|hunt|search))",
+         "Lower bound " + score + "\n(Score " + score + " after [0-9]+\\.[0-9]{2} seconds\n)+" +
+             "Interrupted: best score " + score + ", lower bound " + score + "\n",
+         ", best " + score + ", bound " + score + ", cap [0-9]+: ",
+         interrupted_score},
+    };
+    for (const status_run& r : runs) {
+        SCOPED_TRACE(r.args[0]);
+        // Standard input is a file, so there is no hint; standard error is the terminal.
+        run_setup setup;
+        setup.args = r.args;
+        setup.input = r.field;
+        setup.error_terminal = true;
+        program_run run = start_program(setup);
+        // The search goes on for a while after its first numbering.
+        std::string shown = read_until(run.terminal, r.first_numbering, 120);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_EQ(kill(run.pid, SIGINT), 0);
+        shown += read_all(run.terminal, 30);
+        const int status = wait_for(run, 10);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 
-    // Every drawing starts at the first column and clears what an older, longer one
-    // left; an erasure is the same without text.
-    const std::regex drawing("\r(try [0-9]+ of [0-9]+ \\([0-9]+%\\), [0-9]+s, best "
-                             "[0-9]+/[0-9]+)?\033\\[K");
-    const std::string reports = std::regex_replace(shown, drawing, "");
-    const auto drawings = std::distance(std::sregex_iterator(shown.begin(), shown.end(), drawing),
-                                        std::sregex_iterator());
-    EXPECT_GE(drawings, 4) << shown;
-    EXPECT_EQ(reports.find_first_of("\r\033"), std::string::npos) << shown;
-    // Without them the report lines read as in a file, the last one the final line.
-    const std::regex report_lines("(At try [0-9]+\\([0-9]+\\) round [0-9]+/[0-9]+ beats "
-                                  "[0-9]+/[0-9]+\n(Extending search to [0-9]+ tries\n)?)+"
-                                  "Found best possibility at try [0-9]+\\([0-9]+\\), score "
-                                  "[0-9]+/[0-9]+\n");
-    EXPECT_TRUE(std::regex_match(reports, report_lines)) << reports;
-    // A report line never starts behind a status line: text that follows a drawing
-    // is a drawing or an erasure, and nothing is left standing at the end.
-    const std::regex behind("\r[^\r\n\033]+\033\\[K[^\r]");
-    EXPECT_FALSE(std::regex_search(shown, behind)) << shown;
-    EXPECT_TRUE(shown.ends_with("\n")) << shown;
-    auto f = read_field(setup.input);
-    EXPECT_EQ(written_score(*f, output_file(run)), final_score(reports));
-    finish(run);
+        // Every drawing starts at the first column and clears what an older, longer
+        // one left; an erasure is the same without text.
+        const std::regex drawing("\r(" + r.drawing + ")?\033\\[K");
+        const std::string reports = std::regex_replace(shown, drawing, "");
+        const auto drawings = std::distance(
+            std::sregex_iterator(shown.begin(), shown.end(), drawing), std::sregex_iterator());
+        EXPECT_GE(drawings, 4) << shown;
+        EXPECT_TRUE(std::regex_search(shown, std::regex("\r[^\r]*" + r.shown_once))) << shown;
+        EXPECT_EQ(reports.find_first_of("\r\033"), std::string::npos) << shown;
+        // Without them the report lines read as in a file, the last one the final line.
+        EXPECT_TRUE(std::regex_match(reports, std::regex(r.report_lines))) << reports;
+        // A report line never starts behind a status line: text that follows a
+        // drawing is a drawing or an erasure, and nothing is left standing at the end.
+        const std::regex behind("\r[^\r\n\033]+\033\\[K[^\r]");
+        EXPECT_FALSE(std::regex_search(shown, behind)) << shown;
+        EXPECT_TRUE(shown.ends_with("\n")) << shown;
+        auto f = read_field(setup.input);
+        EXPECT_EQ(written_score(*f, output_file(run)), r.final(reports));
+        finish(run);
+    }
 }
