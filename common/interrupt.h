@@ -10,7 +10,8 @@
 extern volatile std::sig_atomic_t interrupt_signal;
 
 // From now on SIGINT and SIGTERM raise interrupt_signal instead of ending the
-// process; each is caught once, so that the same signal again ends it at once.
+// process. A second signal ends it at once, unless it comes within a fifth of a
+// second of the first: that is the same request sent twice, as timeout(1) does.
 void catch_interrupts();
 
 // Back to the default: SIGINT and SIGTERM end the process at once, as while the
