@@ -8,6 +8,8 @@
 
 // "Lower bound R/S"
 void report_lower_bound(report_stream& report, score bound);
+// "Lower bound R/S after T seconds": a bound raised during the search.
+void report_bound_raised(report_stream& report, score bound, double seconds);
 // "Score R/S after T seconds"
 void report_score(report_stream& report, score found, double seconds);
 // "Optimal score R/S, proven in T seconds", and a note when the sum is held at its
