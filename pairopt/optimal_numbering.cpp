@@ -11,7 +11,7 @@ constexpr std::uint64_t greedy_seed = 1;  // the same input makes the same tries
 
 // Seconds that the greedy tries may take: on a large field each try is slow, and
 // the local search improves a numbering faster than more tries do.
-constexpr double greedy_seconds = 0.2;
+constexpr double greedy_seconds = 0.3;
 
 // The best of the greedy tries goes to bestnumbering. The first try is made
 // whatever the clock says, so that there is always a numbering to write.
