@@ -9,7 +9,7 @@
 struct search_limits {
     // Tries of the greedy construction before the exact search: ten times the
     // square of the number of pairs, at most this many.
-    std::int64_t greedy_tries = 20000;
+    std::int64_t greedy_tries = 2000;
     // Steps that the bound of one country alone may take for one cap: a large
     // country among many numbers can take forever to prove that it has no set.
     std::int64_t bound_steps = 1000000;

@@ -159,4 +159,14 @@ TEST(PairoptSearch, EndsAtTheTimeLimitWithAValidNumberingAndABound)
     const std::string last = "Time limit reached: best score " + score_text(result.best_score) +
                              ", lower bound " + score_text(result.bound) + "\n";
     EXPECT_TRUE(report.kept.ends_with(last)) << report.kept;
+    // Every bound told on the way, the start line's among them, is at most the final one.
+    static const std::regex bound_line(R"(Lower bound (\d+)/(\d+)( after .*)?)");
+    std::istringstream lines(report.kept);
+    int bounds = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (score bound; score_in(line, bound_line, bound)) {
+            ++bounds;
+            EXPECT_FALSE(score_beats(result.bound, bound)) << line;
+        }
+    EXPECT_GT(bounds, 0);
 }
