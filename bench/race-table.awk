@@ -2,6 +2,8 @@
 # its runs: seat1..3 (pairseat), opt1..3 (pairopt), jobs1 and jobs8 (pairopt
 # --jobs 1 and --jobs 8, when it has that option). Each log starts with
 # "#start T"; every other line is "T LINE", T the moment the line arrived.
+# Its bound at a moment is that of the latest of its Lower bound lines (the start
+# line, "Lower bound R/S after T seconds" when raised) or of its final line.
 # A score is "round/sum"; lower is better, by round and then by sum. Every figure
 # of a program is the median over its three runs, a run without it counting as worst.
 
@@ -21,13 +23,15 @@ FNR == 1 {
 line ~ /^At try / { found(run, at, $6) }
 line ~ /^Found best possibility / { found(run, at, $NF) }
 line ~ /^Score .* after / { found(run, at, $3) }
-line ~ /^Lower bound / { bound_start[run] = $4; start_at[run] = at }
+line ~ /^Lower bound [0-9]+\/[0-9]+$/ { bound_start[run] = $4; start_at[run] = at; proved(run, at, $4) }
+line ~ /^Lower bound .* after / { proved(run, at, $4) }
 line ~ /^Optimal score / {
     found(run, at, $4)
     final_line(run, at, $4, $4)
+    proved(run, at, $4)
     proven[run] = at
 }
-line ~ /^Time limit reached: / { found(run, at, $7); final_line(run, at, $7, $NF) }
+line ~ /^Time limit reached: / { found(run, at, $7); final_line(run, at, $7, $NF); proved(run, at, $NF) }
 line ~ /^Error: / { error[run] = line }
 line ~ /^#status / { status[run] = $3 }
 
@@ -44,6 +48,26 @@ function found(r, t, score,    n) {
     n = ++events[r]
     event_at[r, n] = t
     event_score[r, n] = clean(score)
+}
+
+# A bound of RUN, AT seconds after its start: the start line, a raised bound, the final line.
+function proved(r, t, bound,    n) {
+    n = ++bounds[r]
+    bound_at[r, n] = t
+    bound_score[r, n] = clean(bound)
+}
+
+# The bound of RUN at T seconds, its latest line's: "" when it had none yet.
+function bound_by(r, t,    i, b) {
+    b = ""
+    for (i = 1; i <= bounds[r]; i++)
+        if (bound_at[r, i] <= t) b = bound_score[r, i]
+    return b
+}
+
+function median_bound(prefix, t,    v, k) {
+    for (k = 1; k <= 3; k++) v[k] = bound_by(prefix k, t)
+    return median(v, 3)
 }
 
 # Whether score A is better than score B; "" (none yet) is worse than any.
@@ -150,6 +174,7 @@ END {
     head = sprintf("  %-10s", "median")
     seat = sprintf("  %-10s", "pairseat")
     opt = sprintf("  %-10s", "pairopt")
+    bound = sprintf("  %-10s", "its bound")
     behind = ""
     for (i = 1; i <= n; i++) {
         s = median_best("seat", moment[i])
@@ -157,11 +182,13 @@ END {
         head = head sprintf(" %15s", moment[i] " s")
         seat = seat sprintf(" %15s", shown(s))
         opt = opt sprintf(" %15s", shown(o))
+        bound = bound sprintf(" %15s", shown(median_bound("opt", moment[i])))
         if (better(s, o)) behind = behind (behind == "" ? "" : ", ") moment[i] " s"
     }
     print head
     print seat
     print opt
+    print bound
 
     printf "  pairopt start line%s: bound %s\n", median_seconds("opt", start_at),
            shown(median_of("opt", bound_start))

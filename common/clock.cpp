@@ -32,6 +32,5 @@ double elapsed_seconds(search_clock& clock)
 void redraw_status(search_clock& clock, double seconds)
 {
     clock.redraw_at = seconds + clock.progress->interval;
-    clock.status->limit = clock.limit;
     draw_progress(*clock.progress, *clock.status, seconds);
 }

@@ -105,26 +105,22 @@ void make_swap(const numbering_problem& p, std::vector<held_numbers>& held, owne
     owner[at(b)] = ca;
 }
 
-// One pass over every two numbers of a group, making each swap that lowers the
-// score at once; true when some did.
-bool swap_pass(const numbering_problem& p, std::vector<held_numbers>& held, owner_table& owner,
-               score& current, search_clock& clock)
+// Every better swap of pair a with a later pair of its group, in turn; true when
+// some swap lowered the score.
+bool swaps_of(const numbering_problem& p, std::vector<held_numbers>& held, owner_table& owner,
+              int a, score& current)
 {
     bool improved = false;
-    for (int a = 1; a <= p.npairs; ++a) {
-        if (a % swaps_per_clock_reading == 0 && time_is_up(clock))
-            break;
-        const group_range& range = p.groups[at(p.group_of[at(a)])];
-        for (int b = a + 1; b <= range.last; ++b) {
-            if (owner[at(a)] == owner[at(b)])
-                continue;
-            const score trial = score_of_swap(p, held, owner, a, b);
-            if (!score_beats(trial, current))
-                continue;
-            make_swap(p, held, owner, a, b);
-            current = trial;
-            improved = true;
-        }
+    const group_range& range = p.groups[at(p.group_of[at(a)])];
+    for (int b = a + 1; b <= range.last; ++b) {
+        if (owner[at(a)] == owner[at(b)])
+            continue;
+        const score trial = score_of_swap(p, held, owner, a, b);
+        if (!score_beats(trial, current))
+            continue;
+        make_swap(p, held, owner, a, b);
+        current = trial;
+        improved = true;
     }
     return improved;
 }
@@ -133,9 +129,24 @@ bool swap_pass(const numbering_problem& p, std::vector<held_numbers>& held, owne
 
 score improve_by_swaps(const numbering_problem& p, owner_table& owner, search_clock& clock)
 {
+    local_walk walk;
+    return swap_pairs(p, owner, walk, clock);
+}
+
+score swap_pairs(const numbering_problem& p, owner_table& owner, local_walk& walk,
+                 search_clock& clock)
+{
     std::vector<held_numbers> held = held_by_country(p, owner);
     score current = score_with(held, single_owner, 0, single_owner, 0);
-    while (!time_is_up(clock) && swap_pass(p, held, owner, current, clock)) {
+    const auto n = static_cast<std::size_t>(p.npairs);
+    // Pair by pair, round and round, until every pair has been swapped in vain
+    // since the last better swap, that pair again among them.
+    while (walk.unswapped < n) {
+        if (walk.next_swap % swaps_per_clock_reading == 0 && time_is_up(clock))
+            break;
+        const int a = static_cast<int>(walk.next_swap) + 1;
+        walk.next_swap = (walk.next_swap + 1) % n;
+        walk.unswapped = swaps_of(p, held, owner, a, current) ? 0 : walk.unswapped + 1;
     }
     return current;
 }
@@ -282,45 +293,95 @@ void make_deal(owner_table& owner, std::vector<std::vector<int>>& numbers, std::
     }
 }
 
+// The i-th pair of countries (a, b), a < b, in the order (0, 1), (0, 2), ..., (1, 2), ...
+std::pair<std::size_t, std::size_t> nth_pair(std::size_t i, std::size_t ncountries)
+{
+    std::size_t a = 0;
+    while (i >= ncountries - a - 1) {
+        i -= ncountries - a - 1;
+        ++a;
+    }
+    return {a, a + 1 + i};
+}
+
 }  // namespace
 
 score improve_by_pairs(const numbering_problem& p, owner_table& owner, search_clock& clock)
 {
-    std::vector<std::vector<int>> numbers = numbers_per_country(p, owner);
+    local_walk walk;
+    return deal_pairs(p, owner, walk, clock);
+}
+
+score deal_pairs(const numbering_problem& p, owner_table& owner, local_walk& walk,
+                 search_clock& clock)
+{
+    // The countries' numbers stay in the order the deals left them, so that a
+    // walk cut short deals on as one never cut.
+    if (walk.numbers.empty())
+        walk.numbers = numbers_per_country(p, owner);
+    std::vector<std::vector<int>>& numbers = walk.numbers;
     const std::size_t ncountries = numbers.size();
     std::vector<int> latest(ncountries);
     for (std::size_t c = 0; c < ncountries; ++c)
         latest[c] = latest_round(*p.sched, numbers[c]);
     score current = numbering_score(p, owner);
-    bool improved = true;
-    while (improved && !time_is_up(clock)) {
-        improved = false;
-        for (std::size_t a = 0; a < ncountries; ++a)
-            for (std::size_t b = a + 1; b < ncountries && !time_is_up(clock); ++b) {
-                deal d = first_deal(p, numbers, a, b);
-                if (d.ways > most_deals)
-                    continue;
-                const best_deal best =
-                    deal_best(*p.sched, d, others_score(latest, a, b), current, clock);
-                if (!score_beats(best.reached, current))
-                    continue;
-                make_deal(owner, numbers, a, b, best.mine);
-                latest[a] = best.latest_a;
-                latest[b] = best.latest_b;
-                current = best.reached;
-                improved = true;
-            }
+    const std::size_t npairs = ncountries * (ncountries - std::min<std::size_t>(ncountries, 1)) / 2;
+    // Pair by pair in the order (0, 1), (0, 2), ..., (1, 2), ..., round and round,
+    // until a whole round of them deals no better.
+    for (; walk.unimproved < npairs; ++walk.unimproved) {
+        if (time_is_up(clock))
+            return current;
+        const auto [a, b] = nth_pair(walk.next_pair, ncountries);
+        walk.next_pair = (walk.next_pair + 1) % npairs;
+        deal d = first_deal(p, numbers, a, b);
+        if (d.ways > most_deals)
+            continue;
+        const best_deal best = deal_best(*p.sched, d, others_score(latest, a, b), current, clock);
+        if (time_is_up(clock)) {
+            // Cut short: this pair is dealt again on the next call.
+            walk.next_pair = (walk.next_pair + npairs - 1) % npairs;
+            return current;
+        }
+        if (!score_beats(best.reached, current))
+            continue;
+        make_deal(owner, numbers, a, b, best.mine);
+        latest[a] = best.latest_a;
+        latest[b] = best.latest_b;
+        current = best.reached;
+        walk.unimproved = 0;
+        walk.dealt = true;
     }
     return current;
 }
 
 score improve_numbering(const numbering_problem& p, owner_table& owner, search_clock& clock)
 {
-    score reached = improve_by_swaps(p, owner, clock);
-    for (;;) {
-        const score dealt = improve_by_pairs(p, owner, clock);
-        if (!score_beats(dealt, reached))
-            return reached;
-        reached = improve_by_swaps(p, owner, clock);
+    local_walk walk;
+    return improve_numbering(p, owner, walk, clock);
+}
+
+score improve_numbering(const numbering_problem& p, owner_table& owner, local_walk& walk,
+                        search_clock& clock)
+{
+    score reached = numbering_score(p, owner);
+    while (!walk.settled && !time_is_up(clock)) {
+        if (!walk.swapped) {
+            reached = swap_pairs(p, owner, walk, clock);
+            if (time_is_up(clock))
+                break;
+            walk.swapped = true;
+            walk.next_pair = walk.unimproved = 0;
+            walk.dealt = false;
+            walk.numbers.clear();
+        }
+        reached = deal_pairs(p, owner, walk, clock);
+        if (time_is_up(clock))
+            break;
+        // A round of pairs with no better deal: settled, unless some deal since
+        // the swaps opens new swaps.
+        walk.settled = !walk.dealt;
+        walk.swapped = false;
+        walk.next_swap = walk.unswapped = 0;
     }
+    return reached;
 }

@@ -2,6 +2,9 @@
 // as a swap lowers the score (round first, then sum).
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "common/clock.h"
 #include "problem.h"
 
@@ -15,5 +18,28 @@ score improve_by_swaps(const numbering_problem& p, owner_table& owner, search_cl
 // Returns the score reached.
 score improve_by_pairs(const numbering_problem& p, owner_table& owner, search_clock& clock);
 
+// Where the local search stands, so that a search cut short by the clock goes on
+// from there on its next call, with the numbering it left.
+struct local_walk {
+    std::size_t next_swap = 0;              // the pair number less one to swap next
+    std::size_t unswapped = 0;              // pairs in a row that no swap improved
+    bool swapped = false;                   // the swaps are done, the deals are under way
+    std::size_t next_pair = 0;              // the pair of countries to deal next
+    std::size_t unimproved = 0;             // pairs of countries in a row that dealt no better
+    bool dealt = false;                     // some deal lowered the score since the swaps
+    std::vector<std::vector<int>> numbers;  // per country, in the order of the deals
+    bool settled = false;                   // neither swaps nor deals lower the score
+};
+
+// The swaps of improve_by_swaps, from where the walk stands.
+score swap_pairs(const numbering_problem& p, owner_table& owner, local_walk& walk,
+                 search_clock& clock);
+// The deals of improve_by_pairs, from where the walk stands.
+score deal_pairs(const numbering_problem& p, owner_table& owner, local_walk& walk,
+                 search_clock& clock);
+
 // Swaps and deals by pairs, in turn, until neither lowers the score.
 score improve_numbering(const numbering_problem& p, owner_table& owner, search_clock& clock);
+// The same, from where the walk stands; walk.settled once neither lowers the score.
+score improve_numbering(const numbering_problem& p, owner_table& owner, local_walk& walk,
+                        search_clock& clock);

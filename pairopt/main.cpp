@@ -59,6 +59,8 @@ void search_numbering(const schedule& s, roster& r, int seconds, progress_line& 
     open_progress(status_line, STDERR_FILENO);
     search_status status;
     status.phase = "greedy start";
+    // The whole limit: the search holds its steps to shorter ones on the clock.
+    status.limit = clock.limit;
     if (status_line.on) {
         clock.progress = &status_line;
         clock.status = &status;

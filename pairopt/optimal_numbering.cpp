@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
-#include "local_search.h"
 #include "pairseat/numbering.h"
 #include "roster_problem.h"
 
 namespace {
 
 constexpr std::uint64_t greedy_seed = 1;  // the same input makes the same tries
+
+// Seconds that the greedy tries may take: on a large field each try is slow, and
+// the local search improves a numbering faster than more tries do.
+constexpr double greedy_seconds = 0.3;
 
 // The best of the greedy tries goes to bestnumbering. The first try is made
 // whatever the clock says, so that there is always a numbering to write.
@@ -18,6 +21,8 @@ void greedy_start(const schedule& s, roster& r, std::int64_t most_tries, search_
     start_numbering(tries, s, r, greedy_seed);
     const std::int64_t n = r.totalpairs;
     const std::int64_t budget = std::min(10 * n * n, most_tries);
+    const double limit = clock.limit;
+    clock.limit = std::min(limit, elapsed_seconds(clock) + greedy_seconds);
     score best = no_limit;
     for (std::int64_t t = 0; t < budget && (t == 0 || !time_is_up(clock)); ++t) {
         const score made = numbering_try(tries, best);
@@ -26,6 +31,7 @@ void greedy_start(const schedule& s, roster& r, std::int64_t most_tries, search_
             save_numbering(r);
         }
     }
+    clock.limit = limit;
 }
 
 }  // namespace
@@ -37,8 +43,7 @@ solver_result optimal_numbering(const schedule& s, roster& r, search_clock& cloc
     greedy_start(s, r, limits.greedy_tries, clock);
     roster_problem rp;
     make_roster_problem(rp, s, r);
-    owner_table start = owners_of_best(rp, r);
-    improve_numbering(rp.problem, start, clock);
+    const owner_table start = owners_of_best(rp, r);
     solver_result result = solve_numbering(rp.problem, start, clock, report, limits, shown);
     save_owners(rp, r, result.best);
     return result;

@@ -1,6 +1,7 @@
 // The run of pairopt between reading and writing: the incumbent from the greedy
-// tries of the numbering program, improved by swaps, then the exact search; the
-// numbering it ends with goes to the roster's best numbering.
+// tries of the numbering program (three tenths of a second at most), then the exact
+// search, which improves it by local search first; the numbering it ends with goes
+// to the roster's best numbering.
 #pragma once
 
 #include "common/clock.h"
@@ -10,7 +11,7 @@
 #include "solver.h"
 
 // The whole search on a schedule and the roster read after it: the greedy tries
-// (with a fixed seed), swaps, then the exact search. The numbering it ends with is
+// (with a fixed seed), then the exact search. The numbering it ends with is
 // the roster's best numbering; the report gets every line, and `shown`, when set,
 // the numbering behind every Score line (solver.h).
 solver_result optimal_numbering(const schedule& s, roster& r, search_clock& clock,

@@ -27,6 +27,12 @@ void report_lower_bound(report_stream& report, score bound)
     write_report(report, "Lower bound " + score_text(bound) + "\n");
 }
 
+void report_bound_raised(report_stream& report, score bound, double seconds)
+{
+    write_report(report, "Lower bound " + score_text(bound) + " after " + seconds_text(seconds) +
+                             " seconds\n");
+}
+
 void report_score(report_stream& report, score found, search_clock& clock)
 {
     const double seconds = elapsed_seconds(clock);

@@ -13,6 +13,8 @@
 
 // "Lower bound R/S"
 void report_lower_bound(report_stream& report, score bound);
+// "Lower bound R/S after T seconds": a bound raised during the search.
+void report_bound_raised(report_stream& report, score bound, double seconds);
 // "Score R/S after T seconds", T read from the clock, whose status line then
 // shows that score.
 void report_score(report_stream& report, score found, search_clock& clock);

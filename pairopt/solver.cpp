@@ -4,7 +4,9 @@
 
 #include "cap_heuristic.h"
 #include "cap_search.h"
+#include "compatriot_bound.h"
 #include "local_search.h"
+#include "restarts.h"
 #include "search_report.h"
 #include "symmetry.h"
 
@@ -20,6 +22,20 @@ std::vector<int> meeting_rounds(const numbering_problem& p)
 }
 
 namespace {
+
+// The slice of the local search, in seconds: short enough that a large field's
+// improvements are told as they come.
+constexpr double improvement_slice = 0.25;
+
+// The restarts of the local search begin after this many seconds and then take
+// this share of the time, beside the exact search.
+constexpr double restarts_from_seconds = 2;
+constexpr double restart_share = 0.3;
+constexpr std::uint64_t restart_seed = 1;  // the same input shakes the same way
+
+// Seconds that the bound at the start may take before the first numbering is
+// told; the rest of it comes after the local search.
+constexpr double quick_bound_seconds = 0.15;
 
 // Whether a country of this make-up has any set of numbers under the cap; -1 when
 // the answer did not come within its steps or the time.
@@ -78,6 +94,9 @@ struct solve_state {
     report_stream* report = nullptr;
     solver_result result;
     std::vector<owner_table>* shown = nullptr;  // takes the numbering of every Score line
+    score told_bound;                           // the bound of the last Lower bound line
+    restart_state restarts;                     // the local search beside the exact one
+    double restart_seconds = 0;                 // spent on the restarts so far
 };
 
 // Takes a better numbering as the best one and reports it.
@@ -90,13 +109,73 @@ void take_numbering(solve_state& st, const owner_table& owner)
     report_score(*st.report, st.result.best_score, *st.clock);
 }
 
+// Reports the bound when it passes the last one told, while it is still below
+// the best numbering (reaching it is the Optimal line's to say).
+void tell_bound(solve_state& st)
+{
+    const score bound = st.result.bound;
+    if (!score_beats(st.told_bound, bound) || !score_beats(bound, st.result.best_score))
+        return;
+    st.told_bound = bound;
+    report_bound_raised(*st.report, bound, elapsed_seconds(*st.clock));
+}
+
+// Raises the bound, never lowers it, and reports it.
+void raise_bound(solve_state& st, score bound)
+{
+    if (score_beats(st.result.bound, bound))
+        st.result.bound = bound;
+    tell_bound(st);
+}
+
+// Local search on the best numbering in slices, each better numbering reported
+// as its slice ends, until no swap or deal lowers the score.
+void improve_best(solve_state& st)
+{
+    search_clock& clock = *st.clock;
+    const double limit = clock.limit;
+    owner_table owner = st.result.best;
+    local_walk walk;
+    while (!walk.settled && !time_is_up(clock)) {
+        clock.limit = std::min(limit, elapsed_seconds(clock) + improvement_slice);
+        improve_numbering(*st.problem, owner, walk, clock);
+        clock.limit = limit;
+        if (score_beats(numbering_score(*st.problem, owner), st.result.best_score))
+            take_numbering(st, owner);
+    }
+}
+
+// Gives the restarts their share of the time since they began, so that the best
+// numbering keeps improving while the exact search prepares; a search that ends
+// within their first seconds keeps the whole time.
+void share_time(solve_state& st)
+{
+    search_clock& clock = *st.clock;
+    const double now = elapsed_seconds(clock);
+    const double owed = (now - restarts_from_seconds) * restart_share - st.restart_seconds;
+    if (owed <= 0 || time_is_up(clock))
+        return;
+    const double limit = clock.limit;
+    clock.limit = std::min(limit, now + owed);
+    owner_table best = st.result.best;
+    while (restart_slice(st.restarts, *st.problem, best, clock))
+        take_numbering(st, best);
+    clock.limit = limit;
+    st.restart_seconds += elapsed_seconds(clock) - now;
+}
+
 // Prices the cap's sets against an upper sum and raises the bound of the sum
 // with what they prove.
 void price(solve_state& st, cap_sets& cs, std::int64_t upper, std::size_t work)
 {
     show_cap_phase(*st.clock, cs.cap, "prices", st.result.bound);
     cs = price_cap(std::move(cs), upper, work, *st.clock);
-    st.result.bound.sum = std::max(st.result.bound.sum, sum_bound(cs));
+    score& bound = st.result.bound;
+    bound.sum = std::max(bound.sum, sum_bound(cs));
+    // A sum beyond the cap's largest proves the cap empty: the next round's bound
+    // says so.
+    if (bound.sum <= most_sum(*st.problem, static_cast<int>(bound.round)))
+        tell_bound(st);
 }
 
 // Swaps may find a numbering within the cap long before the search does; it then
@@ -171,18 +250,19 @@ cap_outcome solve_cap(solve_state& st, int cap)
     const cap_fit fit = prepare_cap(cs, p, cap, st.least, st.limits, *st.clock);
     if (fit != cap_fit::fits)
         return fit == cap_fit::timed_out ? cap_outcome::timed_out : cap_outcome::empty;
+    share_time(st);
     // A numbering within the cap has at most the cap's square per country: a
     // bound above that proves that there is none.
     const bool held = result.best_score.round == cap;
     std::int64_t best_sum = held ? result.best_score.sum : most_sum(p, cap) + 1;
-    result.bound = {cap, least_sum(p, st.least)};
+    raise_bound(st, {cap, least_sum(p, st.least)});
     price(st, cs, best_sum - 1, held ? st.limits.thorough_prices : st.limits.quick_prices);
     if (!held && result.bound.sum < best_sum)
         best_sum = hunt(st, cs, best_sum);
     cap_result found;
     if (result.bound.sum < best_sum)
         found = search(st, cs, best_sum);
-    if (found.found) {
+    if (found.found && score_beats(numbering_score(p, found.best), result.best_score)) {
         result.best = found.best;
         result.best_score = numbering_score(p, result.best);
     }
@@ -193,17 +273,53 @@ cap_outcome solve_cap(solve_state& st, int cap)
     return cap_outcome::empty;
 }
 
-// The bound from every class alone, and the starting numbering as the best.
+// The bound of every class alone.
+score class_bound(const numbering_problem& p, const std::vector<int>& least)
+{
+    return {least.empty() ? 0 : *std::max_element(least.begin(), least.end()), least_sum(p, least)};
+}
+
+// The least rounds of the classes within a short time, so that the first
+// numbering is told at once on a large field; cut when that time ran out.
+std::vector<int> quick_least(const numbering_problem& p, const std::vector<int>& rounds,
+                             search_clock& clock, const search_limits& limits, bool& cut)
+{
+    const double limit = clock.limit;
+    clock.limit = std::min(limit, elapsed_seconds(clock) + quick_bound_seconds);
+    std::vector<int> least = least_rounds(p, rounds, clock, limits);
+    cut = time_is_up(clock);
+    clock.limit = limit;
+    return least;
+}
+
+// The least rounds again with the whole time, after a quick start was cut.
+void deepen_bound(solve_state& st, const std::vector<int>& rounds)
+{
+    const std::vector<int> deeper = least_rounds(*st.problem, rounds, *st.clock, st.limits);
+    for (std::size_t c = 0; c < deeper.size(); ++c)
+        st.least[c] = std::max(st.least[c], deeper[c]);
+    raise_bound(st, class_bound(*st.problem, st.least));
+}
+
+// The bound at the start, the starting numbering as the best, improved by local
+// search, and the bound again when the start had no time for it.
 solve_state start_solve(const numbering_problem& p, const owner_table& start,
-                        const std::vector<int>& least, search_clock& clock, report_stream& report,
+                        const std::vector<int>& rounds, search_clock& clock, report_stream& report,
                         const search_limits& limits, std::vector<owner_table>* shown)
 {
-    solve_state st{&p, least, false, limits, &clock, &report, {}, shown};
+    bool cut = false;
+    const std::vector<int> least = quick_least(p, rounds, clock, limits, cut);
+    solve_state st{&p,      least, false, limits, &clock,
+                   &report, {},    shown, {},     start_restarts(restart_seed)};
     solver_result& result = st.result;
-    result.bound = {least.empty() ? 0 : *std::max_element(least.begin(), least.end()),
-                    least_sum(p, least)};
+    result.bound = class_bound(p, least);
+    st.told_bound = result.bound;
     report_lower_bound(report, result.bound);
     take_numbering(st, start);
+    if (score_beats(result.bound, result.best_score))
+        improve_best(st);
+    if (cut && !time_is_up(clock))
+        deepen_bound(st, rounds);
     result.optimal = !score_beats(result.bound, result.best_score);
     st.symmetric = !result.optimal && rotation_keeps_meetings(p);
     return st;
@@ -214,20 +330,23 @@ solve_state start_solve(const numbering_problem& p, const owner_table& start,
 std::vector<int> least_rounds(const numbering_problem& p, const std::vector<int>& rounds,
                               search_clock& clock, const search_limits& limits)
 {
+    const std::vector<int> floor = compatriot_rounds(p, rounds);
     std::vector<int> least;
-    for (const country_class& k : p.classes) {
+    for (std::size_t c = 0; c < p.classes.size(); ++c) {
+        const country_class& k = p.classes[c];
         // The least index of a cap with a set: every cap below lo has none, the cap
         // at hi has one (the last round of the table joins every two numbers).
-        std::size_t lo = 0, hi = rounds.size() - 1;
-        while (lo < hi) {
+        std::size_t hi = rounds.size() - 1;
+        auto lo = static_cast<std::size_t>(
+            std::lower_bound(rounds.begin(), rounds.end(), floor[c]) - rounds.begin());
+        while (lo < hi && !time_is_up(clock)) {
             const std::size_t mid = (lo + hi) / 2;
-            const int answer = has_set(p, k, rounds[mid], limits.bound_steps, clock);
-            if (answer < 0)
-                break;
-            if (answer == 1)
-                hi = mid;
-            else
+            // A cap whose answer did not come is searched below as if it had a
+            // set: lo moves only past caps proven empty.
+            if (has_set(p, k, rounds[mid], limits.bound_steps, clock) == 0)
                 lo = mid + 1;
+            else
+                hi = mid;
         }
         least.push_back(rounds[lo]);
     }
@@ -240,12 +359,12 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
 {
     const std::vector<int> rounds = meeting_rounds(p);
     show_phase(clock, "lower bound");
-    solve_state st =
-        start_solve(p, start, least_rounds(p, rounds, clock, limits), clock, report, limits, shown);
+    solve_state st = start_solve(p, start, rounds, clock, report, limits, shown);
     solver_result& result = st.result;
     for (std::size_t r = 0; r < rounds.size() && !result.optimal; ++r) {
         if (rounds[r] < result.bound.round)
             continue;
+        share_time(st);
         if (rounds[r] > result.best_score.round || time_is_up(clock))
             break;
         const cap_outcome outcome = solve_cap(st, rounds[r]);
@@ -256,7 +375,7 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
             result.optimal = true;
         } else if (r + 1 < rounds.size()) {
             // No numbering has this round: the bound moves on to the next round.
-            result.bound = {rounds[r + 1], least_sum(p, st.least)};
+            raise_bound(st, {rounds[r + 1], least_sum(p, st.least)});
         }
     }
     if (result.optimal)

@@ -1,4 +1,5 @@
-// The exact search as a whole: a lower bound from every country alone, then the
+// The exact search as a whole: a lower bound from every country alone, local
+// search on the start, then the
 // round cap raised from that bound until some numbering fits under it; at that
 // round, the lowest sum. It starts from a given numbering and never ends worse.
 #pragma once
@@ -27,9 +28,10 @@ std::vector<int> least_rounds(const numbering_problem& p, const std::vector<int>
                               search_clock& clock, const search_limits& limits = {});
 
 // Searches from the numbering start (complete and valid) and writes every report
-// line. A reader that follows the search as it runs (the page) passes `shown`,
-// which takes the numbering of every Score line, in the order of the lines, just
-// before the line is written.
+// line: the bound, the start's score at once, every better numbering of the local
+// search and then of the exact search, every raised bound, and the verdict. A reader that follows
+// the search as it runs (the page) passes `shown`, which takes the numbering of every Score line,
+// in the order of the lines, just before the line is written.
 solver_result solve_numbering(const numbering_problem& p, const owner_table& start,
                               search_clock& clock, report_stream& report,
                               const search_limits& limits = {},

@@ -77,3 +77,35 @@ TEST(PairoptLocalSearch, DealingCutShortByTheClockStillLeavesAValidNumbering)
     EXPECT_FALSE(score_beats(start, reached));
     EXPECT_TRUE(time_is_up(clock));
 }
+
+TEST(PairoptLocalSearch, ACutSearchGoesOnWhereItStoppedAndEndsAsAnUncutOne)
+{
+    // The search in slices of a few clock readings, each going on from its walk,
+    // must settle on the numbering of one search that is never cut.
+    int cuts = 0;
+    for (unsigned seed = 0; seed < 12; ++seed) {
+        std::mt19937 rng(seed);
+        schedule s;
+        const bool two = seed % 2 == 0;
+        read_schedule_text(two ? two_group_text(10) : round_robin_text(20), s);
+        const std::vector<int> groups = two ? std::vector<int>{10, 10} : std::vector<int>{20};
+        const numbering_problem p =
+            make_problem(s, random_countries(groups, {5, 4, 3, 3, 2, 2}, rng));
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        owner_table whole = fill_in_order(p);
+        search_clock endless = fake_clock(1e9, 0);
+        improve_numbering(p, whole, endless);
+
+        owner_table sliced = fill_in_order(p);
+        search_clock clock = fake_clock(0, 1);
+        local_walk walk;
+        for (int slices = 0; !walk.settled && slices < 100000; ++slices, ++cuts) {
+            clock.limit = clock.fake_now + 3 + seed % 4;
+            improve_numbering(p, sliced, walk, clock);
+        }
+        --cuts;
+        EXPECT_TRUE(walk.settled);
+        EXPECT_EQ(sliced, whole);
+    }
+    EXPECT_GT(cuts, 100);
+}

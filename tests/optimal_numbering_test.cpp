@@ -145,6 +145,7 @@ TEST(PairoptProgram, ShowsItsStepsAtTheClocksReadingsAndChangesNothingElse)
             r.clock.status = &r.status;
             r.report.progress = &r.line;
             r.status.phase = "greedy start";
+            r.status.limit = r.clock.limit;
         }
         return optimal_numbering(r.f->sched, r.f->pairs, r.clock, r.report);
     };

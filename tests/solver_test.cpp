@@ -24,10 +24,12 @@ bool score_in(const std::string& line, const std::regex& form, score& found)
 }
 
 // The report lines of a search that ran to the end on a fake clock: the lower
-// bound, every better score in falling order down to the best, and the optimum.
+// bound, every better score in falling order down to the best, every raised
+// bound in rising order and never above the best, and the optimum.
 void check_report(const std::string& kept, score best)
 {
     static const std::regex bound_line(R"(Lower bound (\d+)/(\d+))");
+    static const std::regex raised_line(R"(Lower bound (\d+)/(\d+) after 0\.00 seconds)");
     static const std::regex score_line(R"(Score (\d+)/(\d+) after 0\.00 seconds)");
     std::istringstream lines(kept);
     std::string line;
@@ -35,11 +37,13 @@ void check_report(const std::string& kept, score best)
     score bound;
     ASSERT_TRUE(score_in(line, bound_line, bound)) << line;
     EXPECT_FALSE(score_beats(best, bound)) << line;
-    std::vector<score> scores;
+    std::vector<score> scores, bounds{bound};
     std::vector<std::string> rest;
     for (score found; std::getline(lines, line);) {
         if (score_in(line, score_line, found))
             scores.push_back(found);
+        else if (score_in(line, raised_line, found))
+            bounds.push_back(found);
         else
             rest.push_back(line);
     }
@@ -47,6 +51,8 @@ void check_report(const std::string& kept, score best)
     for (std::size_t i = 1; i < scores.size(); ++i)
         EXPECT_TRUE(score_beats(scores[i], scores[i - 1])) << kept;
     EXPECT_EQ(scores.back(), best) << kept;
+    for (std::size_t i = 1; i < bounds.size(); ++i)
+        EXPECT_TRUE(score_beats(bounds[i - 1], bounds[i]) && !score_beats(best, bounds[i])) << kept;
     EXPECT_EQ(rest, std::vector<std::string>{"Optimal score " + score_text(best) +
                                              ", proven in 0.00 seconds"});
 }
@@ -123,9 +129,13 @@ TEST(PairoptSearch, ReportsTheBoundEveryBetterScoreAndTheOptimum)
     search_clock clock = fake_clock(1e9, 0);
     report_stream report;
     const solver_result result = solve_numbering(p, fill_in_order(p), clock, report);
+    // Rounds 3 and 4 are proven empty in turn; at round 5 the prices raise the sum.
     EXPECT_EQ(report.kept, "Lower bound 3/27\n"
                            "Score 9/194 after 0.00 seconds\n"
                            "Score 5/59 after 0.00 seconds\n"
+                           "Lower bound 4/27 after 0.00 seconds\n"
+                           "Lower bound 5/27 after 0.00 seconds\n"
+                           "Lower bound 5/50 after 0.00 seconds\n"
                            "Optimal score 5/59, proven in 0.00 seconds\n");
     EXPECT_EQ(best_by_enumeration(p), (score{5, 59}));
 }
@@ -149,4 +159,14 @@ TEST(PairoptSearch, EndsAtTheTimeLimitWithAValidNumberingAndABound)
     const std::string last = "Time limit reached: best score " + score_text(result.best_score) +
                              ", lower bound " + score_text(result.bound) + "\n";
     EXPECT_TRUE(report.kept.ends_with(last)) << report.kept;
+    // Every bound told on the way, the start line's among them, is at most the final one.
+    static const std::regex bound_line(R"(Lower bound (\d+)/(\d+)( after .*)?)");
+    std::istringstream lines(report.kept);
+    int bounds = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (score bound; score_in(line, bound_line, bound)) {
+            ++bounds;
+            EXPECT_FALSE(score_beats(result.bound, bound)) << line;
+        }
+    EXPECT_GT(bounds, 0);
 }

@@ -1,0 +1,17 @@
+// A lower bound on each class's latest round that costs one pass over the meeting
+// table: a pair plays one opponent a round, so a pair that must meet m of its
+// compatriots meets them in m distinct rounds, the last no earlier than the m-th
+// round of the table. In a round robin a country of k pairs thus needs round k - 1.
+#pragma once
+
+#include <vector>
+
+#include "problem.h"
+
+// Per group, per group: whether every pair of the first meets every other pair of
+// the second (of itself, for the same group).
+std::vector<std::vector<bool>> groups_that_meet(const numbering_problem& p);
+
+// Per class, the round below which no set of its numbers can lie; rounds holds 0
+// and every round of the table, ascending (meeting_rounds).
+std::vector<int> compatriot_rounds(const numbering_problem& p, const std::vector<int>& rounds);

@@ -1,0 +1,62 @@
+// The bound on a country's latest round from the compatriots its pairs must meet,
+// and the least rounds of the classes that start from it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "pairopt/compatriot_bound.h"
+#include "pairopt/solver.h"
+#include "pairopt_fields.h"
+
+namespace {
+
+// The bound of the problem's one class of two or more pairs.
+int bound_of(const std::string& text, const std::vector<int>& country)
+{
+    schedule s;
+    read_schedule_text(text, s);
+    const numbering_problem p = problem_of(s, {country});
+    const std::vector<int> least = compatriot_rounds(p, meeting_rounds(p));
+    EXPECT_EQ(least.size(), 1U);
+    return least.empty() ? -1 : least[0];
+}
+
+}  // namespace
+
+TEST(CompatriotBound, CountsTheCompatriotsThatAPairMustMeet)
+{
+    // A round robin meets every pair with every other in rounds 1..n-1; of two
+    // groups, each pair meets every pair of the other group and none of its own.
+    struct {
+        std::string text;
+        std::vector<int> country;
+        int least;
+    } cases[] = {
+        {round_robin_text(10), {5}, 4},  {round_robin_text(10), {2}, 1},
+        {round_robin_text(10), {10}, 9}, {two_group_text(5), {2, 1}, 2},
+        {two_group_text(5), {1, 1}, 1},  {two_group_text(5), {2, 0}, 0},
+        {two_group_text(5), {0, 5}, 0},  {two_group_text(5), {3, 4}, 4},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bound_of(c.text, c.country), c.least)
+            << c.country.size() << " groups, " << c.country[0] << " pairs in the first";
+}
+
+TEST(CompatriotBound, HoldsTheLeastRoundsUpWhenTheSetSearchGivesUp)
+{
+    // The set search may take a single step, yet a country of 12 pairs in a round
+    // robin needs round 11 at least.
+    schedule s;
+    read_schedule_text(round_robin_text(40), s);
+    const numbering_problem p = problem_of(s, {{12}, {12}, {12}});
+    search_clock clock = fake_clock(1e9, 0);
+    search_limits none;
+    none.bound_steps = 1;
+    const std::vector<int> least = least_rounds(p, meeting_rounds(p), clock, none);
+    ASSERT_EQ(least.size(), 1U);
+    EXPECT_GE(least[0], 11);
+    // With its steps, the set search can only raise it.
+    const std::vector<int> searched = least_rounds(p, meeting_rounds(p), clock);
+    EXPECT_GE(searched[0], least[0]);
+}
