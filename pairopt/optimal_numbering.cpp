@@ -9,9 +9,11 @@ namespace {
 
 constexpr std::uint64_t greedy_seed = 1;  // the same input makes the same tries
 
-// Seconds that the greedy tries may take: on a large field each try is slow, and
-// the local search improves a numbering faster than more tries do.
-constexpr double greedy_seconds = 0.3;
+// On a large field each greedy try is slow, and from the first few the local
+// search improves a numbering faster than more tries would: the tries fall with
+// the square of the number of pairs (about 200 at 2,500 pairs, a fifth of a
+// second here), counted and not timed, so that the same input makes the same tries.
+constexpr std::int64_t greedy_work = 1250000000;
 
 // The best of the greedy tries goes to bestnumbering. The first try is made
 // whatever the clock says, so that there is always a numbering to write.
@@ -20,9 +22,9 @@ void greedy_start(const schedule& s, roster& r, std::int64_t most_tries, search_
     numbering_state tries;
     start_numbering(tries, s, r, greedy_seed);
     const std::int64_t n = r.totalpairs;
-    const std::int64_t budget = std::min(10 * n * n, most_tries);
-    const double limit = clock.limit;
-    clock.limit = std::min(limit, elapsed_seconds(clock) + greedy_seconds);
+    const std::int64_t budget =
+        std::min({10 * n * n, most_tries,
+                  std::max<std::int64_t>(1, greedy_work / std::max<std::int64_t>(1, n * n))});
     score best = no_limit;
     for (std::int64_t t = 0; t < budget && (t == 0 || !time_is_up(clock)); ++t) {
         const score made = numbering_try(tries, best);
@@ -31,7 +33,6 @@ void greedy_start(const schedule& s, roster& r, std::int64_t most_tries, search_
             save_numbering(r);
         }
     }
-    clock.limit = limit;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The run of pairopt between reading and writing: the incumbent from the greedy
-// tries of the numbering program (three tenths of a second at most), then the exact
+// tries of the numbering program (fewer on a large field), then the exact
 // search, which improves it by local search first; the numbering it ends with goes
 // to the roster's best numbering.
 #pragma once

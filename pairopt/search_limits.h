@@ -8,7 +8,8 @@
 
 struct search_limits {
     // Tries of the greedy construction before the exact search: ten times the
-    // square of the number of pairs, at most this many (and at most 0.3 s of them).
+    // square of the number of pairs, at most this many (and fewer on a large
+    // field, optimal_numbering.cpp).
     std::int64_t greedy_tries = 2000;
     // Steps that the bound of one country alone may take for one cap: a large
     // country among many numbers can take forever to prove that it has no set.

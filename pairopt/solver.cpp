@@ -6,7 +6,6 @@
 #include "cap_search.h"
 #include "compatriot_bound.h"
 #include "local_search.h"
-#include "restarts.h"
 #include "search_report.h"
 #include "symmetry.h"
 
@@ -27,15 +26,9 @@ namespace {
 // improvements are told as they come.
 constexpr double improvement_slice = 0.25;
 
-// The restarts of the local search begin after this many seconds and then take
-// this share of the time, beside the exact search.
-constexpr double restarts_from_seconds = 2;
-constexpr double restart_share = 0.3;
-constexpr std::uint64_t restart_seed = 1;  // the same input shakes the same way
-
 // Seconds that the bound at the start may take before the first numbering is
 // told; the rest of it comes after the local search.
-constexpr double quick_bound_seconds = 0.15;
+constexpr double quick_bound_seconds = 0.3;
 
 // Whether a country of this make-up has any set of numbers under the cap; -1 when
 // the answer did not come within its steps or the time.
@@ -95,8 +88,6 @@ struct solve_state {
     solver_result result;
     std::vector<owner_table>* shown = nullptr;  // takes the numbering of every Score line
     score told_bound;                           // the bound of the last Lower bound line
-    restart_state restarts;                     // the local search beside the exact one
-    double restart_seconds = 0;                 // spent on the restarts so far
 };
 
 // Takes a better numbering as the best one and reports it.
@@ -143,25 +134,6 @@ void improve_best(solve_state& st)
         if (score_beats(numbering_score(*st.problem, owner), st.result.best_score))
             take_numbering(st, owner);
     }
-}
-
-// Gives the restarts their share of the time since they began, so that the best
-// numbering keeps improving while the exact search prepares; a search that ends
-// within their first seconds keeps the whole time.
-void share_time(solve_state& st)
-{
-    search_clock& clock = *st.clock;
-    const double now = elapsed_seconds(clock);
-    const double owed = (now - restarts_from_seconds) * restart_share - st.restart_seconds;
-    if (owed <= 0 || time_is_up(clock))
-        return;
-    const double limit = clock.limit;
-    clock.limit = std::min(limit, now + owed);
-    owner_table best = st.result.best;
-    while (restart_slice(st.restarts, *st.problem, best, clock))
-        take_numbering(st, best);
-    clock.limit = limit;
-    st.restart_seconds += elapsed_seconds(clock) - now;
 }
 
 // Prices the cap's sets against an upper sum and raises the bound of the sum
@@ -250,7 +222,6 @@ cap_outcome solve_cap(solve_state& st, int cap)
     const cap_fit fit = prepare_cap(cs, p, cap, st.least, st.limits, *st.clock);
     if (fit != cap_fit::fits)
         return fit == cap_fit::timed_out ? cap_outcome::timed_out : cap_outcome::empty;
-    share_time(st);
     // A numbering within the cap has at most the cap's square per country: a
     // bound above that proves that there is none.
     const bool held = result.best_score.round == cap;
@@ -262,7 +233,7 @@ cap_outcome solve_cap(solve_state& st, int cap)
     cap_result found;
     if (result.bound.sum < best_sum)
         found = search(st, cs, best_sum);
-    if (found.found && score_beats(numbering_score(p, found.best), result.best_score)) {
+    if (found.found) {
         result.best = found.best;
         result.best_score = numbering_score(p, result.best);
     }
@@ -309,8 +280,7 @@ solve_state start_solve(const numbering_problem& p, const owner_table& start,
 {
     bool cut = false;
     const std::vector<int> least = quick_least(p, rounds, clock, limits, cut);
-    solve_state st{&p,      least, false, limits, &clock,
-                   &report, {},    shown, {},     start_restarts(restart_seed)};
+    solve_state st{&p, least, false, limits, &clock, &report, {}, shown, {}};
     solver_result& result = st.result;
     result.bound = class_bound(p, least);
     st.told_bound = result.bound;
@@ -364,7 +334,6 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
     for (std::size_t r = 0; r < rounds.size() && !result.optimal; ++r) {
         if (rounds[r] < result.bound.round)
             continue;
-        share_time(st);
         if (rounds[r] > result.best_score.round || time_is_up(clock))
             break;
         const cap_outcome outcome = solve_cap(st, rounds[r]);

@@ -114,8 +114,9 @@ TEST(Terminal, TheStatusLineIsRedrawnInPlaceAndErasedBeforeEveryReportLine)
          "Score ",
          "[0-9ms]+ of 10m00s(, best " + score + ")?(, bound " + score +
              ")?, (greedy start|lower bound|cap [0-9]+: (sets|prices|hunt|search))",
-         "Lower bound " + score + "\n(Score " + score + " after [0-9]+\\.[0-9]{2} seconds\n)+" +
-             "Interrupted: best score " + score + ", lower bound " + score + "\n",
+         "Lower bound " + score + "\n((Score|Lower bound) " + score +
+             " after [0-9]+\\.[0-9]{2} seconds\n)+" + "Interrupted: best score " + score +
+             ", lower bound " + score + "\n",
          ", best " + score + ", bound " + score + ", cap [0-9]+: ",
          interrupted_score},
     };
