@@ -90,6 +90,7 @@ struct status_run {
     std::string drawing;          // the text of one status line
     std::string report_lines;     // every report line, the final one last
     std::string shown_once;       // what some status line shows
+    std::string shown_soon;       // text that some status line shows once under way
     std::string (*final)(const std::string& reports);
 };
 
@@ -108,6 +109,7 @@ TEST(Terminal, TheStatusLineIsRedrawnInPlaceAndErasedBeforeEveryReportLine)
              "[0-9]+\\([0-9]+\\), score " +
              score + "\n",
          ", best " + score,
+         ", best ",
          final_score},
         {{"pairopt", "600"},
          long_search_field(),
@@ -118,6 +120,7 @@ TEST(Terminal, TheStatusLineIsRedrawnInPlaceAndErasedBeforeEveryReportLine)
              " after [0-9]+\\.[0-9]{2} seconds\n)+" + "Interrupted: best score " + score +
              ", lower bound " + score + "\n",
          ", best " + score + ", bound " + score + ", cap [0-9]+: ",
+         ", cap ",
          interrupted_score},
     };
     for (const status_run& r : runs) {
@@ -130,7 +133,10 @@ TEST(Terminal, TheStatusLineIsRedrawnInPlaceAndErasedBeforeEveryReportLine)
         program_run run = start_program(setup);
         // The search goes on for a while after its first numbering.
         std::string shown = read_until(run.terminal, r.first_numbering, 120);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // The local search comes before the exact search's steps: wait for those
+        // (slower under the sanitizers), then a little longer.
+        shown += read_until(run.terminal, r.shown_soon, 120);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         ASSERT_EQ(kill(run.pid, SIGINT), 0);
         shown += read_all(run.terminal, 30);
         const int status = wait_for(run, 10);
