@@ -136,7 +136,7 @@ TEST(Terminal, TheStatusLineIsRedrawnInPlaceAndErasedBeforeEveryReportLine)
         // The local search comes before the exact search's steps: wait for those
         // (slower under the sanitizers), then a little longer.
         shown += read_until(run.terminal, r.shown_soon, 120);
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         ASSERT_EQ(kill(run.pid, SIGINT), 0);
         shown += read_all(run.terminal, 30);
         const int status = wait_for(run, 10);
