@@ -263,12 +263,11 @@ std::vector<int> quick_least(const numbering_problem& p, const std::vector<int>&
     return least;
 }
 
-// The least rounds again with the whole time, after a quick start was cut.
+// The least rounds again with the whole time, after a quick start was cut: from
+// where the quick start left each class, whose caps below are proven empty.
 void deepen_bound(solve_state& st, const std::vector<int>& rounds)
 {
-    const std::vector<int> deeper = least_rounds(*st.problem, rounds, *st.clock, st.limits);
-    for (std::size_t c = 0; c < deeper.size(); ++c)
-        st.least[c] = std::max(st.least[c], deeper[c]);
+    st.least = least_rounds(*st.problem, rounds, *st.clock, st.limits, st.least);
     raise_bound(st, class_bound(*st.problem, st.least));
 }
 
@@ -298,9 +297,12 @@ solve_state start_solve(const numbering_problem& p, const owner_table& start,
 }  // namespace
 
 std::vector<int> least_rounds(const numbering_problem& p, const std::vector<int>& rounds,
-                              search_clock& clock, const search_limits& limits)
+                              search_clock& clock, const search_limits& limits,
+                              const std::vector<int>& from)
 {
-    const std::vector<int> floor = compatriot_rounds(p, rounds);
+    std::vector<int> floor = compatriot_rounds(p, rounds);
+    for (std::size_t c = 0; c < from.size(); ++c)
+        floor[c] = std::max(floor[c], from[c]);
     std::vector<int> least;
     for (std::size_t c = 0; c < p.classes.size(); ++c) {
         const country_class& k = p.classes[c];

@@ -23,9 +23,11 @@ std::vector<int> meeting_rounds(const numbering_problem& p);
 
 // Per class, the lowest round for which a country of that make-up has a set of
 // numbers at all (within the rounds given, which must hold 0); lower when time
-// runs out first.
+// runs out first. `from`, when given, holds per class a round below which every
+// cap is already proven empty, so that the search starts there.
 std::vector<int> least_rounds(const numbering_problem& p, const std::vector<int>& rounds,
-                              search_clock& clock, const search_limits& limits = {});
+                              search_clock& clock, const search_limits& limits = {},
+                              const std::vector<int>& from = {});
 
 // Searches from the numbering start (complete and valid) and writes every report
 // line: the bound, the start's score at once, every better numbering of the local
