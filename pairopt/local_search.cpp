@@ -127,12 +127,6 @@ bool swaps_of(const numbering_problem& p, std::vector<held_numbers>& held, owner
 
 }  // namespace
 
-score improve_by_swaps(const numbering_problem& p, owner_table& owner, search_clock& clock)
-{
-    local_walk walk;
-    return swap_pairs(p, owner, walk, clock);
-}
-
 score swap_pairs(const numbering_problem& p, owner_table& owner, local_walk& walk,
                  search_clock& clock)
 {
@@ -305,12 +299,6 @@ std::pair<std::size_t, std::size_t> nth_pair(std::size_t i, std::size_t ncountri
 }
 
 }  // namespace
-
-score improve_by_pairs(const numbering_problem& p, owner_table& owner, search_clock& clock)
-{
-    local_walk walk;
-    return deal_pairs(p, owner, walk, clock);
-}
 
 score deal_pairs(const numbering_problem& p, owner_table& owner, local_walk& walk,
                  search_clock& clock)

@@ -1,5 +1,6 @@
-// Improves a numbering by swapping the numbers of two pairs of one group, as long
-// as a swap lowers the score (round first, then sum).
+// Improves a numbering by swapping the numbers of two pairs of one group, and by
+// dealing two countries' numbers out anew between them, as long as that lowers
+// the score (round first, then sum).
 #pragma once
 
 #include <cstddef>
@@ -7,16 +8,6 @@
 
 #include "common/clock.h"
 #include "problem.h"
-
-// Swaps until no swap of two pairs of one group lowers the score, or time is up;
-// returns the score reached.
-score improve_by_swaps(const numbering_problem& p, owner_table& owner, search_clock& clock);
-
-// Takes two countries at a time and deals their numbers out between them anew in
-// the best way (each country keeping its count in every group), as long as that
-// lowers the score; pairs of countries with too many ways to deal are left out.
-// Returns the score reached.
-score improve_by_pairs(const numbering_problem& p, owner_table& owner, search_clock& clock);
 
 // Where the local search stands, so that a search cut short by the clock goes on
 // from there on its next call, with the numbering it left.
@@ -31,10 +22,14 @@ struct local_walk {
     bool settled = false;                   // neither swaps nor deals lower the score
 };
 
-// The swaps of improve_by_swaps, from where the walk stands.
+// Swaps, from where the walk stands, until no swap of two pairs of one group
+// lowers the score, or time is up; returns the score reached.
 score swap_pairs(const numbering_problem& p, owner_table& owner, local_walk& walk,
                  search_clock& clock);
-// The deals of improve_by_pairs, from where the walk stands.
+// Takes two countries at a time, from where the walk stands, and deals their
+// numbers out between them anew in the best way (each country keeping its count
+// in every group), as long as that lowers the score; pairs of countries with too
+// many ways to deal are left out. Returns the score reached.
 score deal_pairs(const numbering_problem& p, owner_table& owner, local_walk& walk,
                  search_clock& clock);
 

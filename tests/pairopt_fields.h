@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fields.h"
+#include "pairopt/local_search.h"
 #include "pairopt/problem.h"
 
 // True when the table gives every country exactly its pairs in every group and
@@ -154,4 +155,18 @@ inline numbering_problem problem_of(const schedule& s,
                                     const std::vector<std::vector<int>>& countries)
 {
     return make_problem(s, countries);
+}
+
+// The swaps alone, or the deals alone, from a fresh walk: each part of the local
+// search on its own.
+inline score improve_by_swaps(const numbering_problem& p, owner_table& owner, search_clock& clock)
+{
+    local_walk walk;
+    return swap_pairs(p, owner, walk, clock);
+}
+
+inline score improve_by_pairs(const numbering_problem& p, owner_table& owner, search_clock& clock)
+{
+    local_walk walk;
+    return deal_pairs(p, owner, walk, clock);
 }
