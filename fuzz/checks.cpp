@@ -91,3 +91,21 @@ std::int64_t announced_pairs(std::string_view text)
     }
     return total > INT_MAX ? 0 : total;
 }
+
+bool read_field(std::string_view text, schedule& s, roster& r)
+{
+    try {
+        input in = input_from_text(text);
+        read_schedule(in, s);
+        read_roster(in, s.info.groupsize, r);
+        return true;
+    } catch (const fatal_error& failure) {
+        require_suite_message(failure.message,
+                              {"read_number",
+                               "pair number in meeting data(%d) should be between %d and %d",
+                               "group size(%d) should be between %d and %d",
+                               "group sizes add up to more than %d pairs", "Pair %d bad format: %s",
+                               "Too many countries"});
+        return false;
+    }
+}

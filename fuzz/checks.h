@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "pairseat/roster.h"
+#include "pairseat/schedule.h"
+
 // Stops the fuzzer with a report of what broke (an abort, which libFuzzer reports
 // as a crash).
 [[noreturn]] void invariant_broken(std::string_view what);
@@ -29,6 +32,11 @@ bool matches_form(std::string_view message, std::string_view form,
 // message ("...(v) should be between low and high") names a value really out of
 // its range.
 void require_suite_message(std::string_view message, std::initializer_list<std::string_view> forms);
+
+// Reads a schedule and the roster after it as pairseat and pairopt read them:
+// true when both were read; false when the reading stopped, which it must do with
+// one of the reader's own messages.
+bool read_field(std::string_view text, schedule& s, roster& r);
 
 // The pair numbers a schedule header announces, read as read_schedule reads them;
 // 0 when the reader refuses the header before it allocates anything (a number

@@ -95,19 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return -1;
     static schedule s;
     roster r;
-    try {
-        input in = input_from_text(text);
-        read_schedule(in, s);
-        read_roster(in, s.info.groupsize, r);
-    } catch (const fatal_error& failure) {
-        require_suite_message(failure.message,
-                              {"read_number",
-                               "pair number in meeting data(%d) should be between %d and %d",
-                               "group size(%d) should be between %d and %d",
-                               "group sizes add up to more than %d pairs", "Pair %d bad format: %s",
-                               "Too many countries"});
+    if (!read_field(text, s, r))
         return 0;
-    }
     try {
         number_field(s, r);
     } catch (const fatal_error& failure) {

@@ -92,20 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return -1;
     static schedule s;
     roster r;
+    if (!read_field(text, s, r))
+        return 0;
     try {
-        input in = input_from_text(text);
-        read_schedule(in, s);
-        read_roster(in, s.info.groupsize, r);
         number_field(s, r, size);
     } catch (const fatal_error& failure) {
         // With a roster of as many lines as the groups hold, every pair has a
         // free number of its own: "no place for pair" cannot happen.
-        require_suite_message(failure.message,
-                              {"read_number",
-                               "pair number in meeting data(%d) should be between %d and %d",
-                               "group size(%d) should be between %d and %d",
-                               "group sizes add up to more than %d pairs", "Pair %d bad format: %s",
-                               "Too many countries", "Too many pairs in a country"});
+        require_suite_message(failure.message, {"Too many pairs in a country"});
     }
     return 0;
 }
