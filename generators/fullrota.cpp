@@ -6,6 +6,14 @@
 
 #include "common/subr.h"
 
+int round_robin_pairs(std::string_view argument)
+{
+    const int pairs = decimal_value(argument);
+    if (pairs % 2 != 0)
+        error("pairs should be even");
+    return pairs;
+}
+
 std::vector<int> round_robin_base(int pairs)
 {
     std::vector<int> base;

@@ -2,9 +2,14 @@
 // round, in which pair P keeps table 1 and every other place advances by one.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "common/output.h"
+
+// The number of pairs that the argument gives, converted as every numeric
+// argument of the suite; stops with "pairs should be even" when it is odd.
+int round_robin_pairs(std::string_view argument);
 
 // The base round: table i holds pair i against pair pairs + 1 - i, in that order.
 // Stops with an error when its table cannot be had.

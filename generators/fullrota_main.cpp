@@ -35,9 +35,7 @@ int main(int argc, char** argv)
         if (answer_help_or_version(argc, argv, help, out))
             return 0;
         bound_check(argc, "argument count", 2, 2);
-        const int pairs = decimal_value(argv[1]);
-        if (pairs % 2 != 0)
-            error("pairs should be even");
+        const int pairs = round_robin_pairs(argv[1]);
         const std::vector<int> base = round_robin_base(pairs);
         write_round_robin(out, pairs, base);
         flush_output(out);

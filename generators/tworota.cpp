@@ -1,5 +1,12 @@
 #include "tworota.h"
 
+#include "common/subr.h"
+
+int two_group_size(std::string_view argument)
+{
+    return bound_check(decimal_value(argument), "group size", 4, 100);
+}
+
 void write_two_groups(output& out, int groupsize)
 {
     const int n = groupsize;

@@ -34,7 +34,7 @@ int main(int argc, char** argv)
         if (answer_help_or_version(argc, argv, help, out))
             return 0;
         bound_check(argc, "argument count", 2, 2);
-        const int groupsize = bound_check(decimal_value(argv[1]), "group size", 4, 100);
+        const int groupsize = two_group_size(argv[1]);
         write_two_groups(out, groupsize);
         flush_output(out);
     } catch (...) {

@@ -102,18 +102,14 @@ std::string input_note(const page_input& in)
 page_answer round_robin_step(std::string_view pairs_text)
 {
     return generate([&](output& out) {
-        const int pairs = decimal_value(pairs_text);
-        if (pairs % 2 != 0)
-            error("pairs should be even");
+        const int pairs = round_robin_pairs(pairs_text);
         write_round_robin(out, pairs, round_robin_base(pairs));
     });
 }
 
 page_answer two_groups_step(std::string_view size_text)
 {
-    return generate([&](output& out) {
-        write_two_groups(out, bound_check(decimal_value(size_text), "group size", 4, 100));
-    });
+    return generate([&](output& out) { write_two_groups(out, two_group_size(size_text)); });
 }
 
 page_answer expand_base_step(std::string_view base_text)
