@@ -50,9 +50,10 @@ void search_tries(search& state, numbering_state& tries, report_stream& reports,
     open_progress(status, STDERR_FILENO);
     state.progress = &status;
     reports.progress = &status;
-    state.interrupted = &interrupt_signal;
-    // No time limit: the clock only times the budget's extensions.
+    // No time limit: the clock only times the budget's extensions, and carries
+    // the interrupt's flag.
     search_clock clock = real_clock(std::numeric_limits<double>::infinity());
+    clock.stop = &interrupt_signal;
     if (search_once(state, tries, clock, reports)) {
         catch_interrupts();
         run_search(state, tries, clock, reports);

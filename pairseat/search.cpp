@@ -91,7 +91,9 @@ bool search_once(search& s, numbering_state& t, search_clock& clock, report_stre
     // abandoned at once.
     if (s.found && s.best.round == 0 && s.best.sum == 0)
         return false;
-    if (s.interrupted != nullptr && *s.interrupted != 0)
+    // A stop asked for by a signal ends the search after the try under way, as if
+    // the budget were spent there; reading the flag reads no clock.
+    if (stop_requested(clock))
         return false;
     if (!next_try(s))
         return false;

@@ -3,7 +3,6 @@
 // improvements keep coming late, up to a horizon of time.
 #pragma once
 
-#include <csignal>
 #include <cstdint>
 
 #include "common/clock.h"
@@ -24,9 +23,6 @@ struct search {
     // horizon counts; none before it.
     bool checked = false;
     double first_check = 0;
-    // Raised by a signal: the search ends after the try under way, as if the
-    // budget were spent there. None: the search is never interrupted.
-    const volatile std::sig_atomic_t* interrupted = nullptr;
     progress_line* progress = nullptr;  // the status line at a terminal, or none
 };
 

@@ -157,7 +157,7 @@ TEST(Search, EndsAtTheRaisedFlagAfterTheTryUnderWayWithTheBestNumberingKept)
     start_numbering(t, f->sched, f->pairs, 4);
     driver d(f->pairs.totalpairs);
     std::sig_atomic_t flag = 0;
-    d.s.interrupted = &flag;
+    d.clock.stop = &flag;
     for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(search_once(d.s, t, d.clock, d.reports));
     flag = SIGINT;
