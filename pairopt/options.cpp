@@ -1,8 +1,10 @@
 #include "options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "common/cli.h"
@@ -11,6 +13,7 @@
 namespace {
 
 constexpr int most_seconds = 86400;
+constexpr int most_jobs = 256;
 
 // An option is a word that starts with a dash and no digit: -5 is a (negative)
 // time limit, as it always was, and refused for its range.
@@ -19,19 +22,62 @@ bool is_option(std::string_view word)
     return word.size() > 1 && word[0] == '-' && !(word[1] >= '0' && word[1] <= '9');
 }
 
-// The value of --time: whole seconds, 1..86400, written in digits alone.
-int strict_seconds(std::string_view text)
+// How an option that takes a whole number names it and checks it.
+struct number_option {
+    std::string_view flag;  // "--time"
+    std::string_view unit;  // "seconds", in the message for a malformed value
+    std::string_view name;  // "time limit", in the message for one out of range
+    int low = 1;
+    int high = 1;
+};
+
+// The value of an option that takes a whole number, written in digits alone.
+int strict_number(const number_option& o, std::string_view text)
 {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
-        usage_error("pairopt",
-                    "--time wants a whole number of seconds, not \"" + std::string(text) + "\"");
-    long long seconds = 0;
+        usage_error("pairopt", std::string(o.flag) + " wants a whole number of " +
+                                   std::string(o.unit) + ", not \"" + std::string(text) + "\"");
+    long long value = 0;
     const bool fits =
-        std::from_chars(text.data(), text.data() + text.size(), seconds).ec == std::errc{};
-    if (!fits || seconds < 1 || seconds > most_seconds)
-        usage_error("pairopt", "time limit(" + std::string(text) + ") should be between 1 and " +
-                                   std::to_string(most_seconds));
-    return static_cast<int>(seconds);
+        std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc{};
+    if (!fits || value < o.low || value > o.high)
+        usage_error("pairopt", std::string(o.name) + "(" + std::string(text) +
+                                   ") should be between " + std::to_string(o.low) + " and " +
+                                   std::to_string(o.high));
+    return static_cast<int>(value);
+}
+
+constexpr number_option time_option{"--time", "seconds", "time limit", 1, most_seconds};
+constexpr number_option jobs_option{"--jobs", "threads", "jobs", 1, most_jobs};
+
+// The cores that the machine makes available, at least one and at most the
+// most that --jobs takes.
+int machine_cores()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp<unsigned>(cores, 1, most_jobs));
+}
+
+// Whether the word is the option, alone or as --option=VALUE.
+bool names_option(std::string_view word, std::string_view flag)
+{
+    return word == flag || (word.starts_with(flag) && word.size() > flag.size() &&
+                            word[flag.size()] == '=');
+}
+
+// The value of the option at args[i], from its "=" or from the next word, which
+// it then takes; given twice is an error.
+int option_value(std::span<char* const> args, std::size_t& i, const number_option& o, bool& given,
+                 std::string_view twice)
+{
+    const std::string_view word = args[i];
+    if (word == o.flag && i + 1 == args.size())
+        usage_error("pairopt", std::string(o.flag) + " wants a number of " + std::string(o.unit));
+    if (given)
+        usage_error("pairopt", twice);
+    given = true;
+    return strict_number(o, word == o.flag ? std::string_view(args[++i])
+                                           : word.substr(o.flag.size() + 1));
 }
 
 }  // namespace
@@ -39,8 +85,9 @@ int strict_seconds(std::string_view text)
 pairopt_options parse_options(std::span<char* const> args)
 {
     pairopt_options o;
+    o.jobs = machine_cores();
     std::vector<std::string_view> positional;
-    bool timed = false, options_end = false;
+    bool timed = false, jobbed = false, options_end = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view word = args[i];
         if (options_end || !is_option(word)) {
@@ -51,14 +98,10 @@ pairopt_options parse_options(std::span<char* const> args)
             o.help = word == "--help";
             o.version = !o.help;
             return o;
-        } else if (word == "--time" || word.starts_with("--time=")) {
-            if (word == "--time" && i + 1 == args.size())
-                usage_error("pairopt", "--time wants a number of seconds");
-            if (timed)
-                usage_error("pairopt", "the time limit is given twice");
-            o.seconds =
-                strict_seconds(word == "--time" ? std::string_view(args[++i]) : word.substr(7));
-            timed = true;
+        } else if (names_option(word, time_option.flag)) {
+            o.seconds = option_value(args, i, time_option, timed, "the time limit is given twice");
+        } else if (names_option(word, jobs_option.flag)) {
+            o.jobs = option_value(args, i, jobs_option, jobbed, "--jobs is given twice");
         } else {
             usage_error("pairopt", "unknown option " + std::string(word));
         }
