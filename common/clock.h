@@ -5,6 +5,7 @@
 // the status line of a terminal there when one is due.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 
@@ -18,6 +19,9 @@ struct search_clock {
     double fake_step = 0;  // seconds that every reading adds
     // Set by a signal handler when the user asks the search to stop; may be null.
     const volatile std::sig_atomic_t* stop = nullptr;
+    // Set by another thread of the search when this thread's work is moot or the
+    // search is over; may be null.
+    const std::atomic<bool>* halt = nullptr;
     int readings = 0;  // of the fake clock, for a test
     // The status line redrawn at the clock's readings with what `status` holds, a
     // few times a second; none when null. The search keeps `status` up to date.
@@ -36,7 +40,8 @@ double elapsed_seconds(search_clock& clock);
 
 inline bool stop_requested(const search_clock& clock)
 {
-    return clock.stop != nullptr && *clock.stop != 0;
+    return (clock.stop != nullptr && *clock.stop != 0) ||
+           (clock.halt != nullptr && clock.halt->load(std::memory_order_relaxed));
 }
 
 // Draws the status line with the clock's status, `seconds` into the search.

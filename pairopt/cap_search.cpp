@@ -92,8 +92,12 @@ bool out_of_time(cap_walk& w)
 {
     if (over(w))
         return true;
-    if (++w.nodes % nodes_per_clock_reading == 0 && time_is_up(*w.clock))
+    if (++w.nodes % nodes_per_clock_reading != 0)
+        return false;
+    if (time_is_up(*w.clock))
         w.result.timed_out = true;
+    else if (w.options.shared != nullptr)
+        w.result.best_sum = std::min(w.result.best_sum, sum_to_beat(*w.options.shared, w.cs->cap));
     return w.result.timed_out;
 }
 
@@ -137,6 +141,10 @@ void record_solution(cap_walk& w)
     // A numbering at the bound of the cap cannot be beaten within it: the rest
     // of the search could only prove that.
     r.stopped = w.options.stop_at_first || r.best_sum <= sum_bound(*w.cs);
+    if (w.options.shared != nullptr) {
+        post_numbering(*w.options.shared, owner, *w.clock);
+        return;
+    }
     if (w.options.shown != nullptr)
         w.options.shown->push_back(owner);
     if (w.report != nullptr)

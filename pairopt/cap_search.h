@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cap_sets.h"
+#include "incumbent.h"
 #include "common/clock.h"
 #include "common/report.h"
 #include "problem.h"
@@ -26,6 +27,10 @@ struct cap_search_options {
     int forced_class = -1;
     std::size_t memo_bytes = std::size_t{128} << 20;  // states explored, remembered
     std::vector<owner_table>* shown = nullptr;        // when set, takes every numbering found
+    // When set, every numbering found is posted there instead (and neither told
+    // nor shown here), and the best sum at the cap found by other threads prunes
+    // the search from the next clock check on.
+    incumbent* shared = nullptr;
 };
 
 struct cap_result {

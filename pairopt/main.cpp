@@ -1,4 +1,4 @@
-// pairopt [SECONDS | --time SECONDS]: reads a meeting schedule followed by the pair roster, like
+// pairopt [--jobs N] [SECONDS | --time SECONDS]: reads a meeting schedule followed by the pair roster, like
 // pairseat, and writes the roster back in the order of the best pair numbering,
 // proven best, or the best found with a proven lower bound when the time limit
 // (default 60 seconds) comes first. Reports go to standard error.
@@ -20,8 +20,8 @@
 namespace {
 
 constexpr program_help help{"pairopt",
-                            R"(Usage: pairopt [SECONDS] < SCHEDULE-AND-ROSTER > NUMBERED-ROSTER
-       pairopt --time SECONDS < SCHEDULE-AND-ROSTER > NUMBERED-ROSTER
+                            R"(Usage: pairopt [--jobs N] [SECONDS] < SCHEDULE-AND-ROSTER > NUMBERED-ROSTER
+       pairopt [--jobs N] --time SECONDS < SCHEDULE-AND-ROSTER > NUMBERED-ROSTER
        pairopt --help | --version
 
 Reads what pairseat reads, a meeting schedule followed by the roster of the
@@ -39,6 +39,9 @@ Options:
   SECONDS, --time SECONDS  the time limit, 1 to 86400 (default 60); when it
                            comes first the best numbering found is written,
                            with how far from the best it can be
+  --jobs N                 threads of the search, 1 to 256 (default: the
+                           machine's cores); a proven numbering is the same
+                           whatever N
   --help                   this text
   --version                the version
 
@@ -50,10 +53,11 @@ More in the manual: man pairopt
 // The search, with a status line when standard error is a terminal. A signal ends
 // the search as its time limit would: the greedy start's first try always makes a
 // numbering to write, and none ends it once the search is over.
-void search_numbering(const schedule& s, roster& r, int seconds, progress_line& status_line)
+void search_numbering(const schedule& s, roster& r, const pairopt_options& options,
+                      progress_line& status_line)
 {
     // The limit is the search's: a roster typed in or a slow pipe takes none of it.
-    search_clock clock = real_clock(seconds);
+    search_clock clock = real_clock(options.seconds);
     report_stream report;
     open_report(report, STDERR_FILENO);
     open_progress(status_line, STDERR_FILENO);
@@ -69,7 +73,9 @@ void search_numbering(const schedule& s, roster& r, int seconds, progress_line& 
     }
     clock.stop = &interrupt_signal;
     catch_interrupts();
-    optimal_numbering(s, r, clock, report);
+    search_limits limits;
+    limits.jobs = options.jobs;
+    optimal_numbering(s, r, clock, report, limits);
     default_interrupts();
 }
 
@@ -97,7 +103,7 @@ int main(int argc, char** argv)
         if (const std::string warning = header_warning(r); !warning.empty())
             write_warning(warning);
 
-        search_numbering(s, r, options.seconds, status_line);
+        search_numbering(s, r, options, status_line);
 
         output_numbering(r, out);
         flush_output(out);

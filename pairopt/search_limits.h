@@ -7,6 +7,9 @@
 #include <cstdint>
 
 struct search_limits {
+    // Threads that the search may run: 1 runs it all in the caller's thread
+    // (the page, built without threads, always does).
+    int jobs = 1;
     // Tries of the greedy construction before the exact search: ten times the
     // square of the number of pairs, at most this many (and fewer on a large
     // field, optimal_numbering.cpp).

@@ -2,10 +2,18 @@
 
 #include <algorithm>
 
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
 #include "cap_heuristic.h"
+#include "cap_plan.h"
 #include "cap_search.h"
 #include "compatriot_bound.h"
+#include "incumbent.h"
 #include "local_search.h"
+#include "portfolio.h"
 #include "search_report.h"
 #include "symmetry.h"
 
@@ -30,6 +38,10 @@ constexpr double improvement_slice = 0.25;
 // told; the rest of it comes after the local search.
 constexpr double quick_bound_seconds = 0.3;
 
+// How often the thread that waits for the others redraws the status line and
+// looks for an interrupt, in seconds.
+constexpr double watch_interval = 0.02;
+
 // Whether a country of this make-up has any set of numbers under the cap; -1 when
 // the answer did not come within its steps or the time.
 int has_set(const numbering_problem& p, const country_class& k, int cap, std::int64_t steps,
@@ -45,78 +57,38 @@ int has_set(const numbering_problem& p, const country_class& k, int cap, std::in
     return walk.timed_out || walk.gave_up ? -1 : 0;
 }
 
-// The highest sum of a numbering within the cap: every country at the cap.
-std::int64_t most_sum(const numbering_problem& p, int cap)
-{
-    const auto countries = static_cast<std::int64_t>(p.countries.size());
-    return std::min(saturating_times(countries, square(cap)), no_sum - 1);
-}
-
-// The lower bound of the sum: every country at least its own least round.
-std::int64_t least_sum(const numbering_problem& p, const std::vector<int>& least)
-{
-    std::int64_t sum = 0;
-    for (std::size_t c = 0; c < p.classes.size(); ++c)
-        sum = saturating_add(
-            sum, saturating_times(static_cast<std::int64_t>(p.classes[c].members.size()),
-                                  square(least[c])));
-    return sum;
-}
-
-// The class whose first set the search may fix to hold the first number of a
-// group, when the schedule's rotation allows it: -1 and group -1 when not.
-std::pair<int, int> symmetry_breaker(const numbering_problem& p, const cap_sets& cs)
-{
-    for (std::size_t c = 0; c < p.classes.size(); ++c) {
-        if (cs.sets[c].lazy)
-            continue;
-        for (std::size_t g = 0; g < p.groups.size(); ++g)
-            if (p.classes[c].need[g] > 0 && p.groups[g].last > p.groups[g].first)
-                return {static_cast<int>(c), static_cast<int>(g)};
-    }
-    return {-1, -1};
-}
-
-// What the search knows between caps, and what it needs at every one.
+// What the climb from the bound knows between caps, and what it needs at every one.
 struct solve_state {
     const numbering_problem* problem = nullptr;
     std::vector<int> least;  // per class: its least round
     bool symmetric = false;  // the rotation within groups keeps every meeting round
     search_limits limits;
     search_clock* clock = nullptr;
-    report_stream* report = nullptr;
-    solver_result result;
-    std::vector<owner_table>* shown = nullptr;  // takes the numbering of every Score line
-    score told_bound;                           // the bound of the last Lower bound line
+    incumbent* shared = nullptr;
+    solver_result result;        // the shared best and bound, as last read
+    cap_watch* watch = nullptr;  // the cap under search, when other threads run
+    const std::atomic<bool>* over = nullptr;
 };
 
-// Takes a better numbering as the best one and reports it.
+// The best numbering and the bound as the other threads have left them.
+void sync(solve_state& st)
+{
+    solver_result& r = st.result;
+    read_incumbent(*st.shared, r.best, r.best_score, r.bound);
+}
+
+// Offers a numbering as the best; reported when it is better.
 void take_numbering(solve_state& st, const owner_table& owner)
 {
-    st.result.best = owner;
-    st.result.best_score = numbering_score(*st.problem, owner);
-    if (st.shown != nullptr)
-        st.shown->push_back(owner);
-    report_score(*st.report, st.result.best_score, *st.clock);
+    post_numbering(*st.shared, owner, *st.clock);
+    sync(st);
 }
 
-// Reports the bound when it passes the last one told, while it is still below
-// the best numbering (reaching it is the Optimal line's to say).
-void tell_bound(solve_state& st)
+// Raises the bound, never lowers it, and reports it when `tell`.
+void raise_bound(solve_state& st, score bound, bool tell = true)
 {
-    const score bound = st.result.bound;
-    if (!score_beats(st.told_bound, bound) || !score_beats(bound, st.result.best_score))
-        return;
-    st.told_bound = bound;
-    report_bound_raised(*st.report, bound, elapsed_seconds(*st.clock));
-}
-
-// Raises the bound, never lowers it, and reports it.
-void raise_bound(solve_state& st, score bound)
-{
-    if (score_beats(st.result.bound, bound))
-        st.result.bound = bound;
-    tell_bound(st);
+    post_bound(*st.shared, bound, *st.clock, tell);
+    sync(st);
 }
 
 // Local search on the best numbering in slices, each better numbering reported
@@ -131,8 +103,7 @@ void improve_best(solve_state& st)
         clock.limit = std::min(limit, elapsed_seconds(clock) + improvement_slice);
         improve_numbering(*st.problem, owner, walk, clock);
         clock.limit = limit;
-        if (score_beats(numbering_score(*st.problem, owner), st.result.best_score))
-            take_numbering(st, owner);
+        take_numbering(st, owner);
     }
 }
 
@@ -142,12 +113,11 @@ void price(solve_state& st, cap_sets& cs, std::int64_t upper, std::size_t work)
 {
     show_cap_phase(*st.clock, cs.cap, "prices", st.result.bound);
     cs = price_cap(std::move(cs), upper, work, *st.clock);
-    score& bound = st.result.bound;
+    score bound = st.result.bound;
     bound.sum = std::max(bound.sum, sum_bound(cs));
     // A sum beyond the cap's largest proves the cap empty: the next round's bound
     // says so.
-    if (bound.sum <= most_sum(*st.problem, static_cast<int>(bound.round)))
-        tell_bound(st);
+    raise_bound(st, bound, bound.sum <= most_sum(*st.problem, static_cast<int>(bound.round)));
 }
 
 // Swaps may find a numbering within the cap long before the search does; it then
@@ -168,21 +138,12 @@ std::int64_t hunt(solve_state& st, cap_sets& cs, std::int64_t best_sum)
 
 // The options of the search under the cap: below best_sum, and, without a
 // numbering at this round yet, to stop at the first one found, whose sum then
-// gives the prices a target.
+// gives the prices a target. Every numbering found goes to the incumbent.
 cap_search_options search_options(const solve_state& st, const cap_sets& cs, std::int64_t best_sum)
 {
-    cap_search_options options;
-    options.best_sum = best_sum;
-    options.stop_at_first = st.result.best_score.round != cs.cap;
-    options.memo_bytes = st.limits.memo_bytes;
-    options.shown = st.shown;
-    if (st.symmetric) {
-        const auto [c, g] = symmetry_breaker(*st.problem, cs);
-        if (c >= 0) {
-            options.forced_class = c;
-            options.forced_number = st.problem->groups[at(g)].first;
-        }
-    }
+    cap_search_options options = cap_options(cs, best_sum, st.result.best_score.round != cs.cap,
+                                              st.limits.memo_bytes, st.symmetric);
+    options.shared = st.shared;
     return options;
 }
 
@@ -192,7 +153,7 @@ cap_result search(solve_state& st, cap_sets& cs, std::int64_t best_sum)
 {
     show_cap_phase(*st.clock, cs.cap, "search", st.result.bound);
     cap_search_options options = search_options(st, cs, best_sum);
-    cap_result found = search_cap(cs, options, *st.clock, st.report);
+    cap_result found = search_cap(cs, options, *st.clock, nullptr);
     if (!found.stopped || found.timed_out || st.result.bound.sum >= found.best_sum)
         return found;
     price(st, cs, found.best_sum, st.limits.thorough_prices);
@@ -200,12 +161,8 @@ cap_result search(solve_state& st, cap_sets& cs, std::int64_t best_sum)
         return found;
     options.best_sum = found.best_sum;
     options.stop_at_first = false;
-    cap_result better = search_cap(cs, options, *st.clock, st.report);
-    if (!better.found) {
-        better.found = true;
-        better.best = std::move(found.best);
-        better.best_sum = found.best_sum;
-    }
+    cap_result better = search_cap(cs, options, *st.clock, nullptr);
+    better.found = better.found || found.found;
     return better;
 }
 
@@ -233,10 +190,7 @@ cap_outcome solve_cap(solve_state& st, int cap)
     cap_result found;
     if (result.bound.sum < best_sum)
         found = search(st, cs, best_sum);
-    if (found.found) {
-        result.best = found.best;
-        result.best_score = numbering_score(p, result.best);
-    }
+    sync(st);
     if (found.timed_out)
         return cap_outcome::timed_out;
     if (found.found || result.best_score.round == cap)
@@ -271,29 +225,139 @@ void deepen_bound(solve_state& st, const std::vector<int>& rounds)
     raise_bound(st, class_bound(*st.problem, st.least));
 }
 
-// The bound at the start, the starting numbering as the best, improved by local
-// search, and the bound again when the start had no time for it.
-solve_state start_solve(const numbering_problem& p, const owner_table& start,
-                        const std::vector<int>& rounds, search_clock& clock, report_stream& report,
-                        const search_limits& limits, std::vector<owner_table>* shown)
+// The start of the climb: the start numbering improved by local search, and the
+// bound again when the start had no time for it.
+void settle_start(solve_state& st, const std::vector<int>& rounds, bool cut)
 {
-    bool cut = false;
-    const std::vector<int> least = quick_least(p, rounds, clock, limits, cut);
-    solve_state st{&p, least, false, limits, &clock, &report, {}, shown, {}};
-    solver_result& result = st.result;
-    result.bound = class_bound(p, least);
-    st.told_bound = result.bound;
-    report_lower_bound(report, result.bound);
-    take_numbering(st, start);
-    if (score_beats(result.bound, result.best_score))
+    sync(st);
+    if (score_beats(st.result.bound, st.result.best_score))
         improve_best(st);
-    if (cut && !time_is_up(clock))
+    if (cut && !time_is_up(*st.clock))
         deepen_bound(st, rounds);
-    result.optimal = !score_beats(result.bound, result.best_score);
-    st.symmetric = !result.optimal && rotation_keeps_meetings(p);
-    return st;
+    st.symmetric = rotation_keeps_meetings(*st.problem);
 }
 
+// Whether the search is proven: the best numbering reaches the bound.
+bool proven(const solver_result& r) { return !score_beats(r.bound, r.best_score); }
+
+// The caps from the bound upward until one holds a numbering, then the lowest
+// sum within it. A cap that another thread made moot is left for the next one.
+void climb_caps(solve_state& st, const std::vector<int>& rounds)
+{
+    solver_result& result = st.result;
+    for (std::size_t r = 0; r < rounds.size() && !result.optimal; ++r) {
+        sync(st);
+        result.optimal = proven(result);
+        if (result.optimal || rounds[r] < result.bound.round)
+            continue;
+        if (rounds[r] > result.best_score.round || time_is_up(*st.clock))
+            break;
+        if (st.watch != nullptr)
+            st.watch->cap = rounds[r];
+        const cap_outcome outcome = solve_cap(st, rounds[r]);
+        if (st.watch != nullptr)
+            st.watch->cap = -1;
+        if (outcome == cap_outcome::timed_out) {
+            if (st.watch == nullptr || !resume_after_moot(*st.watch, *st.over, *st.clock))
+                break;
+        } else if (outcome == cap_outcome::solved) {
+            raise_bound(st, result.best_score, false);
+            result.optimal = true;
+        } else if (r + 1 < rounds.size()) {
+            // No numbering has this round: the bound moves on to the next round.
+            raise_bound(st, {rounds[r + 1], least_sum(*st.problem, st.least)});
+        }
+    }
+}
+
+// The step that the status line names while threads search: the cap of the climb
+// from the bound, and the jobs.
+void show_jobs(search_clock& clock, int cap, int jobs)
+{
+    if (clock.status == nullptr)
+        return;
+    std::string& phase = clock.status->phase;
+    phase.clear();
+    if (cap >= 0)
+        phase = "cap " + std::to_string(cap) + ": search, ";
+    phase += std::to_string(jobs) + " jobs";
+}
+
+// The climb of the caps with the descent and the restarts beside it, each in a
+// thread of its own, while this thread redraws the status line and passes an
+// interrupt on. Memory for sets and states is split between the two searches of
+// caps that run at once.
+void solve_in_threads(solve_state& st, const std::vector<int>& rounds, bool cut, int jobs)
+{
+    search_clock& clock = *st.clock;
+    search_clock climb_clock = clock;
+    climb_clock.progress = nullptr;
+    climb_clock.status = nullptr;
+    climb_clock.stop = nullptr;
+    portfolio pf;
+    cap_watch watch;
+    climb_clock.halt = &watch.halt;
+    search_limits split = st.limits;
+    split.set_bytes /= 2;
+    split.total_sets /= 2;
+    split.memo_bytes /= 2;
+    st.shared->watches.push_back(&watch);
+    helper base;
+    base.problem = st.problem;
+    base.rounds = &rounds;
+    base.least = st.least;
+    base.symmetric = rotation_keeps_meetings(*st.problem);
+    base.limits = split;
+    base.shared = st.shared;
+    base.clock = climb_clock;
+    start_portfolio(pf, base, jobs);
+    solve_state climb = st;
+    climb.limits = split;
+    climb.clock = &climb_clock;
+    climb.watch = &watch;
+    climb.over = &pf.over;
+    std::atomic<bool> done{false};
+    std::thread climber([&] {
+        settle_start(climb, rounds, cut);
+        climb_caps(climb, rounds);
+        done = true;
+    });
+    while (!done) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(watch_interval));
+        const std::lock_guard<std::mutex> hold(st.shared->lock);
+        show_jobs(clock, watch.cap, jobs);
+        if (time_is_up(clock) && stop_requested(clock))
+            watch.halt = pf.over = true;
+    }
+    climber.join();
+    stop_portfolio(pf);
+    st.result = climb.result;
+    sync(st);
+}
+
+// The tie rule: of the numberings of the proven score, the one written is the
+// first that the cap's search finds alone, on sets made and priced the same way
+// whatever ran before, so that a proven numbering does not hang on the jobs or
+// the machine's speed. With no time left for it, the one found stands.
+void break_tie(solve_state& st, const std::vector<int>& rounds)
+{
+    const numbering_problem& p = *st.problem;
+    search_clock& clock = *st.clock;
+    const score best = st.result.best_score;
+    if (sum_saturated(best) || time_is_up(clock))
+        return;
+    show_cap_phase(clock, static_cast<int>(best.round), "ties", best);
+    cap_sets cs;
+    const int cap = static_cast<int>(best.round);
+    if (prepare_cap(cs, p, cap, compatriot_rounds(p, rounds), st.limits, clock) != cap_fit::fits)
+        return;
+    cs = price_cap(std::move(cs), best.sum, st.limits.thorough_prices, clock);
+    const cap_search_options options =
+        cap_options(cs, best.sum + 1, true, st.limits.memo_bytes, rotation_keeps_meetings(p));
+    const cap_result first = search_cap(cs, options, clock, nullptr);
+    if (first.found && !first.timed_out && numbering_score(p, first.best) == best)
+        st.result.best = first.best;
+}
 }  // namespace
 
 std::vector<int> least_rounds(const numbering_problem& p, const std::vector<int>& rounds,
@@ -331,24 +395,31 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
 {
     const std::vector<int> rounds = meeting_rounds(p);
     show_phase(clock, "lower bound");
-    solve_state st = start_solve(p, start, rounds, clock, report, limits, shown);
-    solver_result& result = st.result;
-    for (std::size_t r = 0; r < rounds.size() && !result.optimal; ++r) {
-        if (rounds[r] < result.bound.round)
-            continue;
-        if (rounds[r] > result.best_score.round || time_is_up(clock))
-            break;
-        const cap_outcome outcome = solve_cap(st, rounds[r]);
-        if (outcome == cap_outcome::timed_out)
-            break;
-        if (outcome == cap_outcome::solved) {
-            result.bound = result.best_score;
-            result.optimal = true;
-        } else if (r + 1 < rounds.size()) {
-            // No numbering has this round: the bound moves on to the next round.
-            raise_bound(st, {rounds[r + 1], least_sum(p, st.least)});
-        }
+    bool cut = false;
+    const std::vector<int> least = quick_least(p, rounds, clock, limits, cut);
+    incumbent shared;
+    open_incumbent(shared, p, class_bound(p, least), start, clock, report, shown);
+    solve_state st;
+    st.problem = &p;
+    st.least = least;
+    st.limits = limits;
+    st.clock = &clock;
+    st.shared = &shared;
+    sync(st);
+    // The start is the greedy tries' best, the same whatever the jobs: proven
+    // there, it stands.
+    const bool proven_at_start = proven(st.result);
+    if (proven_at_start) {
+        st.result.optimal = true;
+    } else if (limits.jobs < 2) {
+        settle_start(st, rounds, cut);
+        climb_caps(st, rounds);
+    } else {
+        solve_in_threads(st, rounds, cut, limits.jobs);
     }
+    solver_result& result = st.result;
+    if (result.optimal && !proven_at_start)
+        break_tie(st, rounds);
     if (result.optimal)
         report_optimal(report, result.best_score, elapsed_seconds(clock));
     else

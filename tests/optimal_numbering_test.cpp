@@ -179,7 +179,7 @@ TEST(PairoptProgram, ShowsItsStepsAtTheClocksReadingsAndChangesNothingElse)
     ASSERT_GE(steps.size(), 3U) << kept;
     EXPECT_EQ(steps[0], "greedy start");
     EXPECT_EQ(steps[1], "lower bound");
-    const std::regex at_cap("cap ([0-9]+): (sets|prices|hunt|search)");
+    const std::regex at_cap("cap ([0-9]+): (sets|prices|hunt|search|ties)");
     int cap = 0;
     for (std::size_t i = 2; i < steps.size(); ++i) {
         std::smatch m;

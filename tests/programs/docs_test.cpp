@@ -132,11 +132,33 @@ std::vector<command> page_commands(const std::string& text)
     return commands;
 }
 
+// pairopt's report without the lines that vary with its threads: which better
+// numberings come first, and the bounds raised on the way. The start line, the last
+// Score line before the verdict and the verdict stay.
+std::string steady_lines(const std::string& text)
+{
+    static const std::regex raised("Lower bound [0-9]+/[0-9]+ after T\\.TT seconds");
+    static const std::regex better("Score [0-9]+/[0-9]+ after T\\.TT seconds");
+    std::istringstream lines(text);
+    std::vector<std::string> kept;
+    for (std::string line; std::getline(lines, line);) {
+        if (std::regex_match(line, raised))
+            continue;
+        if (std::regex_match(line, better) && !kept.empty() && std::regex_match(kept.back(), better))
+            kept.pop_back();
+        kept.push_back(line);
+    }
+    std::string out;
+    for (const std::string& line : kept)
+        out += line + "\n";
+    return text.ends_with('\n') || text.empty() ? out : out.substr(0, out.size() - 1);
+}
+
 std::string masked(const std::string& text, bool page)
 {
     static const std::regex seconds("[0-9]+\\.[0-9][0-9] seconds");
     static const std::regex line_end_blanks(" +\n");
-    const std::string timeless = std::regex_replace(text, seconds, "T.TT seconds");
+    const std::string timeless = steady_lines(std::regex_replace(text, seconds, "T.TT seconds"));
     return page ? std::regex_replace(timeless, line_end_blanks, "\n") : timeless;
 }
 

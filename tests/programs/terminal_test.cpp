@@ -115,7 +115,8 @@ TEST(Terminal, TheStatusLineIsRedrawnInPlaceAndErasedBeforeEveryReportLine)
          long_search_field(),
          "Score ",
          "[0-9ms]+ of 10m00s(, best " + score + ")?(, bound " + score +
-             ")?, (greedy start|lower bound|cap [0-9]+: (sets|prices|hunt|search))",
+             ")?, (greedy start|lower bound|cap [0-9]+: (sets|prices|hunt|search|ties)|"
+             "(cap [0-9]+: search, )?[0-9]+ jobs)",
          "Lower bound " + score + "\n((Score|Lower bound) " + score +
              " after [0-9]+\\.[0-9]{2} seconds\n)+" + "Interrupted: best score " + score +
              ", lower bound " + score + "\n",

@@ -1,0 +1,177 @@
+#include "portfolio.h"
+
+#include <algorithm>
+
+#include "cap_plan.h"
+#include "cap_search.h"
+#include "cap_sets.h"
+#include "local_search.h"
+#include "pairseat/random.h"
+
+namespace {
+
+// The slice of a restart's local search, in seconds: a better numbering is posted
+// at the end of each.
+constexpr double restart_slice = 0.25;
+
+// Swaps of a perturbation, beyond the first two: at most an eighth of the pairs,
+// and few enough on a large field that the local search settles again soon.
+constexpr int most_extra_swaps = 16;
+
+enum class descent_step { found, empty, halted };
+
+// Searches the cap for the first numbering within it; posts it, improved by the
+// local search, when there is one.
+descent_step descend_at(helper& h, int cap)
+{
+    const numbering_problem& p = *h.problem;
+    cap_sets cs;
+    const cap_fit fit = prepare_cap(cs, p, cap, h.least, h.limits, h.clock);
+    if (fit != cap_fit::fits)
+        return fit == cap_fit::empty ? descent_step::empty : descent_step::halted;
+    cs = price_cap(std::move(cs), most_sum(p, cap), h.limits.quick_prices, h.clock);
+    const cap_search_options options =
+        cap_options(cs, most_sum(p, cap) + 1, true, h.limits.memo_bytes, h.symmetric);
+    cap_result found = search_cap(cs, options, h.clock, nullptr);
+    if (found.timed_out)
+        return descent_step::halted;
+    if (!found.found)
+        return descent_step::empty;
+    improve_numbering(p, found.best, h.clock);
+    post_numbering(*h.shared, found.best, h.clock);
+    return descent_step::found;
+}
+
+// The cap below the best round that the descent searches next, or -1 once it
+// would be below the bound.
+int next_descent_cap(helper& h)
+{
+    owner_table best;
+    score best_score, bound;
+    read_incumbent(*h.shared, best, best_score, bound);
+    const int cap = round_below(*h.rounds, static_cast<int>(best_score.round));
+    return cap < bound.round ? -1 : cap;
+}
+
+// Caps from the best round down, each searched for a first numbering; a cap
+// proven empty proves every one below it empty, and the bound rises past it.
+void descend(helper& h)
+{
+    while (!time_is_up(h.clock)) {
+        const int cap = next_descent_cap(h);
+        if (cap < 0)
+            return;
+        h.watch.cap = cap;
+        // A better numbering or bound that came before the watch was set.
+        if (cap != next_descent_cap(h)) {
+            h.watch.cap = -1;
+            continue;
+        }
+        const descent_step step = descend_at(h, cap);
+        h.watch.cap = -1;
+        if (step == descent_step::empty) {
+            post_bound(*h.shared, {next_round(*h.rounds, cap), least_sum(*h.problem, h.least)},
+                       h.clock);
+            return;
+        }
+        if (step == descent_step::halted && !resume_after_moot(h.watch, *h.over, h.clock))
+            return;
+    }
+}
+
+// Random swaps of two pairs of one group.
+void perturb(const numbering_problem& p, owner_table& owner, random_generator& g)
+{
+    const int swaps = 2 + random_below(g, std::min(p.npairs / 8, most_extra_swaps) + 1);
+    for (int s = 0; s < swaps; ++s) {
+        const int x = 1 + random_below(g, p.npairs);
+        const group_range& range = p.groups[at(p.group_of[at(x)])];
+        const int y = range.first + random_below(g, range.last - range.first + 1);
+        std::swap(owner[at(x)], owner[at(y)]);
+    }
+}
+
+// The local search on the numbering in slices, each better one posted, until no
+// swap or deal lowers its score.
+void settle(helper& h, owner_table& owner)
+{
+    search_clock& clock = h.clock;
+    const double limit = clock.limit;
+    local_walk walk;
+    while (!walk.settled && !time_is_up(clock)) {
+        clock.limit = std::min(limit, elapsed_seconds(clock) + restart_slice);
+        improve_numbering(*h.problem, owner, walk, clock);
+        clock.limit = limit;
+        post_numbering(*h.shared, owner, clock);
+    }
+}
+
+// Perturbs the shared best and settles it again, over and over.
+void restart(helper& h)
+{
+    random_generator g;
+    seed_random(g, h.seed);
+    owner_table owner;
+    score best, bound;
+    while (!time_is_up(h.clock)) {
+        read_incumbent(*h.shared, owner, best, bound);
+        if (h.problem->npairs > 0)
+            perturb(*h.problem, owner, g);
+        settle(h, owner);
+    }
+}
+
+// Restart seeds: fixed, so that a run can be repeated, and one per thread.
+constexpr std::uint64_t restart_seed = 11;
+
+}  // namespace
+
+int restart_jobs(int jobs) { return std::max(0, jobs - 2); }
+
+void start_portfolio(portfolio& pf, const helper& base, int jobs)
+{
+    if (jobs < 2)
+        return;
+    const int helpers = 1 + restart_jobs(jobs);
+    for (int i = 0; i < helpers; ++i) {
+        helper& h = pf.helpers.emplace_back();
+        h.problem = base.problem;
+        h.rounds = base.rounds;
+        h.least = base.least;
+        h.symmetric = base.symmetric;
+        h.limits = base.limits;
+        h.shared = base.shared;
+        h.clock = base.clock;
+        h.over = &pf.over;
+        h.seed = restart_seed + static_cast<std::uint64_t>(i);
+        h.watch.lower_round = true;
+        h.clock.halt = i == 0 ? &h.watch.halt : &pf.over;
+    }
+    base.shared->watches.push_back(&pf.helpers.front().watch);
+    pf.threads.emplace_back(descend, std::ref(pf.helpers.front()));
+    for (std::size_t i = 1; i < pf.helpers.size(); ++i)
+        pf.threads.emplace_back(restart, std::ref(pf.helpers[i]));
+}
+
+void stop_portfolio(portfolio& pf)
+{
+    pf.over = true;
+    for (helper& h : pf.helpers)
+        h.watch.halt = true;
+    for (std::thread& t : pf.threads)
+        t.join();
+    pf.threads.clear();
+}
+
+bool resume_after_moot(cap_watch& watch, const std::atomic<bool>& over, search_clock& clock)
+{
+    if (!watch.halt || over)
+        return false;
+    watch.halt = false;
+    // The end of the search may have come while the flag was cleared.
+    if (over) {
+        watch.halt = true;
+        return false;
+    }
+    return !time_is_up(clock);
+}
