@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -26,6 +27,7 @@ struct cap_watch {
 
 struct incumbent {
     std::mutex lock;
+    std::condition_variable changed;  // the climb from the bound is over
     const numbering_problem* problem = nullptr;
     owner_table best;  // under the lock
     score best_score = no_limit;

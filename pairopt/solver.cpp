@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -257,8 +259,10 @@ void climb_caps(solve_state& st, const std::vector<int>& rounds)
         const cap_outcome outcome = solve_cap(st, rounds[r]);
         if (st.watch != nullptr)
             st.watch->cap = -1;
+        // A halt that came as the cap ended must not stop the next one.
+        const bool moot = st.watch != nullptr && resume_after_moot(*st.watch, *st.over, *st.clock);
         if (outcome == cap_outcome::timed_out) {
-            if (st.watch == nullptr || !resume_after_moot(*st.watch, *st.over, *st.clock))
+            if (!moot)
                 break;
         } else if (outcome == cap_outcome::solved) {
             raise_bound(st, result.best_score, false);
@@ -283,52 +287,80 @@ void show_jobs(search_clock& clock, int cap, int jobs)
     phase += std::to_string(jobs) + " jobs";
 }
 
-// The climb of the caps with the descent and the restarts beside it, each in a
-// thread of its own, while this thread redraws the status line and passes an
-// interrupt on. Memory for sets and states is split between the two searches of
-// caps that run at once.
-void solve_in_threads(solve_state& st, const std::vector<int>& rounds, bool cut, int jobs)
+// A thread's copy of the search's clock: the same start and limit, halted by the
+// flag given; the status line and the interrupt stay with the waiting thread.
+search_clock thread_clock(const search_clock& clock, const std::atomic<bool>* halt)
+{
+    search_clock copy = clock;
+    copy.progress = nullptr;
+    copy.status = nullptr;
+    copy.stop = nullptr;
+    copy.halt = halt;
+    return copy;
+}
+
+// The limits of each of the two searches of caps that run at once: half the
+// memory for sets and states each.
+search_limits split_limits(search_limits limits)
+{
+    limits.set_bytes /= 2;
+    limits.total_sets /= 2;
+    limits.memo_bytes /= 2;
+    return limits;
+}
+
+// What the helper threads share with the climb.
+void fill_helper(helper& base, const solve_state& climb, const std::vector<int>& rounds)
+{
+    base.problem = climb.problem;
+    base.rounds = &rounds;
+    base.least = climb.least;
+    base.symmetric = rotation_keeps_meetings(*climb.problem);
+    base.limits = climb.limits;
+    base.shared = climb.shared;
+    base.clock = *climb.clock;
+}
+
+// Until `done`: redraws the status line and passes an interrupt on to the climb
+// and the helpers.
+void wait_for_climb(solve_state& st, const std::atomic<bool>& done, cap_watch& watch,
+                    portfolio& pf, int jobs)
 {
     search_clock& clock = *st.clock;
-    search_clock climb_clock = clock;
-    climb_clock.progress = nullptr;
-    climb_clock.status = nullptr;
-    climb_clock.stop = nullptr;
-    portfolio pf;
+    std::unique_lock<std::mutex> hold(st.shared->lock);
+    while (!done) {
+        show_jobs(clock, watch.cap, jobs);
+        if (time_is_up(clock) && stop_requested(clock))
+            watch.halt = pf.over = true;
+        st.shared->changed.wait_for(hold, std::chrono::duration<double>(watch_interval));
+    }
+}
+
+// The climb of the caps with the descent and the restarts beside it, each in a
+// thread of its own, while this thread waits for the climb.
+void solve_in_threads(solve_state& st, const std::vector<int>& rounds, bool cut, int jobs)
+{
     cap_watch watch;
-    climb_clock.halt = &watch.halt;
-    search_limits split = st.limits;
-    split.set_bytes /= 2;
-    split.total_sets /= 2;
-    split.memo_bytes /= 2;
-    st.shared->watches.push_back(&watch);
-    helper base;
-    base.problem = st.problem;
-    base.rounds = &rounds;
-    base.least = st.least;
-    base.symmetric = rotation_keeps_meetings(*st.problem);
-    base.limits = split;
-    base.shared = st.shared;
-    base.clock = climb_clock;
-    start_portfolio(pf, base, jobs);
+    search_clock climb_clock = thread_clock(*st.clock, &watch.halt);
+    portfolio pf;
     solve_state climb = st;
-    climb.limits = split;
+    climb.limits = split_limits(st.limits);
     climb.clock = &climb_clock;
     climb.watch = &watch;
     climb.over = &pf.over;
+    st.shared->watches.push_back(&watch);
+    helper base;
+    fill_helper(base, climb, rounds);
+    start_portfolio(pf, base, jobs);
     std::atomic<bool> done{false};
     std::thread climber([&] {
         settle_start(climb, rounds, cut);
         climb_caps(climb, rounds);
+        const std::lock_guard<std::mutex> end(climb.shared->lock);
         done = true;
+        climb.shared->changed.notify_all();
     });
-    while (!done) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(watch_interval));
-        const std::lock_guard<std::mutex> hold(st.shared->lock);
-        show_jobs(clock, watch.cap, jobs);
-        if (time_is_up(clock) && stop_requested(clock))
-            watch.halt = pf.over = true;
-    }
+    wait_for_climb(st, done, watch, pf, jobs);
     climber.join();
     stop_portfolio(pf);
     st.result = climb.result;

@@ -189,3 +189,41 @@ TEST(PairoptProgram, ShowsItsStepsAtTheClocksReadingsAndChangesNothingElse)
     }
     EXPECT_EQ(cap, drawn.best_score.round);
 }
+
+// The proven numbering is the tie rule's, not the first thread's to find one of
+// the optimal score: the same pair numbers with one job or many, run after run.
+TEST(PairoptProgram, WritesTheSameProvenNumberingWhateverTheJobs)
+{
+    int searched = 0;  // fields whose bound at the start was below the optimum
+    for (unsigned seed = 0; seed < 6; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        const bool two = seed % 2 == 1;
+        // Countries of one size, many of them: numberings of the optimal score abound.
+        const std::string text =
+            two ? two_group_text(12) + roster_text({12, 12}, {3, 3, 3, 3, 3, 3, 3, 3}, rng)
+                : round_robin_text(24) + roster_text({24}, {4, 4, 4, 4, 4, 4}, rng);
+        std::vector<int> first;
+        for (const int jobs : {1, 2, 8, 1, 2, 8, 8}) {
+            SCOPED_TRACE("jobs " + std::to_string(jobs));
+            auto f = read_field(text);
+            search_clock clock = real_clock(60);
+            report_stream report;
+            search_limits limits;
+            limits.jobs = jobs;
+            const solver_result result = optimal_numbering(f->sched, f->pairs, clock, report, limits);
+            ASSERT_TRUE(result.optimal) << report.kept;
+            std::vector<int> ids;
+            for (int k = 1; k <= f->pairs.totalpairs; ++k)
+                ids.push_back(f->pairs.bestnumbering[at(k)]->id);
+            if (first.empty()) {
+                first = ids;
+                const score best = result.best_score;
+                searched += !report.kept.starts_with("Lower bound " + std::to_string(best.round) +
+                                                     "/" + std::to_string(best.sum) + "\n");
+            }
+            EXPECT_EQ(ids, first);
+        }
+    }
+    EXPECT_GE(searched, 3);
+}
