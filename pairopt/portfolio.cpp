@@ -92,7 +92,8 @@ void perturb(const numbering_problem& p, owner_table& owner, random_generator& g
 }
 
 // The local search on the numbering in slices, each better one posted, until no
-// swap or deal lowers its score.
+// swap or deal lowers its score, or another thread's best beats it: the restart
+// then starts again from there.
 void settle(helper& h, owner_table& owner)
 {
     search_clock& clock = h.clock;
@@ -100,9 +101,10 @@ void settle(helper& h, owner_table& owner)
     local_walk walk;
     while (!walk.settled && !time_is_up(clock)) {
         clock.limit = std::min(limit, elapsed_seconds(clock) + restart_slice);
-        improve_numbering(*h.problem, owner, walk, clock);
+        const score reached = improve_numbering(*h.problem, owner, walk, clock);
         clock.limit = limit;
-        post_numbering(*h.shared, owner, clock);
+        if (!post_numbering(*h.shared, owner, clock) && score_beats(best_now(*h.shared), reached))
+            return;
     }
 }
 
