@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "cap_sets.h"
-#include "incumbent.h"
 #include "common/clock.h"
 #include "common/report.h"
+#include "incumbent.h"
 #include "problem.h"
 
 struct cap_search_options {

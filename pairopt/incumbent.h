@@ -20,8 +20,8 @@
 // once the cap is moot: below the proven bound, above the best round, or (for a
 // search that wants a lower round) at the best round itself.
 struct cap_watch {
-    std::atomic<int> cap{-1};  // the cap under search; -1 for none
-    bool lower_round = false;  // only a numbering of a lower round than the best counts
+    std::atomic<int> cap{-1};       // the cap under search; -1 for none
+    bool lower_round = false;       // only a numbering of a lower round than the best counts
     std::atomic<bool> halt{false};  // the thread's clock stops its search
 };
 

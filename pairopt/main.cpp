@@ -1,7 +1,7 @@
-// pairopt [--jobs N] [SECONDS | --time SECONDS]: reads a meeting schedule followed by the pair roster, like
-// pairseat, and writes the roster back in the order of the best pair numbering,
-// proven best, or the best found with a proven lower bound when the time limit
-// (default 60 seconds) comes first. Reports go to standard error.
+// pairopt [--jobs N] [SECONDS | --time SECONDS]: reads a meeting schedule followed by the pair
+// roster, like pairseat, and writes the roster back in the order of the best pair numbering, proven
+// best, or the best found with a proven lower bound when the time limit (default 60 seconds) comes
+// first. Reports go to standard error.
 #include <unistd.h>
 
 #include <csignal>
@@ -19,8 +19,9 @@
 
 namespace {
 
-constexpr program_help help{"pairopt",
-                            R"(Usage: pairopt [--jobs N] [SECONDS] < SCHEDULE-AND-ROSTER > NUMBERED-ROSTER
+constexpr program_help help{
+    "pairopt",
+    R"(Usage: pairopt [--jobs N] [SECONDS] < SCHEDULE-AND-ROSTER > NUMBERED-ROSTER
        pairopt [--jobs N] --time SECONDS < SCHEDULE-AND-ROSTER > NUMBERED-ROSTER
        pairopt --help | --version
 

@@ -61,8 +61,8 @@ int machine_cores()
 // Whether the word is the option, alone or as --option=VALUE.
 bool names_option(std::string_view word, std::string_view flag)
 {
-    return word == flag || (word.starts_with(flag) && word.size() > flag.size() &&
-                            word[flag.size()] == '=');
+    return word == flag ||
+           (word.starts_with(flag) && word.size() > flag.size() && word[flag.size()] == '=');
 }
 
 // The value of the option at args[i], from its "=" or from the next word, which

@@ -123,6 +123,16 @@ void restart(helper& h)
     }
 }
 
+// A helper's work in its thread: an exception waits for the thread that ends them.
+void guarded(void (*work)(helper&), helper& h)
+{
+    try {
+        work(h);
+    } catch (...) {
+        h.failure = std::current_exception();
+    }
+}
+
 // Restart seeds: fixed, so that a run can be repeated, and one per thread.
 constexpr std::uint64_t restart_seed = 11;
 
@@ -150,9 +160,9 @@ void start_portfolio(portfolio& pf, const helper& base, int jobs)
         h.clock.halt = i == 0 ? &h.watch.halt : &pf.over;
     }
     base.shared->watches.push_back(&pf.helpers.front().watch);
-    pf.threads.emplace_back(descend, std::ref(pf.helpers.front()));
+    pf.threads.emplace_back(guarded, descend, std::ref(pf.helpers.front()));
     for (std::size_t i = 1; i < pf.helpers.size(); ++i)
-        pf.threads.emplace_back(restart, std::ref(pf.helpers[i]));
+        pf.threads.emplace_back(guarded, restart, std::ref(pf.helpers[i]));
 }
 
 void stop_portfolio(portfolio& pf)
@@ -163,6 +173,9 @@ void stop_portfolio(portfolio& pf)
     for (std::thread& t : pf.threads)
         t.join();
     pf.threads.clear();
+    for (const helper& h : pf.helpers)
+        if (h.failure)
+            std::rethrow_exception(h.failure);
 }
 
 bool resume_after_moot(cap_watch& watch, const std::atomic<bool>& over, search_clock& clock)

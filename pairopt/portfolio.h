@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -27,9 +28,10 @@ struct helper {
     search_limits limits;
     incumbent* shared = nullptr;
     search_clock clock;
-    cap_watch watch;                  // the descent's cap
+    cap_watch watch;                          // the descent's cap
     const std::atomic<bool>* over = nullptr;  // the search is over
-    std::uint64_t seed = 0;           // of a restart's perturbations
+    std::exception_ptr failure;               // what ended the thread, when it did not return
+    std::uint64_t seed = 0;                   // of a restart's perturbations
 };
 
 struct portfolio {
@@ -46,7 +48,8 @@ int restart_jobs(int jobs);
 // descent's watch registered there first; `base` is the helpers' common part, its
 // clock a copy of the search's.
 void start_portfolio(portfolio& pf, const helper& base, int jobs);
-// Ends every helper thread and waits for it.
+// Ends every helper thread and waits for it; what ended one of them by throwing
+// (memory that ran out, say) is thrown again here.
 void stop_portfolio(portfolio& pf);
 
 // Halts a thread whose clock reads the watch's flag, unless the search is over:

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -144,7 +145,7 @@ std::int64_t hunt(solve_state& st, cap_sets& cs, std::int64_t best_sum)
 cap_search_options search_options(const solve_state& st, const cap_sets& cs, std::int64_t best_sum)
 {
     cap_search_options options = cap_options(cs, best_sum, st.result.best_score.round != cs.cap,
-                                              st.limits.memo_bytes, st.symmetric);
+                                             st.limits.memo_bytes, st.symmetric);
     options.shared = st.shared;
     return options;
 }
@@ -323,8 +324,8 @@ void fill_helper(helper& base, const solve_state& climb, const std::vector<int>&
 
 // Until `done`: redraws the status line and passes an interrupt on to the climb
 // and the helpers.
-void wait_for_climb(solve_state& st, const std::atomic<bool>& done, cap_watch& watch,
-                    portfolio& pf, int jobs)
+void wait_for_climb(solve_state& st, const std::atomic<bool>& done, cap_watch& watch, portfolio& pf,
+                    int jobs)
 {
     search_clock& clock = *st.clock;
     std::unique_lock<std::mutex> hold(st.shared->lock);
@@ -353,9 +354,14 @@ void solve_in_threads(solve_state& st, const std::vector<int>& rounds, bool cut,
     fill_helper(base, climb, rounds);
     start_portfolio(pf, base, jobs);
     std::atomic<bool> done{false};
+    std::exception_ptr failure;
     std::thread climber([&] {
-        settle_start(climb, rounds, cut);
-        climb_caps(climb, rounds);
+        try {
+            settle_start(climb, rounds, cut);
+            climb_caps(climb, rounds);
+        } catch (...) {
+            failure = std::current_exception();
+        }
         const std::lock_guard<std::mutex> end(climb.shared->lock);
         done = true;
         climb.shared->changed.notify_all();
@@ -363,6 +369,8 @@ void solve_in_threads(solve_state& st, const std::vector<int>& rounds, bool cut,
     wait_for_climb(st, done, watch, pf, jobs);
     climber.join();
     stop_portfolio(pf);
+    if (failure)
+        std::rethrow_exception(failure);
     st.result = climb.result;
     sync(st);
 }

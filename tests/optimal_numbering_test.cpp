@@ -211,7 +211,8 @@ TEST(PairoptProgram, WritesTheSameProvenNumberingWhateverTheJobs)
             report_stream report;
             search_limits limits;
             limits.jobs = jobs;
-            const solver_result result = optimal_numbering(f->sched, f->pairs, clock, report, limits);
+            const solver_result result =
+                optimal_numbering(f->sched, f->pairs, clock, report, limits);
             ASSERT_TRUE(result.optimal) << report.kept;
             std::vector<int> ids;
             for (int k = 1; k <= f->pairs.totalpairs; ++k)

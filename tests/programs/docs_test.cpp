@@ -144,7 +144,8 @@ std::string steady_lines(const std::string& text)
     for (std::string line; std::getline(lines, line);) {
         if (std::regex_match(line, raised))
             continue;
-        if (std::regex_match(line, better) && !kept.empty() && std::regex_match(kept.back(), better))
+        if (std::regex_match(line, better) && !kept.empty() &&
+            std::regex_match(kept.back(), better))
             kept.pop_back();
         kept.push_back(line);
     }
