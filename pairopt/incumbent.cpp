@@ -11,7 +11,11 @@ bool moot(const cap_watch& w, score best, score bound)
     const int cap = w.cap.load();
     if (cap < 0)
         return false;
-    return cap < bound.round || cap > best.round || (w.lower_round && cap == best.round);
+    // The climb from the bound searches the bound's own round: a descent that
+    // meets it would search that cap twice.
+    if (w.lower_round)
+        return cap <= bound.round || cap >= best.round;
+    return cap < bound.round || cap > best.round;
 }
 
 // Halts every search whose cap is moot now; under the lock.

@@ -17,8 +17,9 @@
 #include "problem.h"
 
 // A thread that searches one cap at a time says which, so that it can be halted
-// once the cap is moot: below the proven bound, above the best round, or (for a
-// search that wants a lower round) at the best round itself.
+// once the cap is moot: below the proven bound or above the best round; for a
+// search that wants a lower round, also at the best round or at the bound's round,
+// which the climb from the bound searches.
 struct cap_watch {
     std::atomic<int> cap{-1};       // the cap under search; -1 for none
     bool lower_round = false;       // only a numbering of a lower round than the best counts

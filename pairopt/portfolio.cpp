@@ -43,14 +43,14 @@ descent_step descend_at(helper& h, int cap)
 }
 
 // The cap below the best round that the descent searches next, or -1 once it
-// would be below the bound.
+// would be the bound's round, the climb's to search, or below it.
 int next_descent_cap(helper& h)
 {
     owner_table best;
     score best_score, bound;
     read_incumbent(*h.shared, best, best_score, bound);
     const int cap = round_below(*h.rounds, static_cast<int>(best_score.round));
-    return cap < bound.round ? -1 : cap;
+    return cap <= bound.round ? -1 : cap;
 }
 
 // Caps from the best round down, each searched for a first numbering; a cap
