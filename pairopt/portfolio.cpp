@@ -14,9 +14,10 @@ namespace {
 // at the end of each.
 constexpr double restart_slice = 0.25;
 
-// Swaps of a perturbation, beyond the first two: at most an eighth of the pairs,
-// and few enough on a large field that the local search settles again soon.
-constexpr int most_extra_swaps = 16;
+// Swaps of a perturbation, beyond the first two: at most half the pairs, and few
+// enough on a large field that the local search settles again soon. Measured on
+// fields of 200 and 2,500 pairs, 64 beat 16.
+constexpr int most_extra_swaps = 64;
 
 enum class descent_step { found, empty, halted };
 
@@ -82,7 +83,7 @@ void descend(helper& h)
 // Random swaps of two pairs of one group.
 void perturb(const numbering_problem& p, owner_table& owner, random_generator& g)
 {
-    const int swaps = 2 + random_below(g, std::min(p.npairs / 8, most_extra_swaps) + 1);
+    const int swaps = 2 + random_below(g, std::min(p.npairs / 2, most_extra_swaps) + 1);
     for (int s = 0; s < swaps; ++s) {
         const int x = 1 + random_below(g, p.npairs);
         const group_range& range = p.groups[at(p.group_of[at(x)])];
