@@ -117,8 +117,9 @@ void draw_status(drawn_status& d, search_clock& clock, report_stream& report, in
 
 // The time pairopt takes, from reading to the proof (or its 60 seconds), and the
 // score it proves; beside it, the score of pairseat's search on the same input.
-// With `status`, the status line of a terminal is drawn all along.
-void BM_pairopt_prove(benchmark::State& state, const bench_field& f, bool status)
+// With `status`, the status line of a terminal is drawn all along; `jobs` is
+// pairopt's --jobs.
+void BM_pairopt_prove(benchmark::State& state, const bench_field& f, bool status, int jobs)
 {
     const std::string text = field_text(f);
     solver_result result;
@@ -131,7 +132,9 @@ void BM_pairopt_prove(benchmark::State& state, const bench_field& f, bool status
         drawn_status drawn;
         if (status)
             draw_status(drawn, clock, report, null_fd);
-        result = optimal_numbering(read->sched, read->pairs, clock, report);
+        search_limits limits;
+        limits.jobs = jobs;
+        result = optimal_numbering(read->sched, read->pairs, clock, report, limits);
         seconds = elapsed_seconds(clock);
     }
     ::close(null_fd);
@@ -151,12 +154,24 @@ void BM_pairopt_prove(benchmark::State& state, const bench_field& f, bool status
         state.SkipWithError("pairseat's search beat pairopt");
 }
 
+// The runs of every field: alone in one job, with the status line, and in 8 jobs.
+struct prove_run {
+    const char* name;
+    bool status;
+    int jobs;
+};
+
+constexpr prove_run prove_runs[] = {{"BM_pairopt_prove/", false, 1},
+                                    {"BM_pairopt_status/", true, 1},
+                                    {"BM_pairopt_jobs8/", false, 8}};
+
 const bool registered = [] {
-    for (const bool status : {false, true})
+    for (const prove_run& run : prove_runs)
         for (const bench_field& f : bench_fields())
-            benchmark::RegisterBenchmark(
-                (std::string(status ? "BM_pairopt_status/" : "BM_pairopt_prove/") + f.name).c_str(),
-                [&f, status](benchmark::State& state) { BM_pairopt_prove(state, f, status); })
+            benchmark::RegisterBenchmark((std::string(run.name) + f.name).c_str(),
+                                         [&f, run](benchmark::State& state) {
+                                             BM_pairopt_prove(state, f, run.status, run.jobs);
+                                         })
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond);
     return true;

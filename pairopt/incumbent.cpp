@@ -18,11 +18,13 @@ bool moot(const cap_watch& w, score best, score bound)
     return cap < bound.round || cap > best.round;
 }
 
-// Halts every search whose cap is moot now; under the lock.
+// Halts every search whose cap is moot now, and every one once the best reaches
+// the bound; under the lock.
 void halt_moot(incumbent& inc)
 {
+    const bool proven = !score_beats(inc.bound, inc.best_score);
     for (cap_watch* w : inc.watches)
-        if (moot(*w, inc.best_score, inc.bound))
+        if (proven || moot(*w, inc.best_score, inc.bound))
             w->halt = true;
 }
 
