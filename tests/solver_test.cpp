@@ -96,6 +96,13 @@ TEST(PairoptSearch, FindsItAlsoWhenNoSetsAreHeldInAdvance)
                        2000);
 }
 
+TEST(PairoptSearch, FindsItAlsoInEightJobs)
+{
+    // The descent and the restarts beside the climb: the same optimum, the lines
+    // still whole, each score better than the one before, each bound higher.
+    check_small_fields(search_limits{.jobs = 8}, 3000);
+}
+
 TEST(PairoptSearch, KnownSmallScores)
 {
     // One group of four, a round robin of three rounds.
