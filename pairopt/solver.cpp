@@ -20,9 +20,39 @@
 #include "search_report.h"
 #include "symmetry.h"
 
+namespace {
+
+// Rounds up to this many are marked in a table, one flag a round; beyond it (a
+// table of rounds in the hundreds of millions) the meeting rounds are sorted.
+constexpr int most_marked_rounds = 1 << 20;
+
+// The rounds in which some two pairs meet, marked round by round; false when a
+// meeting lies past the last round, where the table cannot mark it.
+bool mark_rounds(const numbering_problem& p, int last, std::vector<int>& rounds)
+{
+    std::vector<char> met(at(last) + 1, 0);
+    for (int a = 1; a <= p.npairs; ++a)
+        for (int b = a + 1; b <= p.npairs; ++b) {
+            const int r = play_in_round(*p.sched, a, b);
+            if (r < 0 || r > last)
+                return false;
+            met[at(r)] = 1;
+        }
+    for (int r = 1; r <= last; ++r)
+        if (met[at(r)] != 0)
+            rounds.push_back(r);
+    return true;
+}
+
+}  // namespace
+
 std::vector<int> meeting_rounds(const numbering_problem& p)
 {
     std::vector<int> rounds{0};
+    const int last = p.sched->info.rounds;
+    if (last >= 0 && last <= most_marked_rounds && mark_rounds(p, last, rounds))
+        return rounds;
+    rounds.assign(1, 0);
     for (int a = 1; a <= p.npairs; ++a)
         for (int b = a + 1; b <= p.npairs; ++b)
             rounds.push_back(play_in_round(*p.sched, a, b));
