@@ -348,28 +348,61 @@ score improve_numbering(const numbering_problem& p, owner_table& owner, search_c
     return improve_numbering(p, owner, walk, clock);
 }
 
-score improve_numbering(const numbering_problem& p, owner_table& owner, local_walk& walk,
-                        search_clock& clock)
+namespace {
+
+// The swaps and deals in turn, from where the walk stands, until neither lowers
+// the score; false when the time ran out first. (The caller has just read the
+// clock: a slice of a few readings must still deal one pair of countries.)
+bool descend(const numbering_problem& p, owner_table& owner, local_walk& walk,
+             search_clock& clock)
 {
-    score reached = numbering_score(p, owner);
-    while (!walk.settled && !time_is_up(clock)) {
+    for (;;) {
         if (!walk.swapped) {
-            reached = swap_pairs(p, owner, walk, clock);
+            swap_pairs(p, owner, walk, clock);
             if (time_is_up(clock))
-                break;
+                return false;
             walk.swapped = true;
             walk.next_pair = walk.unimproved = 0;
             walk.dealt = false;
             walk.numbers.clear();
         }
-        reached = deal_pairs(p, owner, walk, clock);
+        deal_pairs(p, owner, walk, clock);
         if (time_is_up(clock))
-            break;
-        // A round of pairs with no better deal: settled, unless some deal since
-        // the swaps opens new swaps.
-        walk.settled = !walk.dealt;
+            return false;
         walk.swapped = false;
         walk.next_swap = walk.unswapped = 0;
+        // A round of pairs with no better deal ends the descent, unless some deal
+        // since the swaps opens new swaps.
+        if (!walk.dealt)
+            return true;
     }
-    return reached;
+}
+
+}  // namespace
+
+score improve_numbering(const numbering_problem& p, owner_table& owner, local_walk& walk,
+                        search_clock& clock)
+{
+    if (!walk.started) {
+        start_conflict_walk(walk.conflicts, p, owner, walk.seed);
+        walk.started = true;
+    }
+    while (!walk.settled && !time_is_up(clock)) {
+        conflict_walk& w = walk.conflicts;
+        if (w.phase != walk_phase::done) {
+            walk_conflicts(w, clock);
+            owner = w.best;
+            if (w.phase != walk_phase::done)
+                break;
+            walk.descent_from = w.best_score;
+        }
+        if (!descend(p, owner, walk, clock))
+            break;
+        // What the descent gained may open new caps to the walk.
+        if (score_beats(numbering_score(p, owner), walk.descent_from))
+            restart_sum_walk(w, owner);
+        else
+            walk.settled = true;
+    }
+    return numbering_score(p, owner);
 }

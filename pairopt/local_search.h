@@ -1,17 +1,25 @@
-// Improves a numbering by swapping the numbers of two pairs of one group, and by
-// dealing two countries' numbers out anew between them, as long as that lowers
-// the score (round first, then sum).
+// Improves a numbering: first by the walk against caps on the countries' rounds
+// (conflict_walk.h), which lowers the round and then the sum, then by a descent
+// that swaps the numbers of two pairs of one group, and deals two countries'
+// numbers out anew between them, as long as that lowers the score (round first,
+// then sum); after a gain of the descent the walk takes up the sum again.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "common/clock.h"
+#include "conflict_walk.h"
 #include "problem.h"
 
 // Where the local search stands, so that a search cut short by the clock goes on
 // from there on its next call, with the numbering it left.
 struct local_walk {
+    std::uint64_t seed = 1;  // the draws of the walk: the same seed, the same numbering
+    bool started = false;
+    conflict_walk conflicts;
+    score descent_from;  // the score that the descent started from
     std::size_t next_swap = 0;              // the pair number less one to swap next
     std::size_t unswapped = 0;              // pairs in a row that no swap improved
     bool swapped = false;                   // the swaps are done, the deals are under way
@@ -33,8 +41,9 @@ score swap_pairs(const numbering_problem& p, owner_table& owner, local_walk& wal
 score deal_pairs(const numbering_problem& p, owner_table& owner, local_walk& walk,
                  search_clock& clock);
 
-// Swaps and deals by pairs, in turn, until neither lowers the score.
+// The walk against caps, then the swaps and deals, until none lowers the score.
 score improve_numbering(const numbering_problem& p, owner_table& owner, search_clock& clock);
-// The same, from where the walk stands; walk.settled once neither lowers the score.
+// The same, from where the walk stands, on the numbering that it left; the
+// numbering it leaves is the best met. walk.settled once nothing lowers the score.
 score improve_numbering(const numbering_problem& p, owner_table& owner, local_walk& walk,
                         search_clock& clock);
