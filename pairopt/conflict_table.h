@@ -18,10 +18,10 @@ struct conflict_table {
     // itself aside) it meets after the country's cap. Country c's row starts at
     // c * (n + 1); a country holds far fewer than 2^15 pairs.
     std::vector<std::int16_t> meets;
-    std::vector<std::int16_t> own;  // per number: its count in its own country's row, 0 for a single
-    std::vector<int> critical;   // numbers that meet a compatriot after their country's cap
-    std::vector<int> place;      // per number: its entry in critical, or -1
-    std::int64_t conflicts = 0;  // meetings of compatriots after their caps
+    std::vector<std::int16_t> own;  // per number: its count in its country's row (0: single)
+    std::vector<int> critical;      // numbers that meet a compatriot after their country's cap
+    std::vector<int> place;         // per number: its entry in critical, or -1
+    std::int64_t conflicts = 0;     // meetings of compatriots after their caps
 };
 
 // The table of a numbering under the caps given per country.

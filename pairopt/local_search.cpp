@@ -353,8 +353,7 @@ namespace {
 // The swaps and deals in turn, from where the walk stands, until neither lowers
 // the score; false when the time ran out first. (The caller has just read the
 // clock: a slice of a few readings must still deal one pair of countries.)
-bool descend(const numbering_problem& p, owner_table& owner, local_walk& walk,
-             search_clock& clock)
+bool descend(const numbering_problem& p, owner_table& owner, local_walk& walk, search_clock& clock)
 {
     for (;;) {
         if (!walk.swapped) {

@@ -19,7 +19,7 @@ struct local_walk {
     std::uint64_t seed = 1;  // the draws of the walk: the same seed, the same numbering
     bool started = false;
     conflict_walk conflicts;
-    score descent_from;  // the score that the descent started from
+    score descent_from;                     // the score that the descent started from
     std::size_t next_swap = 0;              // the pair number less one to swap next
     std::size_t unswapped = 0;              // pairs in a row that no swap improved
     bool swapped = false;                   // the swaps are done, the deals are under way

@@ -19,7 +19,8 @@ std::int64_t conflicts_by_hand(const numbering_problem& p, const owner_table& ow
     for (int a = 1; a <= p.npairs; ++a)
         for (int b = a + 1; b <= p.npairs; ++b) {
             const int c = owner[at(a)];
-            if (c != single_owner && c == owner[at(b)] && play_in_round(*p.sched, a, b) > cap[at(c)])
+            if (c != single_owner && c == owner[at(b)] &&
+                play_in_round(*p.sched, a, b) > cap[at(c)])
                 ++count;
         }
     return count;
@@ -46,7 +47,8 @@ std::pair<int, int> draw_trade(const numbering_problem& p, const owner_table& ow
     for (int draw = 0; draw < 50; ++draw) {
         const int a = 1 + static_cast<int>(rng() % static_cast<unsigned>(p.npairs));
         const group_range& g = p.groups[at(p.group_of[at(a)])];
-        const int b = g.first + static_cast<int>(rng() % static_cast<unsigned>(g.last - g.first + 1));
+        const int b =
+            g.first + static_cast<int>(rng() % static_cast<unsigned>(g.last - g.first + 1));
         if (owner[at(a)] != single_owner && owner[at(a)] != owner[at(b)])
             return {a, b};
     }
@@ -63,7 +65,8 @@ TEST(PairoptConflictTable, TradesAndNewCapsKeepEveryCountAsACountAfreshWouldHave
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 rng(seed);
         schedule s;
-        const std::vector<int> groups = seed % 3 == 0 ? std::vector<int>{12} : std::vector<int>{7, 6};
+        const std::vector<int> groups =
+            seed % 3 == 0 ? std::vector<int>{12} : std::vector<int>{7, 6};
         read_schedule_text(random_schedule_text(groups, 9, 5, rng), s);
         const numbering_problem p = make_problem(s, random_countries(groups, {4, 3, 3, 2}, rng));
         std::vector<int> cap;
