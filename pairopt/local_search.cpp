@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
+
+#include "pairseat/random.h"
 
 namespace {
 
@@ -404,4 +407,19 @@ score improve_numbering(const numbering_problem& p, owner_table& owner, local_wa
             walk.settled = true;
     }
     return numbering_score(p, owner);
+}
+
+owner_table perturb_numbering(const numbering_problem& p, const owner_table& owner,
+                              std::uint64_t seed, int strength)
+{
+    owner_table perturbed = owner;
+    random_generator random;
+    seed_random(random, seed);
+    for (int trade = 0; trade < strength && p.npairs > 0; ++trade) {
+        const int a = 1 + random_below(random, p.npairs);
+        const group_range& g = p.groups[at(p.group_of[at(a)])];
+        const int b = g.first + random_below(random, g.last - g.first + 1);
+        std::swap(perturbed[at(a)], perturbed[at(b)]);
+    }
+    return perturbed;
 }

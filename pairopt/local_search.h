@@ -47,3 +47,10 @@ score improve_numbering(const numbering_problem& p, owner_table& owner, search_c
 // numbering it leaves is the best met. walk.settled once nothing lowers the score.
 score improve_numbering(const numbering_problem& p, owner_table& owner, local_walk& walk,
                         search_clock& clock);
+
+// The numbering after `strength` draws, from the seed, of two numbers of one
+// group that trade owners (two of one owner change nothing): where a restart of
+// the local search begins, near a numbering it settled on. Every country keeps
+// its count in every group; the same seed gives the same numbering.
+owner_table perturb_numbering(const numbering_problem& p, const owner_table& owner,
+                              std::uint64_t seed, int strength);
