@@ -150,8 +150,13 @@ score swap_pairs(const numbering_problem& p, owner_table& owner, local_walk& wal
 
 namespace {
 
-// The most ways of dealing two countries' numbers that one pair of countries may try.
+// The most ways of dealing two countries' numbers that one pair of countries may
+// try, and the most reads of the meeting table that they may take (each way costs
+// one read for every two of the pairs' numbers): after the walk the deals seldom
+// gain, and two large countries with ways just within the first limit would take
+// a second, which a restart of the walk spends better.
 constexpr std::int64_t most_deals = 200000;
+constexpr std::int64_t most_deal_reads = 2000000;
 // Ways of dealing between two readings of the clock: a large country's ways can
 // take a while, since each costs a pass over every two of its numbers.
 constexpr std::int64_t deals_per_clock_reading = 256;
@@ -325,7 +330,8 @@ score deal_pairs(const numbering_problem& p, owner_table& owner, local_walk& wal
         const auto [a, b] = nth_pair(walk.next_pair, ncountries);
         walk.next_pair = (walk.next_pair + 1) % npairs;
         deal d = first_deal(p, numbers, a, b);
-        if (d.ways > most_deals)
+        const auto dealt = static_cast<std::int64_t>(numbers[a].size() + numbers[b].size());
+        if (d.ways > most_deals || d.ways * dealt * dealt / 2 > most_deal_reads)
             continue;
         const best_deal best = deal_best(*p.sched, d, others_score(latest, a, b), current, clock);
         if (time_is_up(clock)) {
