@@ -282,6 +282,7 @@ solve_state start_solve(const numbering_problem& p, const owner_table& start,
     solve_state st{&p, least, false, limits, &clock, &report, {}, shown, {}};
     solver_result& result = st.result;
     result.bound = class_bound(p, least);
+    result.bound.round = std::max<std::int64_t>(result.bound.round, crowded_round(p, rounds));
     st.told_bound = result.bound;
     report_lower_bound(report, result.bound);
     take_numbering(st, start);
