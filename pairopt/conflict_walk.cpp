@@ -290,6 +290,8 @@ void start_conflict_walk(conflict_walk& w, const numbering_problem& p, const own
     w.phase = walk_phase::round;
     w.step = 0;
     w.frozen_until.assign(at(p.npairs) + 1, 0);
+    // Longer attempts gained little in the race's fields; shorter ones cost rounds
+    // on the round robins of 64 and 80 pairs.
     w.patience = 100 + 2 * static_cast<std::int64_t>(p.npairs);
     w.reach = 1;
     w.lowered = -1;
