@@ -193,15 +193,21 @@ void start_sum(conflict_walk& w)
     aim_sum(w);
 }
 
-// The next attempt at the round: every country capped `reach` below the best round.
+// Every country's cap in the next attempt at the round: `reach` below the best round.
+std::vector<int> round_caps(const conflict_walk& w, std::size_t ncountries)
+{
+    return std::vector<int>(ncountries,
+                            std::max(0, static_cast<int>(w.best_score.round) - w.reach));
+}
+
+// The next attempt at the round; the sum's turn once the round is 0.
 void aim_round(conflict_walk& w)
 {
-    const auto round = static_cast<int>(w.best_score.round);
-    if (round == 0) {
+    if (w.best_score.round == 0) {
         start_sum(w);
         return;
     }
-    set_caps(w.table, std::vector<int>(w.table.numbers.size(), std::max(0, round - w.reach)));
+    set_caps(w.table, round_caps(w, w.table.numbers.size()));
     begin_attempt(w);
 }
 
@@ -254,10 +260,9 @@ void aim_sum(conflict_walk& w)
     begin_attempt(w);
 }
 
-// A cap met lowers the country's next one twice as far, and
-// one missed half as far from the numbering that missed it; when even one round
-// lower is missed, the walk goes back to the best numbering and on to the next
-// country.
+// A cap met lowers the country's next one twice as far, and one missed half as
+// far from the numbering that missed it; when even one round lower is missed,
+// the walk goes back to the best numbering and on to the next country.
 void end_sum_attempt(conflict_walk& w, bool met)
 {
     int& reach = w.reaches[at(w.lowered)];
@@ -295,8 +300,11 @@ void start_conflict_walk(conflict_walk& w, const numbering_problem& p, const own
     w.patience = 100 + 2 * static_cast<std::int64_t>(p.npairs);
     w.reach = 1;
     w.lowered = -1;
-    build_conflicts(w.table, p, owner, std::vector<int>(p.countries.size(), 0));
-    aim_round(w);
+    build_conflicts(w.table, p, owner, round_caps(w, p.countries.size()));
+    if (w.best_score.round == 0)
+        start_sum(w);
+    else
+        begin_attempt(w);
 }
 
 void walk_conflicts(conflict_walk& w, search_clock& clock)

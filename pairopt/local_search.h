@@ -16,7 +16,9 @@
 // Where the local search stands, so that a search cut short by the clock goes on
 // from there on its next call, with the numbering it left.
 struct local_walk {
-    std::uint64_t seed = 1;  // the draws of the walk: the same seed, the same numbering
+    // The draws of the walk, set before the first call (a restart takes its own):
+    // the same seed, the same numbering.
+    std::uint64_t seed = 1;
     bool started = false;
     conflict_walk conflicts;
     score descent_from;                     // the score that the descent started from
@@ -27,7 +29,7 @@ struct local_walk {
     std::size_t unimproved = 0;             // pairs of countries in a row that dealt no better
     bool dealt = false;                     // some deal lowered the score since the swaps
     std::vector<std::vector<int>> numbers;  // per country, in the order of the deals
-    bool settled = false;                   // neither swaps nor deals lower the score
+    bool settled = false;  // the walk is done, and neither swaps nor deals lower the score
 };
 
 // Swaps, from where the walk stands, until no swap of two pairs of one group
