@@ -1,6 +1,7 @@
 #include "compatriot_bound.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -61,19 +62,23 @@ namespace {
 
 // A set of numbers that every two meet after the cap, grown from number `from` by
 // taking, in the order of the numbers, every one that meets all taken so far
-// after the cap; it stops growing past `most`. `met` is scratch.
+// after the cap; it stops growing past `most`. `met` is scratch; `reads` counts
+// the cells of the meeting table read.
 std::vector<int> late_meeters(const numbering_problem& p, int from, int cap, std::size_t most,
-                              std::vector<int>& met)
+                              std::vector<int>& met, std::int64_t& reads)
 {
     met.clear();
     for (int k = 1; k <= p.npairs; ++k)
         if (k != from && play_in_round(*p.sched, from, k) > cap)
             met.push_back(k);
+    reads += p.npairs;
     std::vector<int> taken{from};
-    for (std::size_t i = 0; i < met.size() && taken.size() <= most; ++i)
+    for (std::size_t i = 0; i < met.size() && taken.size() <= most; ++i) {
+        reads += static_cast<std::int64_t>(taken.size());
         if (std::all_of(taken.begin(), taken.end(),
                         [&](int t) { return play_in_round(*p.sched, t, met[i]) > cap; }))
             taken.push_back(met[i]);
+    }
     return taken;
 }
 
@@ -106,14 +111,18 @@ bool too_many(const numbering_problem& p, const std::vector<int>& numbers)
 }
 
 // Whether some greedy set shows that no numbering lies within the cap. A set
-// larger than all owners together grows no further.
+// larger than all owners together grows no further, and the sets stop after
+// reading the meeting table four times over, so that the start line is never
+// held up long.
 bool crowded(const numbering_problem& p, int cap, std::vector<int>& met)
 {
     std::size_t owners = p.countries.size();
     for (const int singles : p.singles)
         owners += at(singles);
-    for (int from = 1; from <= p.npairs; ++from)
-        if (too_many(p, late_meeters(p, from, cap, owners, met)))
+    const std::int64_t most_reads = 4 * static_cast<std::int64_t>(p.npairs) * p.npairs;
+    std::int64_t reads = 0;
+    for (int from = 1; from <= p.npairs && reads < most_reads; ++from)
+        if (too_many(p, late_meeters(p, from, cap, owners, met, reads)))
             return true;
     return false;
 }
