@@ -239,9 +239,24 @@ int next_lowered(const conflict_walk& w)
     return chosen;
 }
 
+// The round's turn again after the sum gained, from the best numbering, whose
+// countries now stand elsewhere; the walk ends when the sum gained nothing.
+void restart_round(conflict_walk& w)
+{
+    if (!w.lowered_sum || w.best_score.round == 0) {
+        w.phase = walk_phase::done;
+        return;
+    }
+    w.phase = walk_phase::round;
+    w.reach = 1;
+    w.lowered_sum = false;
+    build_conflicts(w.table, *w.table.problem, w.best, round_caps(w, w.table.numbers.size()));
+    begin_attempt(w);
+}
+
 // The next attempt at the sum: the country of the latest round among those not
 // tried in this pass, capped its reach below that round. A pass that gained
-// nothing ends the walk; a pass that did, starts another.
+// nothing ends the sum's turn; a pass that did, starts another.
 void aim_sum(conflict_walk& w)
 {
     int chosen = next_lowered(w);
@@ -251,7 +266,7 @@ void aim_sum(conflict_walk& w)
         chosen = next_lowered(w);
     }
     if (chosen < 0) {
-        w.phase = walk_phase::done;
+        restart_round(w);
         return;
     }
     w.lowered = chosen;
@@ -271,6 +286,7 @@ void end_sum_attempt(conflict_walk& w, bool met)
         take_best(w, latest);
         w.latest = latest;
         w.gained = true;
+        w.lowered_sum = true;
         for (std::size_t c = 0; c < latest.size(); ++c)
             if (w.table.cap[c] != latest[c])
                 set_country_cap(w.table, static_cast<int>(c), latest[c]);
@@ -300,6 +316,7 @@ void start_conflict_walk(conflict_walk& w, const numbering_problem& p, const own
     w.patience = 100 + 2 * static_cast<std::int64_t>(p.npairs);
     w.reach = 1;
     w.lowered = -1;
+    w.lowered_sum = false;
     build_conflicts(w.table, p, owner, round_caps(w, p.countries.size()));
     if (w.best_score.round == 0)
         start_sum(w);

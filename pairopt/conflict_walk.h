@@ -19,7 +19,7 @@
 enum class walk_phase {
     round,  // every country capped below the best round
     sum,    // one country capped below its own latest round, the others at theirs
-    done,   // no cap the walk tried could be met
+    done,   // no cap the walk tried could be met, nor any after a gain of the sum
 };
 
 struct conflict_walk {
@@ -43,6 +43,7 @@ struct conflict_walk {
     std::vector<int> reaches;
     std::vector<char> tried;
     bool gained = false;
+    bool lowered_sum = false;  // some attempt at the sum was met since the round's last turn
     // Room for the weighing of a step: per number of the group, the change of its
     // trade; per owner, a count and a cap.
     std::vector<int> changes, column, caps;
