@@ -66,17 +66,18 @@ TEST(CompatriotBound, CrowdedNumbersBoundTheRoundOfARoundRobinAtItsBest)
 {
     // In the round robin of n pairs, pair n meets pair x in round x, and two pairs
     // below n of one parity in the mean of their numbers: the pairs of one parity
-    // from round r + 1 on, and pair n, meet after round r, one country each. With
-    // c countries and no one-pair country, the round is thus at least the r at
-    // which c such pairs remain. The least rounds of the fields in `make bench`.
+    // above round r, and pair n, all meet after round r, so they need a country
+    // each. With c countries and no one-pair country, the round is thus at least
+    // the least r above which no more than c of them (pair n among them) are
+    // left. These are the best rounds, found in `make bench` and in the race.
     struct {
-        int pairs;
         std::vector<int> countries;
+        int pairs;
         int round;
     } cases[] = {
-        {20, {5, 5, 5, 5}, 13},           {40, std::vector<int>(10, 4), 21},
-        {40, std::vector<int>(8, 5), 25}, {40, std::vector<int>(5, 8), 31},
-        {64, std::vector<int>(8, 8), 49}, {80, std::vector<int>(16, 5), 49},
+        {{5, 5, 5, 5}, 20, 13},           {std::vector<int>(10, 4), 40, 21},
+        {std::vector<int>(8, 5), 40, 25}, {std::vector<int>(5, 8), 40, 31},
+        {std::vector<int>(8, 8), 64, 49}, {std::vector<int>(16, 5), 80, 49},
     };
     for (const auto& c : cases) {
         schedule s;
