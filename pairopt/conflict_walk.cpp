@@ -34,49 +34,31 @@ void gather_owners(conflict_walk& w, int a)
     w.caps[ncountries] = INT_MAX;
 }
 
-// The change in conflicts of each trade of critical number a with a number b of
-// its group, into w.changes at b - first: one pass over a's row of the meeting
-// table. A number of a's own country gets INT_MAX.
+// Weighs every trade of critical number a with a number b of another owner in
+// its group, from a's row of the meeting table, and keeps the best one allowed
+// (ties drawn at random): a trade of a frozen number only when it leaves fewer
+// conflicts than the attempt ever had.
 template <typename Cell>
-void weigh_changes(conflict_walk& w, int a, const group_range& g, const Cell* row_a)
+void weigh_row(conflict_walk& w, int a, const group_range& g, const Cell* row_a, trade& best,
+               int& ties)
 {
     const conflict_table& t = w.table;
     const int ca = t.owner[at(a)];
     const int cap_a = t.cap[at(ca)];
     const int singles = static_cast<int>(t.numbers.size());
     const std::int16_t* in_a = t.meets.data() + at(ca) * (at(t.problem->npairs) + 1);
-    const int own_a = t.own[at(a)];
+    const int leaving = t.own[at(a)];
+    const bool a_free = is_free(w, a);
     gather_owners(w, a);
-    w.changes.resize(at(g.last - g.first + 1));
     for (int b = g.first; b <= g.last; ++b) {
         const int cb = t.owner[at(b)];
         const int slot = cb == single_owner ? singles : cb;
         const int round = row_a[b - 1];
-        const int change = in_a[b] - own_a - (round > cap_a ? 1 : 0) + w.column[at(slot)] -
+        const int change = in_a[b] - leaving - (round > cap_a ? 1 : 0) + w.column[at(slot)] -
                            t.own[at(b)] - (round > w.caps[at(slot)] ? 1 : 0);
-        w.changes[at(b - g.first)] = cb == ca ? INT_MAX : change;
-    }
-}
-
-// Weighs every trade of critical number a with a number of another owner in its
-// group, and keeps the best one allowed (ties drawn at random): a trade of a
-// frozen number only when it leaves fewer conflicts than the attempt ever had.
-void weigh_trades_of(conflict_walk& w, int a, trade& best, int& ties)
-{
-    const numbering_problem& p = *w.table.problem;
-    const group_range& g = p.groups[at(p.group_of[at(a)])];
-    const schedule& s = *p.sched;
-    const std::size_t row = at(a - 1) * at(s.npairs);
-    if (s.narrow_meet)
-        weigh_changes(w, a, g, s.narrow_meet.get() + row);
-    else
-        weigh_changes(w, a, g, s.wide_meet.get() + row);
-    const bool a_free = is_free(w, a);
-    for (int b = g.first; b <= g.last; ++b) {
-        const int change = w.changes[at(b - g.first)];
-        if (change > best.change || change == INT_MAX)
+        if (change > best.change || cb == ca)
             continue;
-        if (!(a_free && is_free(w, b)) && w.table.conflicts + change >= w.fewest)
+        if (!(a_free && is_free(w, b)) && t.conflicts + change >= w.fewest)
             continue;
         if (change < best.change) {
             best = {a, b, change};
@@ -85,6 +67,18 @@ void weigh_trades_of(conflict_walk& w, int a, trade& best, int& ties)
             best = {a, b, change};
         }
     }
+}
+
+void weigh_trades_of(conflict_walk& w, int a, trade& best, int& ties)
+{
+    const numbering_problem& p = *w.table.problem;
+    const group_range& g = p.groups[at(p.group_of[at(a)])];
+    const schedule& s = *p.sched;
+    const std::size_t row = at(a - 1) * at(s.npairs);
+    if (s.narrow_meet)
+        weigh_row(w, a, g, s.narrow_meet.get() + row, best, ties);
+    else
+        weigh_row(w, a, g, s.wide_meet.get() + row, best, ties);
 }
 
 // A trade of a critical number drawn at random with a number of its group drawn

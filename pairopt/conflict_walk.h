@@ -44,9 +44,8 @@ struct conflict_walk {
     std::vector<char> tried;
     bool gained = false;
     bool lowered_sum = false;  // some attempt at the sum was met since the round's last turn
-    // Room for the weighing of a step: per number of the group, the change of its
-    // trade; per owner, a count and a cap.
-    std::vector<int> changes, column, caps;
+    // Room for the weighing of a step: per owner, a count and a cap.
+    std::vector<int> column, caps;
 };
 
 // A walk from the numbering given (complete and valid); the seed draws its choices.
