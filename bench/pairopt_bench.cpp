@@ -173,7 +173,8 @@ const std::vector<local_field>& local_fields()
 }
 
 // The descent alone, swaps and deals in turn until neither lowers the score: the
-// local search before the walk against caps, kept beside it for comparison.
+// local search before the walk against caps (since then without the deals of two
+// large countries), kept beside it for comparison.
 void descend_alone(const numbering_problem& p, owner_table& owner, search_clock& clock)
 {
     local_walk walk;
