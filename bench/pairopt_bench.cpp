@@ -14,7 +14,9 @@
 
 #include "common/progress.h"
 #include "fields.h"
+#include "pairopt/local_search.h"
 #include "pairopt/optimal_numbering.h"
+#include "pairopt/roster_problem.h"
 #include "pairseat/numbering.h"
 #include "pairseat/roster.h"
 #include "pairseat/search.h"
@@ -164,6 +166,90 @@ struct prove_run {
 constexpr prove_run prove_runs[] = {{"BM_pairopt_prove/", false, 1},
                                     {"BM_pairopt_status/", true, 1},
                                     {"BM_pairopt_jobs8/", false, 8}};
+
+// The fields of the race on which the local search matters most: the round
+// robin of 2,500 pairs in 50 countries of 50, two groups of 100 in 20 countries
+// of 10.
+struct local_field {
+    const char* name;
+    bool two_groups;
+    int size;
+    std::vector<int> countries;
+};
+
+const std::vector<local_field>& local_fields()
+{
+    static const std::vector<local_field> fields = {
+        {"rr2500_50x50", false, 2500, std::vector<int>(50, 50)},
+        {"two100_20x10", true, 100, std::vector<int>(20, 10)},
+    };
+    return fields;
+}
+
+// The descent alone, swaps and deals in turn until neither lowers the score: the
+// local search before the walk against caps (since then without the deals of two
+// large countries), kept beside it for comparison.
+void descend_alone(const numbering_problem& p, owner_table& owner, search_clock& clock)
+{
+    local_walk walk;
+    while (!time_is_up(clock)) {
+        swap_pairs(p, owner, walk, clock);
+        walk.next_pair = walk.unimproved = 0;
+        walk.dealt = false;
+        walk.numbers.clear();
+        deal_pairs(p, owner, walk, clock);
+        if (!walk.dealt)
+            break;
+        walk.next_swap = walk.unswapped = 0;
+    }
+}
+
+// The score that the local search reaches within `seconds` from the first greedy
+// try, by the walk (`walk`) or by the descent alone: their ratio of rounds and
+// sums side by side in one run.
+void BM_pairopt_local(benchmark::State& state, const local_field& f, bool walk, double seconds)
+{
+    const std::vector<int> groups =
+        f.two_groups ? std::vector<int>{f.size, f.size} : std::vector<int>{f.size};
+    std::mt19937 rng(1);
+    auto read = read_field_text((f.two_groups ? two_group_text(f.size) : round_robin_text(f.size)) +
+                                roster_text(groups, f.countries, rng));
+    numbering_state tries;
+    start_numbering(tries, read->sched, read->pairs, 1);
+    const score greedy = numbering_try(tries, no_limit);
+    save_numbering(read->pairs);
+    roster_problem rp;
+    make_roster_problem(rp, read->sched, read->pairs);
+    score reached;
+    for (auto _ : state) {
+        owner_table owner = owners_of_best(rp, read->pairs);
+        search_clock clock = real_clock(seconds);
+        if (walk)
+            improve_numbering(rp.problem, owner, clock);
+        else
+            descend_alone(rp.problem, owner, clock);
+        reached = numbering_score(rp.problem, owner);
+    }
+    state.counters["greedy_round"] = static_cast<double>(greedy.round);
+    state.counters["round"] = static_cast<double>(reached.round);
+    state.counters["sum"] = static_cast<double>(reached.sum);
+}
+
+const bool registered_local = [] {
+    for (const local_field& f : local_fields())
+        for (const double seconds : {1.0, 3.0})
+            for (const bool walk : {false, true})
+                benchmark::RegisterBenchmark((std::string("BM_pairopt_local/") + f.name + "/" +
+                                              (walk ? "walk" : "descent") + "/" +
+                                              std::to_string(static_cast<int>(seconds)) + "s")
+                                                 .c_str(),
+                                             [&f, walk, seconds](benchmark::State& state) {
+                                                 BM_pairopt_local(state, f, walk, seconds);
+                                             })
+                    ->Iterations(1)
+                    ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 const bool registered = [] {
     for (const prove_run& run : prove_runs)

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
+
+#include "pairseat/random.h"
 
 namespace {
 
@@ -147,8 +150,13 @@ score swap_pairs(const numbering_problem& p, owner_table& owner, local_walk& wal
 
 namespace {
 
-// The most ways of dealing two countries' numbers that one pair of countries may try.
+// The most ways of dealing two countries' numbers that one pair of countries may
+// try, and the most reads of the meeting table that they may take (each way costs
+// one read for every two of the pairs' numbers): after the walk the deals seldom
+// gain, and two large countries with ways just within the first limit would take
+// a second, which a restart of the walk spends better.
 constexpr std::int64_t most_deals = 200000;
+constexpr std::int64_t most_deal_reads = 2000000;
 // Ways of dealing between two readings of the clock: a large country's ways can
 // take a while, since each costs a pass over every two of its numbers.
 constexpr std::int64_t deals_per_clock_reading = 256;
@@ -322,7 +330,8 @@ score deal_pairs(const numbering_problem& p, owner_table& owner, local_walk& wal
         const auto [a, b] = nth_pair(walk.next_pair, ncountries);
         walk.next_pair = (walk.next_pair + 1) % npairs;
         deal d = first_deal(p, numbers, a, b);
-        if (d.ways > most_deals)
+        const auto dealt = static_cast<std::int64_t>(numbers[a].size() + numbers[b].size());
+        if (d.ways > most_deals || d.ways * dealt * dealt / 2 > most_deal_reads)
             continue;
         const best_deal best = deal_best(*p.sched, d, others_score(latest, a, b), current, clock);
         if (time_is_up(clock)) {
@@ -348,28 +357,75 @@ score improve_numbering(const numbering_problem& p, owner_table& owner, search_c
     return improve_numbering(p, owner, walk, clock);
 }
 
-score improve_numbering(const numbering_problem& p, owner_table& owner, local_walk& walk,
-                        search_clock& clock)
+namespace {
+
+// The swaps and deals in turn, from where the walk stands, until neither lowers
+// the score; false when the time ran out first. (The caller has just read the
+// clock: a slice of a few readings must still deal one pair of countries.)
+bool descend(const numbering_problem& p, owner_table& owner, local_walk& walk, search_clock& clock)
 {
-    score reached = numbering_score(p, owner);
-    while (!walk.settled && !time_is_up(clock)) {
+    for (;;) {
         if (!walk.swapped) {
-            reached = swap_pairs(p, owner, walk, clock);
+            swap_pairs(p, owner, walk, clock);
             if (time_is_up(clock))
-                break;
+                return false;
             walk.swapped = true;
             walk.next_pair = walk.unimproved = 0;
             walk.dealt = false;
             walk.numbers.clear();
         }
-        reached = deal_pairs(p, owner, walk, clock);
+        deal_pairs(p, owner, walk, clock);
         if (time_is_up(clock))
-            break;
-        // A round of pairs with no better deal: settled, unless some deal since
-        // the swaps opens new swaps.
-        walk.settled = !walk.dealt;
+            return false;
         walk.swapped = false;
         walk.next_swap = walk.unswapped = 0;
+        // A round of pairs with no better deal ends the descent, unless some deal
+        // since the swaps opens new swaps.
+        if (!walk.dealt)
+            return true;
     }
-    return reached;
+}
+
+}  // namespace
+
+score improve_numbering(const numbering_problem& p, owner_table& owner, local_walk& walk,
+                        search_clock& clock)
+{
+    if (!walk.started) {
+        start_conflict_walk(walk.conflicts, p, owner, walk.seed);
+        walk.started = true;
+    }
+    while (!walk.settled && !time_is_up(clock)) {
+        conflict_walk& w = walk.conflicts;
+        if (w.phase != walk_phase::done) {
+            walk_conflicts(w, clock);
+            owner = w.best;
+            if (w.phase != walk_phase::done)
+                break;
+            walk.descent_from = w.best_score;
+        }
+        if (!descend(p, owner, walk, clock))
+            break;
+        // What the descent gained may open new caps to the walk.
+        if (score_beats(numbering_score(p, owner), walk.descent_from))
+            restart_sum_walk(w, owner);
+        else
+            walk.settled = true;
+    }
+    return numbering_score(p, owner);
+}
+
+owner_table perturb_numbering(const numbering_problem& p, const owner_table& owner,
+                              std::uint64_t seed, int strength)
+{
+    owner_table perturbed = owner;
+    random_generator random;
+    seed_random(random, seed);
+    for (int trade = 0; trade < strength && p.npairs > 0; ++trade) {
+        const int a = 1 + random_below(random, p.npairs);
+        const group_range& g = p.groups[at(p.group_of[at(a)])];
+        const int b = g.first + random_below(random, g.last - g.first + 1);
+        std::swap(perturbed[at(a)], perturbed[at(b)]);
+    }
+    return perturbed;
 }

@@ -9,11 +9,12 @@ namespace {
 
 constexpr std::uint64_t greedy_seed = 1;  // the same input makes the same tries
 
-// On a large field each greedy try is slow, and from the first few the local
-// search improves a numbering faster than more tries would: the tries fall with
-// the square of the number of pairs (about 200 at 2,500 pairs, a fifth of a
-// second here), counted and not timed, so that the same input makes the same tries.
-constexpr std::int64_t greedy_work = 1250000000;
+// On a large field each greedy try is slow, and from the first one the local
+// search lowers the round far faster than more tries would: the tries fall with
+// the square of the number of pairs (all of them up to about 150 pairs, 300 at
+// 400 pairs, 8 at 2,500, a hundredth of a second here), counted and not timed, so
+// that the same input makes the same tries.
+constexpr std::int64_t greedy_work = 50000000;
 
 // The best of the greedy tries goes to bestnumbering. The first try is made
 // whatever the clock says, so that there is always a numbering to write.

@@ -237,6 +237,16 @@ score class_bound(const numbering_problem& p, const std::vector<int>& least)
     return {least.empty() ? 0 : *std::max_element(least.begin(), least.end()), least_sum(p, least)};
 }
 
+// The bound at the start: every class alone, and the round that crowded numbers,
+// which meet one another late and outnumber the countries that can hold them, force.
+score start_bound(const numbering_problem& p, const std::vector<int>& least,
+                  const std::vector<int>& rounds)
+{
+    score bound = class_bound(p, least);
+    bound.round = std::max<std::int64_t>(bound.round, crowded_round(p, rounds));
+    return bound;
+}
+
 // The least rounds of the classes within a short time, so that the first
 // numbering is told at once on a large field; cut when that time ran out.
 std::vector<int> quick_least(const numbering_problem& p, const std::vector<int>& rounds,
@@ -468,7 +478,7 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
     bool cut = false;
     const std::vector<int> least = quick_least(p, rounds, clock, limits, cut);
     incumbent shared;
-    open_incumbent(shared, p, class_bound(p, least), start, clock, report, shown);
+    open_incumbent(shared, p, start_bound(p, least, rounds), start, clock, report, shown);
     solve_state st;
     st.problem = &p;
     st.least = least;

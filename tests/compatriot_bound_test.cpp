@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include "pairopt/compatriot_bound.h"
@@ -59,4 +60,40 @@ TEST(CompatriotBound, HoldsTheLeastRoundsUpWhenTheSetSearchGivesUp)
     // With its steps, the set search can only raise it.
     const std::vector<int> searched = least_rounds(p, meeting_rounds(p), clock);
     EXPECT_GE(searched[0], least[0]);
+}
+
+TEST(CompatriotBound, CrowdedNumbersBoundTheRoundOfARoundRobinAtItsBest)
+{
+    // In the round robin of n pairs, pair n meets pair x in round x, and two pairs
+    // below n of one parity in the mean of their numbers: the pairs of one parity
+    // above round r, and pair n, all meet after round r, so they need a country
+    // each. With c countries and no one-pair country, the round is thus at least
+    // the least r above which no more than c of them (pair n among them) are
+    // left. These are the best rounds, found in `make bench` and in the race.
+    struct {
+        std::vector<int> countries;
+        int pairs;
+        int round;
+    } cases[] = {
+        {{5, 5, 5, 5}, 20, 13},           {std::vector<int>(10, 4), 40, 21},
+        {std::vector<int>(8, 5), 40, 25}, {std::vector<int>(5, 8), 40, 31},
+        {std::vector<int>(8, 8), 64, 49}, {std::vector<int>(16, 5), 80, 49},
+    };
+    for (const auto& c : cases) {
+        schedule s;
+        read_schedule_text(round_robin_text(c.pairs), s);
+        std::mt19937 rng(1);
+        const numbering_problem p = problem_of(s, random_countries({c.pairs}, c.countries, rng));
+        EXPECT_EQ(crowded_round(p, meeting_rounds(p)), c.round) << c.pairs << " pairs";
+    }
+}
+
+TEST(CompatriotBound, CrowdedNumbersNeverBoundAboveTheBestRound)
+{
+    for (unsigned seed = 0; seed < 200; ++seed) {
+        schedule s;
+        const numbering_problem p = draw_problem(seed, s);
+        EXPECT_LE(crowded_round(p, meeting_rounds(p)), best_by_enumeration(p).round)
+            << "seed " << seed;
+    }
 }

@@ -2,6 +2,8 @@
 // countries' numbers anew.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <numeric>
 #include <random>
 #include <utility>
 #include <vector>
@@ -108,4 +110,41 @@ TEST(PairoptLocalSearch, ACutSearchGoesOnWhereItStoppedAndEndsAsAnUncutOne)
         EXPECT_EQ(sliced, whole);
     }
     EXPECT_GT(cuts, 100);
+}
+
+TEST(PairoptLocalSearch, APerturbationKeepsEveryCountryInItsGroupsAndFollowsItsSeed)
+{
+    schedule s;
+    read_schedule_text(two_group_text(10), s);
+    std::mt19937 rng(3);
+    const numbering_problem p = make_problem(s, random_countries({10, 10}, {5, 4, 3, 3, 2}, rng));
+    const owner_table start = fill_in_order(p);
+    EXPECT_EQ(perturb_numbering(p, start, 7, 0), start);
+    for (const int strength : {1, 5, 40}) {
+        SCOPED_TRACE("strength " + std::to_string(strength));
+        const owner_table once = perturb_numbering(p, start, 7, strength);
+        EXPECT_TRUE(valid_numbering(p, once));
+        EXPECT_EQ(perturb_numbering(p, start, 7, strength), once);
+        const auto moved = std::inner_product(start.begin(), start.end(), once.begin(), 0,
+                                              std::plus<>(), std::not_equal_to<>());
+        EXPECT_LE(moved, 2 * strength);
+    }
+    EXPECT_NE(perturb_numbering(p, start, 7, 40), start);
+    EXPECT_NE(perturb_numbering(p, start, 7, 40), perturb_numbering(p, start, 8, 40));
+}
+
+TEST(PairoptLocalSearch, TheWalkReachesTheBestRoundOnEverySmallField)
+{
+    // Swaps alone stop short of the best round on some of these fields.
+    for (unsigned seed = 0; seed < 100; ++seed) {
+        schedule s;
+        const numbering_problem p = draw_problem(seed, s);
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        owner_table owner = fill_in_order(p);
+        search_clock clock = fake_clock(1e9, 0);
+        const score reached = improve_numbering(p, owner, clock);
+        ASSERT_TRUE(valid_numbering(p, owner));
+        EXPECT_EQ(reached, numbering_score(p, owner));
+        EXPECT_EQ(reached.round, best_by_enumeration(p).round);
+    }
 }
