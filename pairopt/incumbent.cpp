@@ -37,6 +37,16 @@ void publish_best(incumbent& inc)
     inc.version.fetch_add(1);
 }
 
+// The bound on the status line, when there is one.
+void show_bound(incumbent& inc)
+{
+    if (inc.status == nullptr)
+        return;
+    inc.status->bounded = true;
+    inc.status->bound_round = inc.bound.round;
+    inc.status->bound_sum = inc.bound.sum;
+}
+
 }  // namespace
 
 void open_incumbent(incumbent& inc, const numbering_problem& p, score bound,
@@ -49,6 +59,7 @@ void open_incumbent(incumbent& inc, const numbering_problem& p, score bound,
     inc.status = clock.status;
     inc.bound = bound;
     inc.told_bound = bound;
+    show_bound(inc);
     report_lower_bound(report, bound);
     post_numbering(inc, start, clock);
 }
@@ -80,11 +91,7 @@ void post_bound(incumbent& inc, score bound, search_clock& clock, bool tell)
     if (!score_beats(inc.bound, bound))
         return;
     inc.bound = bound;
-    if (inc.status != nullptr) {
-        inc.status->bounded = true;
-        inc.status->bound_round = bound.round;
-        inc.status->bound_sum = bound.sum;
-    }
+    show_bound(inc);
     halt_moot(inc);
     // Reaching the best is the Optimal line's to say.
     if (!tell || !score_beats(inc.told_bound, bound) || !score_beats(bound, inc.best_score))
