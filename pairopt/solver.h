@@ -1,7 +1,8 @@
-// The exact search as a whole: a lower bound from every country alone, local
-// search on the start, then the
-// round cap raised from that bound until some numbering fits under it; at that
-// round, the lowest sum. It starts from a given numbering and never ends worse.
+// The exact search as a whole: a lower bound from every country alone and from
+// crowded numbers, local search on the start, then the round cap raised from that
+// bound until some numbering fits under it; at that round, the lowest sum. With
+// several jobs, a descent of caps from the best round and restarts of the local
+// search run beside it. It starts from a given numbering and never ends worse.
 #pragma once
 
 #include <vector>
