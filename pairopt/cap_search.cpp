@@ -598,5 +598,6 @@ cap_result search_cap(const cap_sets& sets, const cap_search_options& options, s
     cap_walk w;
     start_cap_walk(w, sets, options, clock, report);
     visit_level(w, 0);
+    w.result.nodes = w.nodes;
     return w.result;
 }

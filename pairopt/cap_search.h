@@ -34,6 +34,7 @@ struct cap_result {
     std::int64_t best_sum = no_sum;  // its sum, or the options' when none was found
     bool timed_out = false;
     bool stopped = false;  // at the first numbering, or at one that reaches the bound
+    std::int64_t nodes = 0;  // sets and one-pair countries placed, for a measure of the work
 };
 
 // Searches for numberings within the cap whose sum is below options.best_sum;

@@ -63,20 +63,6 @@ std::int64_t least_sum(const numbering_problem& p, const std::vector<int>& least
     return sum;
 }
 
-// The class whose first set the search may fix to hold the first number of a
-// group, when the schedule's rotation allows it: -1 and group -1 when not.
-std::pair<int, int> symmetry_breaker(const numbering_problem& p, const cap_sets& cs)
-{
-    for (std::size_t c = 0; c < p.classes.size(); ++c) {
-        if (cs.sets[c].lazy)
-            continue;
-        for (std::size_t g = 0; g < p.groups.size(); ++g)
-            if (p.classes[c].need[g] > 0 && p.groups[g].last > p.groups[g].first)
-                return {static_cast<int>(c), static_cast<int>(g)};
-    }
-    return {-1, -1};
-}
-
 // What the search knows between caps, and what it needs at every one.
 struct solve_state {
     const numbering_problem* problem = nullptr;

@@ -1,0 +1,156 @@
+// One round cap of the exact search alone, on the fields of a congress: its sets
+// prepared and priced as the solver does, then the search under it, to find a
+// numbering (stopping at the first), to prove that none exists, or to prove the
+// lowest sum. A search that runs past its seconds ends there; the counters say
+// whether it finished and how many nodes it took.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fields.h"
+#include "pairopt/cap_search.h"
+#include "pairopt/solver.h"
+#include "pairopt/symmetry.h"
+
+namespace {
+
+struct cap_field {
+    schedule sched;
+    numbering_problem problem;
+    std::vector<int> least;  // per class: its least round
+};
+
+// A round robin of countries of equal size.
+std::unique_ptr<cap_field> round_robin_field(int countries, int size)
+{
+    auto f = std::make_unique<cap_field>();
+    read_schedule_text(round_robin_text(countries * size), f->sched);
+    f->problem = make_problem(f->sched, std::vector<std::vector<int>>(at(countries), {size}));
+    return f;
+}
+
+// Two groups of `size`, each country of `total` pairs with `first[c]` of them in
+// the stationary group: the split that bench/make-field deals from its seed.
+std::unique_ptr<cap_field> two_group_field(int size, int total, const std::vector<int>& first)
+{
+    auto f = std::make_unique<cap_field>();
+    read_schedule_text(two_group_text(size), f->sched);
+    std::vector<std::vector<int>> countries;
+    for (int k : first)
+        countries.push_back({k, total - k});
+    f->problem = make_problem(f->sched, countries);
+    return f;
+}
+
+// make-field 1102 2 20x10: twenty countries of ten.
+std::unique_ptr<cap_field> g2_10()
+{
+    return two_group_field(100, 10, {4, 7, 6, 3, 5, 7, 8, 3, 7, 4, 6, 3, 4, 1, 5, 7, 6, 3, 7, 4});
+}
+
+void find_least(cap_field& f)
+{
+    search_clock clock = real_clock(1e9);
+    f.least = least_rounds(f.problem, meeting_rounds(f.problem), clock);
+}
+
+// The sum of every country at the cap, the solver's upper sum before a numbering.
+std::int64_t most_sum(const numbering_problem& p, int cap)
+{
+    return static_cast<std::int64_t>(p.countries.size()) * cap * cap;
+}
+
+cap_search_options options_of(const cap_field& f, const cap_sets& cs, bool first)
+{
+    cap_search_options options;
+    options.best_sum = most_sum(f.problem, cs.cap) + 1;
+    options.stop_at_first = first;
+    if (rotation_keeps_meetings(f.problem)) {
+        const auto [c, g] = symmetry_breaker(f.problem, cs);
+        if (c >= 0) {
+            options.forced_class = c;
+            options.forced_number = f.problem.groups[at(g)].first;
+        }
+    }
+    return options;
+}
+
+// Prepares, prices and searches one cap, within `seconds`; with `first`, to the
+// first numbering, else to the lowest sum (priced again against the first found).
+cap_result solve_one_cap(const cap_field& f, int cap, bool first, double seconds,
+                         double& ready_seconds, double& held)
+{
+    search_clock clock = real_clock(seconds);
+    const search_limits limits;
+    cap_sets cs;
+    if (prepare_cap(cs, f.problem, cap, f.least, limits, clock) != cap_fit::fits)
+        return {};
+    cs = price_cap(std::move(cs), most_sum(f.problem, cap), limits.quick_prices, clock);
+    ready_seconds = elapsed_seconds(clock);
+    held = 0;
+    for (const class_sets& k : cs.sets)
+        held += static_cast<double>(k.cost.size());
+    cap_search_options options = options_of(f, cs, true);
+    cap_result found = search_cap(cs, options, clock, nullptr);
+    if (first || !found.found || found.timed_out)
+        return found;
+    cs = price_cap(std::move(cs), found.best_sum, limits.thorough_prices, clock);
+    options.best_sum = found.best_sum;
+    options.stop_at_first = false;
+    cap_result better = search_cap(cs, options, clock, nullptr);
+    better.nodes += found.nodes;
+    if (!better.found)
+        better.best_sum = found.best_sum;
+    return better;
+}
+
+void BM_cap(benchmark::State& state, std::unique_ptr<cap_field> (*make)(), int cap, bool first,
+            double seconds)
+{
+    auto f = make();
+    find_least(*f);
+    cap_result r;
+    double ready = 0, held = 0;
+    for (auto _ : state)
+        r = solve_one_cap(*f, cap, first, seconds, ready, held);
+    state.counters["ready_s"] = ready;
+    state.counters["sets"] = held;
+    state.counters["finished"] = r.timed_out ? 0 : 1;
+    state.counters["found"] = r.found ? 1 : 0;
+    state.counters["sum"] = r.found || !first ? static_cast<double>(r.best_sum) : 0;
+    state.counters["nodes"] = static_cast<double>(r.nodes);
+}
+
+std::unique_ptr<cap_field> rr80() { return round_robin_field(16, 5); }
+std::unique_ptr<cap_field> rr64() { return round_robin_field(8, 8); }
+
+// The seconds after which a search gives up.
+constexpr double find_seconds = 5;
+constexpr double prove_seconds = 3;
+
+void reg(const std::string& name, std::unique_ptr<cap_field> (*make)(), int cap, bool first,
+         double seconds)
+{
+    benchmark::RegisterBenchmark(("BM_cap/" + name).c_str(),
+                                 [=](benchmark::State& state) {
+                                     BM_cap(state, make, cap, first, seconds);
+                                 })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+}
+
+const bool registered = [] {
+    reg("rr80_find_49", rr80, 49, true, find_seconds);
+    reg("rr80_empty_48", rr80, 48, true, prove_seconds);
+    for (int cap = 45; cap <= 50; ++cap)
+        reg("rr64_find_" + std::to_string(cap), rr64, cap, true, find_seconds);
+    for (int cap = 37; cap <= 44; ++cap)
+        reg("rr64_empty_" + std::to_string(cap), rr64, cap, true, prove_seconds);
+    reg("g2_10_sum_16", g2_10, 16, false, find_seconds);
+    return true;
+}();
+
+}  // namespace
