@@ -134,10 +134,9 @@ constexpr double prove_seconds = 3;
 void reg(const std::string& name, std::unique_ptr<cap_field> (*make)(), int cap, bool first,
          double seconds)
 {
-    benchmark::RegisterBenchmark(("BM_cap/" + name).c_str(),
-                                 [=](benchmark::State& state) {
-                                     BM_cap(state, make, cap, first, seconds);
-                                 })
+    benchmark::RegisterBenchmark(
+        ("BM_cap/" + name).c_str(),
+        [=](benchmark::State& state) { BM_cap(state, make, cap, first, seconds); })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
 }

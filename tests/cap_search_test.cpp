@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pairopt/cap_search.h"
+#include "pairopt/search_limits.h"
 #include "pairopt/solver.h"
 #include "pairopt_fields.h"
 
@@ -64,6 +65,50 @@ TEST(PairoptCapSearch, FindsTheLeastSumWithinEveryCapAndNeverBoundsAboveIt)
                 prepare_cap(tight, p, rounds[r], least_round, {}, clock);
                 tight = price_cap(std::move(tight), least[r] - 1, 100000000, clock);
                 EXPECT_LE(sum_bound(tight), least[r]);
+            }
+        }
+    }
+}
+
+TEST(PairoptCapSearch, FindsANumberingExactlyWhereOneExistsWithTheSetsHeldOrWalked)
+{
+    // Every set held, or none at all: the walk over held-back classes alone must
+    // still find the least sum, and either, asked for the first numbering only,
+    // must find one exactly where one exists.
+    search_limits lazy;
+    lazy.class_sets = 0;
+    lazy.apart_class_sets = 0;
+    for (unsigned seed = 0; seed < 600; ++seed) {
+        for (const search_limits& limits : {search_limits{}, lazy}) {
+            schedule s;
+            const numbering_problem p = draw_problem(seed, s);
+            SCOPED_TRACE("seed " + std::to_string(seed));
+            const std::vector<int> rounds = meeting_rounds(p);
+            const std::vector<std::int64_t> least = least_sums(p, rounds);
+            search_clock clock = fake_clock(1e9, 0);
+            const std::vector<int> least_round = least_rounds(p, rounds, clock);
+            for (std::size_t r = 0; r < rounds.size(); ++r) {
+                SCOPED_TRACE("cap " + std::to_string(rounds[r]));
+                const auto most =
+                    static_cast<std::int64_t>(p.countries.size()) * rounds[r] * rounds[r];
+                cap_sets cs;
+                if (prepare_cap(cs, p, rounds[r], least_round, limits, clock) != cap_fit::fits) {
+                    EXPECT_EQ(least[r], no_sum);
+                    continue;
+                }
+                for (const bool first : {false, true}) {
+                    const cap_result found = search_cap(
+                        cs, {.best_sum = most + 1, .stop_at_first = first}, clock, nullptr);
+                    EXPECT_EQ(found.found, least[r] != no_sum);
+                    if (!found.found)
+                        continue;
+                    EXPECT_TRUE(valid_numbering(p, found.best));
+                    EXPECT_EQ(numbering_score(p, found.best).sum, found.best_sum);
+                    EXPECT_LE(numbering_score(p, found.best).round, rounds[r]);
+                    if (!first) {
+                        EXPECT_EQ(found.best_sum, least[r]);
+                    }
+                }
             }
         }
     }
