@@ -705,5 +705,6 @@ cap_result search_cap(const cap_sets& sets, const cap_search_options& options, s
     start_cap_walk(w, sets, options, clock, report);
     visit_level(w, 0);
     w.result.nodes = w.nodes;
+    w.result.forgot = w.memo.emptied > 0;
     return w.result;
 }

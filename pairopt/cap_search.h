@@ -33,8 +33,9 @@ struct cap_result {
     owner_table best;                // the last numbering found, the best
     std::int64_t best_sum = no_sum;  // its sum, or the options' when none was found
     bool timed_out = false;
-    bool stopped = false;  // at the first numbering, or at one that reaches the bound
+    bool stopped = false;    // at the first numbering, or at one that reaches the bound
     std::int64_t nodes = 0;  // sets and one-pair countries placed, for a measure of the work
+    bool forgot = false;     // the memo filled its room and forgot the states it held
 };
 
 // Searches for numberings within the cap whose sum is below options.best_sum;

@@ -187,6 +187,7 @@ cap_result search(solve_state& st, cap_sets& cs, std::int64_t best_sum)
     options.best_sum = found.best_sum;
     options.stop_at_first = false;
     cap_result better = search_cap(cs, options, *st.clock, st.report);
+    better.forgot = better.forgot || found.forgot;
     if (!better.found) {
         better.found = true;
         better.best = std::move(found.best);
@@ -219,6 +220,7 @@ cap_outcome solve_cap(solve_state& st, int cap)
     cap_result found;
     if (result.bound.sum < best_sum)
         found = search(st, cs, best_sum);
+    result.limited = result.limited || cs.held_back || found.forgot;
     if (found.found) {
         result.best = found.best;
         result.best_score = numbering_score(p, result.best);
@@ -336,8 +338,9 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
         }
     }
     if (result.optimal)
-        report_optimal(report, result.best_score, elapsed_seconds(clock));
+        report_optimal(report, result.best_score, elapsed_seconds(clock), result.limited);
     else
-        report_unproven(report, result.best_score, result.bound, stop_requested(clock));
+        report_unproven(report, result.best_score, result.bound, stop_requested(clock),
+                        result.limited);
     return result;
 }

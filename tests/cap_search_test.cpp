@@ -113,3 +113,26 @@ TEST(PairoptCapSearch, FindsANumberingExactlyWhereOneExistsWithTheSetsHeldOrWalk
         }
     }
 }
+
+TEST(PairoptCapSearch, FindsTheSameLeastSumWhenTheMemoFillsAndForgets)
+{
+    // Room for 1024 states of six countries of four in a round robin of 24: the
+    // memo is emptied on the way, which the result says, and the sum stays.
+    schedule s;
+    read_schedule_text(round_robin_text(24), s);
+    const numbering_problem p = problem_of(s, std::vector<std::vector<int>>(6, {4}));
+    search_clock clock = fake_clock(1e9, 0);
+    const std::vector<int> least_round = least_rounds(p, meeting_rounds(p), clock);
+    cap_sets cs;
+    ASSERT_EQ(prepare_cap(cs, p, 15, least_round, {}, clock), cap_fit::fits);
+    const cap_result roomy = search_cap(cs, {.best_sum = no_sum}, clock, nullptr);
+    const std::size_t slot_bytes = 2 * sizeof(bit_word) + sizeof(std::int64_t) + 1;
+    const cap_result cramped =
+        search_cap(cs, {.best_sum = no_sum, .memo_bytes = 1024 * slot_bytes}, clock, nullptr);
+    EXPECT_FALSE(roomy.forgot);
+    EXPECT_TRUE(cramped.forgot);
+    ASSERT_TRUE(roomy.found && cramped.found);
+    EXPECT_EQ(roomy.best_sum, 817);
+    EXPECT_EQ(cramped.best_sum, 817);
+    EXPECT_GT(cramped.nodes, roomy.nodes);
+}
