@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "fields.h"
+#include "pairopt_fields.h"
+#include "pairopt/cap_heuristic.h"
 #include "pairopt/cap_search.h"
 #include "pairopt/solver.h"
 #include "pairopt/symmetry.h"
@@ -124,11 +125,31 @@ void BM_cap(benchmark::State& state, std::unique_ptr<cap_field> (*make)(), int c
     state.counters["nodes"] = static_cast<double>(r.nodes);
 }
 
+// The hunt by swaps for a numbering within the cap, from the numbers dealt in
+// order, within `seconds`.
+void BM_hunt(benchmark::State& state, std::unique_ptr<cap_field> (*make)(), int cap,
+             double seconds)
+{
+    auto f = make();
+    bool found = false;
+    double taken = 0;
+    owner_table owner;
+    for (auto _ : state) {
+        search_clock clock = real_clock(seconds);
+        owner = fill_in_order(f->problem);
+        found = hunt_within_cap(f->problem, owner, cap, std::int64_t{1} << 50, 1, clock);
+        taken = elapsed_seconds(clock);
+    }
+    state.counters["found"] = found ? 1 : 0;
+    state.counters["seconds"] = taken;
+    state.counters["round"] = static_cast<double>(numbering_score(f->problem, owner).round);
+}
+
 std::unique_ptr<cap_field> rr80() { return round_robin_field(16, 5); }
 std::unique_ptr<cap_field> rr64() { return round_robin_field(8, 8); }
 
 // The seconds after which a search gives up.
-constexpr double find_seconds = 5;
+constexpr double find_seconds = 3;
 constexpr double prove_seconds = 3;
 
 void reg(const std::string& name, std::unique_ptr<cap_field> (*make)(), int cap, bool first,
@@ -149,6 +170,19 @@ const bool registered = [] {
     for (int cap = 37; cap <= 44; ++cap)
         reg("rr64_empty_" + std::to_string(cap), rr64, cap, true, prove_seconds);
     reg("g2_10_sum_16", g2_10, 16, false, find_seconds);
+    const auto hunt = [](const std::string& name, std::unique_ptr<cap_field> (*make)(), int cap) {
+        benchmark::RegisterBenchmark(
+            ("BM_hunt/" + name).c_str(),
+            [=](benchmark::State& state) { BM_hunt(state, make, cap, find_seconds); })
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    };
+    for (int cap = 47; cap <= 49; ++cap)
+        hunt("rr80_" + std::to_string(cap), rr80, cap);
+    for (int cap = 44; cap <= 50; ++cap)
+        hunt("rr64_" + std::to_string(cap), rr64, cap);
+    for (int cap = 10; cap <= 16; ++cap)
+        hunt("g2_10_" + std::to_string(cap), g2_10, cap);
     return true;
 }();
 
