@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "pairopt_fields.h"
 #include "pairopt/cap_heuristic.h"
 #include "pairopt/cap_search.h"
 #include "pairopt/solver.h"
 #include "pairopt/symmetry.h"
+#include "pairopt_fields.h"
 
 namespace {
 
@@ -127,8 +127,7 @@ void BM_cap(benchmark::State& state, std::unique_ptr<cap_field> (*make)(), int c
 
 // The hunt by swaps for a numbering within the cap, from the numbers dealt in
 // order, within `seconds`.
-void BM_hunt(benchmark::State& state, std::unique_ptr<cap_field> (*make)(), int cap,
-             double seconds)
+void BM_hunt(benchmark::State& state, std::unique_ptr<cap_field> (*make)(), int cap, double seconds)
 {
     auto f = make();
     bool found = false;

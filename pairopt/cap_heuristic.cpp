@@ -21,10 +21,10 @@ struct hunt {
     const numbering_problem* problem = nullptr;
     owner_table* owner = nullptr;
     int cap = 0;
-    std::size_t columns = 0;          // countries, and the one-pair column
-    std::vector<int> late_with;       // per pair number 0..n, per column
-    std::vector<std::int64_t> tabu;   // per pair number and column: the iteration it may return
-    std::int64_t late = 0;            // compatriots meeting after the cap
+    std::size_t columns = 0;         // countries, and the one-pair column
+    std::vector<int> late_with;      // per pair number 0..n, per column
+    std::vector<std::int64_t> tabu;  // per pair number and column: the iteration it may return
+    std::int64_t late = 0;           // compatriots meeting after the cap
     std::int64_t iteration = 0;
 };
 
@@ -36,7 +36,11 @@ std::size_t column(const hunt& h, int owner)
 int& late_with(hunt& h, int k, std::size_t c) { return h.late_with[at(k) * h.columns + c]; }
 int late_with(const hunt& h, int k, std::size_t c) { return h.late_with[at(k) * h.columns + c]; }
 
-bool late(const hunt& h, int a, int b) { return play_in_round(*h.problem->sched, a, b) > h.cap; }
+// A table may seat a pair number against itself; that is no meeting of compatriots.
+bool late(const hunt& h, int a, int b)
+{
+    return a != b && play_in_round(*h.problem->sched, a, b) > h.cap;
+}
 
 // The late meetings of every number with every country, counted from the table.
 void count_late(hunt& h)
@@ -47,7 +51,7 @@ void count_late(hunt& h)
     h.late = 0;
     for (int a = 1; a <= p.npairs; ++a)
         for (int b = 1; b <= p.npairs; ++b)
-            if (a != b && owner[at(b)] != single_owner && late(h, a, b)) {
+            if (owner[at(b)] != single_owner && late(h, a, b)) {
                 ++late_with(h, a, at(owner[at(b)]));
                 h.late += owner[at(a)] == owner[at(b)] && a < b ? 1 : 0;
             }
@@ -102,8 +106,7 @@ bool barred(const hunt& h, int a, int b, std::int64_t change, std::int64_t fewes
 
 // The best swap of a pair that meets a compatriot late with any other pair of its
 // group, ties drawn at random; counts the swaps weighed in done.
-swap_move best_swap(const hunt& h, std::int64_t fewest, std::mt19937_64& random,
-                    std::int64_t& done)
+swap_move best_swap(const hunt& h, std::int64_t fewest, std::mt19937_64& random, std::int64_t& done)
 {
     const numbering_problem& p = *h.problem;
     const owner_table& owner = *h.owner;
@@ -159,7 +162,12 @@ bool hunt_within_cap(const numbering_problem& p, owner_table& owner, int cap, st
     while (h.late > 0 && done < trials) {
         if (++h.iteration % iterations_per_clock_reading == 0 && time_is_up(clock))
             break;
-        const swap_move m = best_swap(h, fewest, random, done);
+        swap_move m = best_swap(h, fewest, random, done);
+        if (m.a == 0) {
+            // Every way out is barred: lift the bars.
+            std::fill(h.tabu.begin(), h.tabu.end(), 0);
+            m = best_swap(h, fewest, random, done);
+        }
         if (m.a == 0)
             break;
         make_move(h, m, random);
