@@ -64,11 +64,19 @@ std::int64_t most_sum(const numbering_problem& p, int cap)
     return static_cast<std::int64_t>(p.countries.size()) * cap * cap;
 }
 
-cap_search_options options_of(const cap_field& f, const cap_sets& cs, bool first)
+// Swaps that a hunt may weigh: about a second's worth.
+constexpr std::int64_t hunt_trials = 200000000;
+
+// What a search of one cap is asked: a first numbering, hunted for before the
+// walk; that there is none, by the walk alone; or the lowest sum.
+enum class cap_goal { find, prove_empty, least_sum };
+
+cap_search_options options_of(const cap_field& f, const cap_sets& cs, cap_goal goal)
 {
     cap_search_options options;
     options.best_sum = most_sum(f.problem, cs.cap) + 1;
-    options.stop_at_first = first;
+    options.stop_at_first = true;
+    options.hunt_trials = goal == cap_goal::prove_empty ? 0 : hunt_trials;
     if (rotation_keeps_meetings(f.problem)) {
         const auto [c, g] = symmetry_breaker(f.problem, cs);
         if (c >= 0) {
@@ -79,49 +87,55 @@ cap_search_options options_of(const cap_field& f, const cap_sets& cs, bool first
     return options;
 }
 
-// Prepares, prices and searches one cap, within `seconds`; with `first`, to the
-// first numbering, else to the lowest sum (priced again against the first found).
-cap_result solve_one_cap(const cap_field& f, int cap, bool first, double seconds,
-                         double& ready_seconds, double& held)
+struct cap_run {
+    cap_result result;
+    double ready_seconds = 0;  // to prepare and price the sets
+    double sets = 0;           // held for all classes
+};
+
+// Prepares, prices and searches one cap, within `seconds`; for the lowest sum,
+// priced again against the first numbering found and searched below it.
+cap_run solve_one_cap(const cap_field& f, int cap, cap_goal goal, double seconds)
 {
     search_clock clock = real_clock(seconds);
     const search_limits limits;
     cap_sets cs;
+    cap_run run;
     if (prepare_cap(cs, f.problem, cap, f.least, limits, clock) != cap_fit::fits)
-        return {};
+        return run;
     cs = price_cap(std::move(cs), most_sum(f.problem, cap), limits.quick_prices, clock);
-    ready_seconds = elapsed_seconds(clock);
-    held = 0;
+    run.ready_seconds = elapsed_seconds(clock);
     for (const class_sets& k : cs.sets)
-        held += static_cast<double>(k.cost.size());
-    cap_search_options options = options_of(f, cs, true);
-    cap_result found = search_cap(cs, options, clock, nullptr);
-    if (first || !found.found || found.timed_out)
-        return found;
+        run.sets += static_cast<double>(k.cost.size());
+    cap_search_options options = options_of(f, cs, goal);
+    run.result = search_cap(cs, options, clock, nullptr);
+    const cap_result found = run.result;
+    if (goal != cap_goal::least_sum || !found.found || found.timed_out)
+        return run;
     cs = price_cap(std::move(cs), found.best_sum, limits.thorough_prices, clock);
     options.best_sum = found.best_sum;
     options.stop_at_first = false;
-    cap_result better = search_cap(cs, options, clock, nullptr);
-    better.nodes += found.nodes;
-    if (!better.found)
-        better.best_sum = found.best_sum;
-    return better;
+    run.result = search_cap(cs, options, clock, nullptr);
+    run.result.nodes += found.nodes;
+    if (!run.result.found)
+        run.result.best_sum = found.best_sum;
+    return run;
 }
 
-void BM_cap(benchmark::State& state, std::unique_ptr<cap_field> (*make)(), int cap, bool first,
+void BM_cap(benchmark::State& state, std::unique_ptr<cap_field> (*make)(), int cap, cap_goal goal,
             double seconds)
 {
     auto f = make();
     find_least(*f);
-    cap_result r;
-    double ready = 0, held = 0;
+    cap_run run;
     for (auto _ : state)
-        r = solve_one_cap(*f, cap, first, seconds, ready, held);
-    state.counters["ready_s"] = ready;
-    state.counters["sets"] = held;
+        run = solve_one_cap(*f, cap, goal, seconds);
+    const cap_result& r = run.result;
+    state.counters["ready_s"] = run.ready_seconds;
+    state.counters["sets"] = run.sets;
     state.counters["finished"] = r.timed_out ? 0 : 1;
     state.counters["found"] = r.found ? 1 : 0;
-    state.counters["sum"] = r.found || !first ? static_cast<double>(r.best_sum) : 0;
+    state.counters["sum"] = r.found ? static_cast<double>(r.best_sum) : 0;
     state.counters["nodes"] = static_cast<double>(r.nodes);
 }
 
@@ -136,7 +150,7 @@ void BM_hunt(benchmark::State& state, std::unique_ptr<cap_field> (*make)(), int 
     for (auto _ : state) {
         search_clock clock = real_clock(seconds);
         owner = fill_in_order(f->problem);
-        found = hunt_within_cap(f->problem, owner, cap, std::int64_t{1} << 50, 1, clock);
+        found = hunt_within_cap(f->problem, owner, cap, hunt_trials, 1, clock);
         taken = elapsed_seconds(clock);
     }
     state.counters["found"] = found ? 1 : 0;
@@ -148,40 +162,41 @@ std::unique_ptr<cap_field> rr80() { return round_robin_field(16, 5); }
 std::unique_ptr<cap_field> rr64() { return round_robin_field(8, 8); }
 
 // The seconds after which a search gives up.
-constexpr double find_seconds = 3;
-constexpr double prove_seconds = 3;
+constexpr double give_up_seconds = 3;
 
-void reg(const std::string& name, std::unique_ptr<cap_field> (*make)(), int cap, bool first,
-         double seconds)
+void reg(const std::string& name, std::unique_ptr<cap_field> (*make)(), int cap, cap_goal goal)
 {
     benchmark::RegisterBenchmark(
         ("BM_cap/" + name).c_str(),
-        [=](benchmark::State& state) { BM_cap(state, make, cap, first, seconds); })
+        [=](benchmark::State& state) { BM_cap(state, make, cap, goal, give_up_seconds); })
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+}
+
+void reg_hunt(const std::string& name, std::unique_ptr<cap_field> (*make)(), int cap)
+{
+    benchmark::RegisterBenchmark(
+        ("BM_hunt/" + name).c_str(),
+        [=](benchmark::State& state) { BM_hunt(state, make, cap, give_up_seconds); })
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
 }
 
 const bool registered = [] {
-    reg("rr80_find_49", rr80, 49, true, find_seconds);
-    reg("rr80_empty_48", rr80, 48, true, prove_seconds);
+    reg("rr80_find_49", rr80, 49, cap_goal::find);
+    reg("rr80_empty_48", rr80, 48, cap_goal::prove_empty);
     for (int cap = 45; cap <= 50; ++cap)
-        reg("rr64_find_" + std::to_string(cap), rr64, cap, true, find_seconds);
+        reg("rr64_find_" + std::to_string(cap), rr64, cap, cap_goal::find);
     for (int cap = 37; cap <= 44; ++cap)
-        reg("rr64_empty_" + std::to_string(cap), rr64, cap, true, prove_seconds);
-    reg("g2_10_sum_16", g2_10, 16, false, find_seconds);
-    const auto hunt = [](const std::string& name, std::unique_ptr<cap_field> (*make)(), int cap) {
-        benchmark::RegisterBenchmark(
-            ("BM_hunt/" + name).c_str(),
-            [=](benchmark::State& state) { BM_hunt(state, make, cap, find_seconds); })
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
-    };
-    for (int cap = 47; cap <= 49; ++cap)
-        hunt("rr80_" + std::to_string(cap), rr80, cap);
-    for (int cap = 44; cap <= 50; ++cap)
-        hunt("rr64_" + std::to_string(cap), rr64, cap);
+        reg("rr64_empty_" + std::to_string(cap), rr64, cap, cap_goal::prove_empty);
     for (int cap = 10; cap <= 16; ++cap)
-        hunt("g2_10_" + std::to_string(cap), g2_10, cap);
+        reg("g2_10_sum_" + std::to_string(cap), g2_10, cap, cap_goal::least_sum);
+    for (int cap = 47; cap <= 49; ++cap)
+        reg_hunt("rr80_" + std::to_string(cap), rr80, cap);
+    for (int cap = 44; cap <= 50; ++cap)
+        reg_hunt("rr64_" + std::to_string(cap), rr64, cap);
+    for (int cap = 10; cap <= 16; ++cap)
+        reg_hunt("g2_10_" + std::to_string(cap), g2_10, cap);
     return true;
 }();
 

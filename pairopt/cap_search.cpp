@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "cap_heuristic.h"
 #include "search_report.h"
 #include "state_memo.h"
 
@@ -696,6 +697,49 @@ void start_cap_walk(cap_walk& w, const cap_sets& cs, const cap_search_options& o
     }
 }
 
+// With stop_at_first, swaps find a numbering within a cap where there are many
+// far sooner than the exact search, which is left to prove the caps that have
+// none: true when the hunt found one below the best sum.
+bool may_hunt(const cap_search_options& o) { return o.stop_at_first && o.hunt_trials > 0; }
+
+bool hunted(cap_walk& w)
+{
+    const cap_search_options& o = w.options;
+    if (!may_hunt(o))
+        return false;
+    const numbering_problem& p = *w.problem;
+    owner_table owner = o.start != nullptr ? *o.start : dealt_in_order(p);
+    if (!hunt_within_cap(p, owner, w.cs->cap, o.hunt_trials, static_cast<std::uint64_t>(w.cs->cap),
+                         *w.clock))
+        return false;
+    const score found = numbering_score(p, owner);
+    if (found.sum >= w.result.best_sum)
+        return false;
+    cap_result& r = w.result;
+    r.best = owner;
+    r.best_sum = found.sum;
+    r.found = true;
+    r.stopped = true;
+    if (o.shown != nullptr)
+        o.shown->push_back(owner);
+    if (w.report != nullptr)
+        report_score(*w.report, found, *w.clock);
+    return true;
+}
+
+// The hunt when it may run, then the exact search, unless the hunt found a
+// numbering or took the time.
+void run_search(cap_walk& w)
+{
+    if (hunted(w))
+        return;
+    if (may_hunt(w.options) && time_is_up(*w.clock)) {
+        w.result.timed_out = true;
+        return;
+    }
+    visit_level(w, 0);
+}
+
 }  // namespace
 
 cap_result search_cap(const cap_sets& sets, const cap_search_options& options, search_clock& clock,
@@ -703,7 +747,7 @@ cap_result search_cap(const cap_sets& sets, const cap_search_options& options, s
 {
     cap_walk w;
     start_cap_walk(w, sets, options, clock, report);
-    visit_level(w, 0);
+    run_search(w);
     w.result.nodes = w.nodes;
     w.result.forgot = w.memo.emptied > 0;
     return w.result;

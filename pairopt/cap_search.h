@@ -25,6 +25,13 @@ struct cap_search_options {
     int forced_number = 0;
     int forced_class = -1;
     std::size_t memo_bytes = std::size_t{128} << 20;  // states explored, remembered
+    // With stop_at_first, the swaps that the hunt (cap_heuristic.h) may weigh
+    // before the exact search, from `start` (the best numbering so far, say) or
+    // else from the numbers dealt in order; 0 for no hunt. About 200 million
+    // swaps a second are weighed: a cap with many numberings is found in
+    // milliseconds, and a hunt that fails costs its whole budget.
+    std::int64_t hunt_trials = 0;
+    const owner_table* start = nullptr;
     std::vector<owner_table>* shown = nullptr;        // when set, takes every numbering found
 };
 

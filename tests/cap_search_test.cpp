@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pairopt/cap_search.h"
@@ -74,7 +75,7 @@ TEST(PairoptCapSearch, FindsANumberingExactlyWhereOneExistsWithTheSetsHeldOrWalk
 {
     // Every set held, or none at all: the walk over held-back classes alone must
     // still find the least sum, and either, asked for the first numbering only,
-    // must find one exactly where one exists.
+    // must find one exactly where one exists, by its own walk or after a hunt.
     search_limits lazy;
     lazy.class_sets = 0;
     lazy.apart_class_sets = 0;
@@ -96,9 +97,12 @@ TEST(PairoptCapSearch, FindsANumberingExactlyWhereOneExistsWithTheSetsHeldOrWalk
                     EXPECT_EQ(least[r], no_sum);
                     continue;
                 }
-                for (const bool first : {false, true}) {
+                // The least sum; the first numbering by the walk alone; by a hunt first.
+                for (const auto& [first, hunt] :
+                     {std::pair{false, 0}, std::pair{true, 0}, std::pair{true, 20000}}) {
                     const cap_result found = search_cap(
-                        cs, {.best_sum = most + 1, .stop_at_first = first}, clock, nullptr);
+                        cs, {.best_sum = most + 1, .stop_at_first = first, .hunt_trials = hunt},
+                        clock, nullptr);
                     EXPECT_EQ(found.found, least[r] != no_sum);
                     if (!found.found)
                         continue;
