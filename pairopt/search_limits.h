@@ -16,7 +16,7 @@ struct search_limits {
     std::int64_t bound_steps = 1000000;
     // The work spent on the prices of a cap (reads of set numbers): a little for
     // every cap, more once a numbering at the cap gives them a target.
-    std::size_t quick_prices = 50000000;
+    std::size_t quick_prices = 200000000;
     std::size_t thorough_prices = 200000000;
     // Swaps that the hunt for a numbering within a cap may weigh.
     std::int64_t hunt_trials = 2000000;
