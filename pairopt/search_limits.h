@@ -14,8 +14,11 @@ struct search_limits {
     // Steps that the bound of one country alone may take for one cap: a large
     // country among many numbers can take forever to prove that it has no set.
     std::int64_t bound_steps = 1000000;
-    // The work spent on the prices of a cap (reads of set numbers): a little for
-    // every cap, more once a numbering at the cap gives them a target.
+    // The work spent on the prices of a cap (reads of set numbers), before its
+    // search and again once a numbering at the cap gives them a target. Prices
+    // that prove a cap empty can take that long: on the round robins of 64 and
+    // 80 pairs they climb past the cap's largest sum only after 100 to 200
+    // million reads.
     std::size_t quick_prices = 200000000;
     std::size_t thorough_prices = 200000000;
     // Swaps that the hunt for a numbering within a cap may weigh.
