@@ -24,11 +24,13 @@ struct search_limits {
     // Swaps that the hunt for a numbering within a cap may weigh.
     std::int64_t hunt_trials = 2000000;
 
-    std::size_t class_sets = 2000000;  // sets held for one class
+    // Sets held for one class: rr64's class of eight countries of eight has 3.7
+    // million at round 44, and only held sets can be priced.
+    std::size_t class_sets = 4000000;
     // A class whose pairs can all be kept apart (in a group that never meets
     // itself, say) has sets in plenty: beyond this many it is walked at the end.
     std::size_t apart_class_sets = 100000;
-    std::size_t total_sets = 4000000;                 // sets held for all classes together
+    std::size_t total_sets = 8000000;                 // sets held for all classes together
     std::size_t set_bytes = std::size_t{256} << 20;   // and the memory they may take
     std::size_t memo_bytes = std::size_t{128} << 20;  // states explored, remembered
 };
