@@ -33,15 +33,16 @@ std::unique_ptr<cap_field> round_robin_field(int countries, int size)
     return f;
 }
 
-// Two groups of `size`, each country of `total` pairs with `first[c]` of them in
-// the stationary group: the split that bench/make-field deals from its seed.
-std::unique_ptr<cap_field> two_group_field(int size, int total, const std::vector<int>& first)
+// Two groups of `size`, country c of total[c] pairs with first[c] of them in the
+// stationary group: the split that bench/make-field deals from its seed.
+std::unique_ptr<cap_field> two_group_field(int size, const std::vector<int>& total,
+                                           const std::vector<int>& first)
 {
     auto f = std::make_unique<cap_field>();
     read_schedule_text(two_group_text(size), f->sched);
     std::vector<std::vector<int>> countries;
-    for (int k : first)
-        countries.push_back({k, total - k});
+    for (std::size_t c = 0; c < first.size(); ++c)
+        countries.push_back({first[c], total[c] - first[c]});
     f->problem = make_problem(f->sched, countries);
     return f;
 }
@@ -49,7 +50,15 @@ std::unique_ptr<cap_field> two_group_field(int size, int total, const std::vecto
 // make-field 1102 2 20x10: twenty countries of ten.
 std::unique_ptr<cap_field> g2_10()
 {
-    return two_group_field(100, 10, {4, 7, 6, 3, 5, 7, 8, 3, 7, 4, 6, 3, 4, 1, 5, 7, 6, 3, 7, 4});
+    return two_group_field(100, std::vector<int>(20, 10),
+                           {4, 7, 6, 3, 5, 7, 8, 3, 7, 4, 6, 3, 4, 1, 5, 7, 6, 3, 7, 4});
+}
+
+// make-field 1101 2 8x17,4x16: eight countries of 17 and four of 16.
+std::unique_ptr<cap_field> g2_17()
+{
+    return two_group_field(100, {17, 17, 17, 17, 17, 17, 17, 17, 16, 16, 16, 16},
+                           {10, 7, 11, 13, 5, 5, 11, 7, 5, 7, 10, 9});
 }
 
 void find_least(cap_field& f)
@@ -197,6 +206,9 @@ const bool registered = [] {
         reg_hunt("rr64_" + std::to_string(cap), rr64, cap);
     for (int cap = 10; cap <= 16; ++cap)
         reg_hunt("g2_10_" + std::to_string(cap), g2_10, cap);
+    for (int cap = 17; cap <= 20; ++cap)
+        reg_hunt("g2_17_" + std::to_string(cap), g2_17, cap);
+    reg("g2_17_sum_17", g2_17, 17, cap_goal::least_sum);
     return true;
 }();
 
