@@ -19,8 +19,8 @@ struct search_limits {
     // that prove a cap empty can take that long: on the round robins of 64 and
     // 80 pairs they climb past the cap's largest sum only after 100 to 200
     // million reads.
-    std::size_t quick_prices = 200000000;
-    std::size_t thorough_prices = 200000000;
+    std::size_t quick_prices = 500000000;
+    std::size_t thorough_prices = 500000000;
     // Swaps that the hunt for a numbering within a cap may weigh.
     std::int64_t hunt_trials = 2000000;
 
