@@ -17,8 +17,8 @@ struct search_limits {
     // The work spent on the prices of a cap (reads of set numbers), before its
     // search and again once a numbering at the cap gives them a target. Prices
     // that prove a cap empty can take that long: on the round robins of 64 and
-    // 80 pairs they climb past the cap's largest sum only after 100 to 200
-    // million reads.
+    // 80 pairs they climb past the cap's largest sum only after 100 to 500
+    // million reads (rr64's round 44: 3.7 million sets, 2 s).
     std::size_t quick_prices = 500000000;
     std::size_t thorough_prices = 500000000;
     // Swaps that the hunt for a numbering within a cap may weigh.
