@@ -32,7 +32,7 @@ struct cap_search_options {
     // milliseconds, and a hunt that fails costs its whole budget.
     std::int64_t hunt_trials = 0;
     const owner_table* start = nullptr;
-    std::vector<owner_table>* shown = nullptr;        // when set, takes every numbering found
+    std::vector<owner_table>* shown = nullptr;  // when set, takes every numbering found
 };
 
 struct cap_result {
