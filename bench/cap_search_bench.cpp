@@ -173,42 +173,46 @@ std::unique_ptr<cap_field> rr64() { return round_robin_field(8, 8); }
 // The seconds after which a search gives up.
 constexpr double give_up_seconds = 3;
 
-void reg(const std::string& name, std::unique_ptr<cap_field> (*make)(), int cap, cap_goal goal)
-{
-    benchmark::RegisterBenchmark(
-        ("BM_cap/" + name).c_str(),
-        [=](benchmark::State& state) { BM_cap(state, make, cap, goal, give_up_seconds); })
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
-}
+// Caps first..last of a field, each asked one thing; the hunt alone for `hunt`.
+struct cap_case {
+    const char* name;
+    std::unique_ptr<cap_field> (*make)();
+    int first, last;
+    cap_goal goal;
+    bool hunt = false;
+};
 
-void reg_hunt(const std::string& name, std::unique_ptr<cap_field> (*make)(), int cap)
+const std::vector<cap_case>& cap_cases()
 {
-    benchmark::RegisterBenchmark(
-        ("BM_hunt/" + name).c_str(),
-        [=](benchmark::State& state) { BM_hunt(state, make, cap, give_up_seconds); })
-        ->Iterations(1)
-        ->Unit(benchmark::kMillisecond);
+    static const std::vector<cap_case> cases = {
+        {"rr80_find", rr80, 49, 49, cap_goal::find},
+        {"rr80_empty", rr80, 48, 48, cap_goal::prove_empty},
+        {"rr64_find", rr64, 45, 50, cap_goal::find},
+        {"rr64_empty", rr64, 37, 44, cap_goal::prove_empty},
+        {"g2_10_sum", g2_10, 10, 16, cap_goal::least_sum},
+        {"g2_17_sum", g2_17, 17, 17, cap_goal::least_sum},
+        {"rr80", rr80, 47, 49, cap_goal::find, true},
+        {"rr64", rr64, 44, 50, cap_goal::find, true},
+        {"g2_10", g2_10, 10, 16, cap_goal::find, true},
+        {"g2_17", g2_17, 17, 20, cap_goal::find, true},
+    };
+    return cases;
 }
 
 const bool registered = [] {
-    reg("rr80_find_49", rr80, 49, cap_goal::find);
-    reg("rr80_empty_48", rr80, 48, cap_goal::prove_empty);
-    for (int cap = 45; cap <= 50; ++cap)
-        reg("rr64_find_" + std::to_string(cap), rr64, cap, cap_goal::find);
-    for (int cap = 37; cap <= 44; ++cap)
-        reg("rr64_empty_" + std::to_string(cap), rr64, cap, cap_goal::prove_empty);
-    for (int cap = 10; cap <= 16; ++cap)
-        reg("g2_10_sum_" + std::to_string(cap), g2_10, cap, cap_goal::least_sum);
-    for (int cap = 47; cap <= 49; ++cap)
-        reg_hunt("rr80_" + std::to_string(cap), rr80, cap);
-    for (int cap = 44; cap <= 50; ++cap)
-        reg_hunt("rr64_" + std::to_string(cap), rr64, cap);
-    for (int cap = 10; cap <= 16; ++cap)
-        reg_hunt("g2_10_" + std::to_string(cap), g2_10, cap);
-    for (int cap = 17; cap <= 20; ++cap)
-        reg_hunt("g2_17_" + std::to_string(cap), g2_17, cap);
-    reg("g2_17_sum_17", g2_17, 17, cap_goal::least_sum);
+    for (const cap_case& c : cap_cases())
+        for (int cap = c.first; cap <= c.last; ++cap)
+            benchmark::RegisterBenchmark(
+                (std::string(c.hunt ? "BM_hunt/" : "BM_cap/") + c.name + "_" + std::to_string(cap))
+                    .c_str(),
+                [&c, cap](benchmark::State& state) {
+                    if (c.hunt)
+                        BM_hunt(state, c.make, cap, give_up_seconds);
+                    else
+                        BM_cap(state, c.make, cap, c.goal, give_up_seconds);
+                })
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
     return true;
 }();
 
