@@ -7,8 +7,10 @@
 
 namespace {
 
-// Iterations of the hunt between two readings of the clock.
-constexpr std::int64_t iterations_per_clock_reading = 64;
+// Swaps weighed between two readings of the clock: a few milliseconds. One step
+// weighs every pair that meets a compatriot late against its group, as many as
+// six million swaps on the largest fields, so the steps are not what is counted.
+constexpr std::int64_t swaps_per_clock_reading = std::int64_t{1} << 20;
 
 // A move back undone for this many iterations, and up to as many again at random,
 // so that the hunt does not circle between the same few numberings.
@@ -158,10 +160,14 @@ bool hunt_within_cap(const numbering_problem& p, owner_table& owner, int cap, st
     h.tabu.assign((at(p.npairs) + 1) * h.columns, 0);
     std::mt19937_64 random(seed);
     owner_table best = owner;
-    std::int64_t fewest = h.late, done = 0;
+    std::int64_t fewest = h.late, done = 0, next_reading = swaps_per_clock_reading;
     while (h.late > 0 && done < trials) {
-        if (++h.iteration % iterations_per_clock_reading == 0 && time_is_up(clock))
-            break;
+        ++h.iteration;
+        if (done >= next_reading) {
+            next_reading = done + swaps_per_clock_reading;
+            if (time_is_up(clock))
+                break;
+        }
         swap_move m = best_swap(h, fewest, random, done);
         if (m.a == 0) {
             // Every way out is barred: lift the bars.
