@@ -1,114 +1,149 @@
 #include "cap_heuristic.h"
 
+#include <algorithm>
+#include <limits>
 #include <random>
 #include <vector>
 
 namespace {
 
-// Compatriots of the country at `number` (other than at `except`) that the pair
-// at `at` would meet after the cap.
-int late_meetings(const numbering_problem& p, const std::vector<int>& numbers, int at, int except,
-                  int cap)
-{
-    const schedule& s = *p.sched;
-    int late = 0;
-    for (int k : numbers)
-        if (k != except && play_in_round(s, at, k) > cap)
-            ++late;
-    return late;
-}
+// Swaps weighed between two readings of the clock: a few milliseconds. One step
+// weighs every pair that meets a compatriot late against its group, as many as
+// six million swaps on the largest fields, so the steps are not what is counted.
+constexpr std::int64_t swaps_per_clock_reading = std::int64_t{1} << 20;
 
-// The numbering under the hunt, and the numbers of every country in it.
+// A move back undone for this many iterations, and up to as many again at random,
+// so that the hunt does not circle between the same few numberings.
+constexpr int least_tenure = 8;
+
+// The numbering under the hunt, and per pair number and country, how many of the
+// country's pairs that number meets after the cap. The one-pair countries of a
+// group are one column more: they never meet a compatriot.
 struct hunt {
     const numbering_problem* problem = nullptr;
     owner_table* owner = nullptr;
-    std::vector<std::vector<int>> numbers;  // per country
     int cap = 0;
-    std::int64_t late = 0;  // compatriots meeting after the cap
+    std::size_t columns = 0;         // countries, and the one-pair column
+    std::vector<int> late_with;      // per pair number 0..n, per column
+    std::vector<std::int64_t> tabu;  // per pair number and column: the iteration it may return
+    std::int64_t late = 0;           // compatriots meeting after the cap
+    std::int64_t iteration = 0;
 };
 
-std::int64_t late_in_all(const hunt& h)
+std::size_t column(const hunt& h, int owner)
 {
-    std::int64_t late = 0;
-    for (const std::vector<int>& held : h.numbers)
-        for (std::size_t i = 0; i < held.size(); ++i)
-            for (std::size_t j = i + 1; j < held.size(); ++j)
-                late += play_in_round(*h.problem->sched, held[i], held[j]) > h.cap ? 1 : 0;
-    return late;
+    return owner == single_owner ? h.columns - 1 : at(owner);
+}
+
+int& late_with(hunt& h, int k, std::size_t c) { return h.late_with[at(k) * h.columns + c]; }
+int late_with(const hunt& h, int k, std::size_t c) { return h.late_with[at(k) * h.columns + c]; }
+
+// A table may seat a pair number against itself; that is no meeting of compatriots.
+bool late(const hunt& h, int a, int b)
+{
+    return a != b && play_in_round(*h.problem->sched, a, b) > h.cap;
+}
+
+// The late meetings of every number with every country, counted from the table.
+void count_late(hunt& h)
+{
+    const numbering_problem& p = *h.problem;
+    const owner_table& owner = *h.owner;
+    h.late_with.assign((at(p.npairs) + 1) * h.columns, 0);
+    h.late = 0;
+    for (int a = 1; a <= p.npairs; ++a)
+        for (int b = 1; b <= p.npairs; ++b)
+            if (owner[at(b)] != single_owner && late(h, a, b)) {
+                ++late_with(h, a, at(owner[at(b)]));
+                h.late += owner[at(a)] == owner[at(b)] && a < b ? 1 : 0;
+            }
+}
+
+// The change in late meetings that swapping the pairs at a and b would make.
+std::int64_t swap_change(const hunt& h, int a, int b)
+{
+    const owner_table& owner = *h.owner;
+    const int ca = owner[at(a)], cb = owner[at(b)];
+    const int both = late(h, a, b) ? 1 : 0;
+    std::int64_t change = 0;
+    if (ca != single_owner)
+        change += late_with(h, b, at(ca)) - both - late_with(h, a, at(ca));
+    if (cb != single_owner)
+        change += late_with(h, a, at(cb)) - both - late_with(h, b, at(cb));
+    return change;
 }
 
 void swap_numbers(hunt& h, int a, int b)
 {
     owner_table& owner = *h.owner;
     const int ca = owner[at(a)], cb = owner[at(b)];
-    if (ca != single_owner)
-        for (int& k : h.numbers[at(ca)])
-            k = k == a ? b : k;
-    if (cb != single_owner)
-        for (int& k : h.numbers[at(cb)])
-            k = k == b ? a : k;
+    h.late += swap_change(h, a, b);
+    const int n = h.problem->npairs;
+    for (int k = 1; k <= n; ++k) {
+        const int moved = (late(h, k, a) ? 1 : 0) - (late(h, k, b) ? 1 : 0);
+        if (ca != single_owner)
+            late_with(h, k, at(ca)) -= moved;
+        if (cb != single_owner)
+            late_with(h, k, at(cb)) += moved;
+    }
     owner[at(a)] = cb;
     owner[at(b)] = ca;
 }
 
-// The change in late meetings that swapping the pairs at a and b would make.
-std::int64_t swap_change(const numbering_problem& p, const owner_table& owner,
-                         const std::vector<std::vector<int>>& numbers, int cap, int a, int b)
+struct swap_move {
+    int a = 0, b = 0;
+    std::int64_t change = std::numeric_limits<std::int64_t>::max();
+    int ties = 0;
+};
+
+// A move that takes a pair back to a country it left lately is barred, unless it
+// gives the fewest late meetings yet.
+bool barred(const hunt& h, int a, int b, std::int64_t change, std::int64_t fewest)
 {
-    const int ca = owner[at(a)], cb = owner[at(b)];
-    std::int64_t change = 0;
-    if (ca != single_owner) {
-        const std::vector<int>& held = numbers[at(ca)];
-        change += late_meetings(p, held, b, a, cap) - late_meetings(p, held, a, a, cap);
-    }
-    if (cb != single_owner) {
-        const std::vector<int>& held = numbers[at(cb)];
-        change += late_meetings(p, held, a, b, cap) - late_meetings(p, held, b, b, cap);
-    }
-    return change;
+    const owner_table& owner = *h.owner;
+    const bool back = h.tabu[at(a) * h.columns + column(h, owner[at(b)])] > h.iteration ||
+                      h.tabu[at(b) * h.columns + column(h, owner[at(a)])] > h.iteration;
+    return back && h.late + change >= fewest;
 }
 
-// One pass over every two numbers of a group, making each swap that lowers the
-// late meetings; counts the swaps weighed in done. True when some swap was made.
-bool downhill_pass(hunt& h, std::int64_t& done, std::int64_t trials)
+// The best swap of a pair that meets a compatriot late with any other pair of its
+// group, ties drawn at random; counts the swaps weighed in done.
+swap_move best_swap(const hunt& h, std::int64_t fewest, std::mt19937_64& random, std::int64_t& done)
 {
     const numbering_problem& p = *h.problem;
     const owner_table& owner = *h.owner;
-    bool improved = false;
-    std::int64_t late = h.late;  // kept in a register over the pass
-    for (int a = 1; a <= p.npairs && late > 0 && done < trials; ++a) {
+    swap_move best;
+    for (int a = 1; a <= p.npairs; ++a) {
+        if (owner[at(a)] == single_owner || late_with(h, a, at(owner[at(a)])) == 0)
+            continue;
         const group_range& range = p.groups[at(p.group_of[at(a)])];
-        for (int b = a + 1; b <= range.last && late > 0; ++b) {
+        for (int b = range.first; b <= range.last; ++b) {
             if (owner[at(a)] == owner[at(b)])
                 continue;
             ++done;
-            const std::int64_t change = swap_change(p, owner, h.numbers, h.cap, a, b);
-            if (change < 0) {
-                swap_numbers(h, a, b);
-                late += change;
-                improved = true;
-            }
+            const std::int64_t change = swap_change(h, a, b);
+            if (change > best.change || barred(h, a, b, change, fewest))
+                continue;
+            best.ties = change < best.change ? 1 : best.ties + 1;
+            if (change < best.change || random() % static_cast<std::uint64_t>(best.ties) == 0)
+                best = {a, b, change, best.ties};
         }
     }
-    h.late = late;
-    return improved;
+    return best;
 }
 
-// A dead end: a few random swaps within groups.
-void kick(hunt& h, std::mt19937_64& random)
+// Makes the move, and bars each pair from going back for a while.
+void make_move(hunt& h, const swap_move& m, std::mt19937_64& random)
 {
-    const numbering_problem& p = *h.problem;
-    for (int kicks = 0; kicks < 3; ++kicks) {
-        const int a = 1 + static_cast<int>(random() % static_cast<std::uint64_t>(p.npairs));
-        const group_range& range = p.groups[at(p.group_of[at(a)])];
-        const int b =
-            range.first +
-            static_cast<int>(random() % static_cast<std::uint64_t>(range.last - range.first + 1));
-        if (a == b || (*h.owner)[at(a)] == (*h.owner)[at(b)])
-            continue;
-        h.late += swap_change(p, *h.owner, h.numbers, h.cap, a, b);
-        swap_numbers(h, a, b);
-    }
+    const owner_table& owner = *h.owner;
+    const std::size_t from_a = column(h, owner[at(m.a)]), from_b = column(h, owner[at(m.b)]);
+    swap_numbers(h, m.a, m.b);
+    const auto tenure = [&] {
+        return h.iteration + least_tenure +
+               static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(least_tenure));
+    };
+    h.tabu[at(m.a) * h.columns + from_a] = tenure();
+    h.tabu[at(m.b) * h.columns + from_b] = tenure();
 }
 
 }  // namespace
@@ -116,16 +151,50 @@ void kick(hunt& h, std::mt19937_64& random)
 bool hunt_within_cap(const numbering_problem& p, owner_table& owner, int cap, std::int64_t trials,
                      std::uint64_t seed, search_clock& clock)
 {
-    hunt h{&p, &owner, numbers_per_country(p, owner), cap, 0};
-    h.late = late_in_all(h);
+    hunt h;
+    h.problem = &p;
+    h.owner = &owner;
+    h.cap = cap;
+    h.columns = p.countries.size() + 1;
+    count_late(h);
+    h.tabu.assign((at(p.npairs) + 1) * h.columns, 0);
     std::mt19937_64 random(seed);
-    std::int64_t done = 0;
+    owner_table best = owner;
+    std::int64_t fewest = h.late, done = 0, next_reading = swaps_per_clock_reading;
     while (h.late > 0 && done < trials) {
-        if (time_is_up(clock))
-            return false;
-        // Downhill while a swap helps, then a kick out of the dead end.
-        if (!downhill_pass(h, done, trials) && h.late > 0)
-            kick(h, random);
+        ++h.iteration;
+        if (done >= next_reading) {
+            next_reading = done + swaps_per_clock_reading;
+            if (time_is_up(clock))
+                break;
+        }
+        swap_move m = best_swap(h, fewest, random, done);
+        if (m.a == 0) {
+            // Every way out is barred: lift the bars.
+            std::fill(h.tabu.begin(), h.tabu.end(), 0);
+            m = best_swap(h, fewest, random, done);
+        }
+        if (m.a == 0)
+            break;
+        make_move(h, m, random);
+        if (h.late < fewest) {
+            fewest = h.late;
+            best = owner;
+        }
     }
+    if (h.late > 0)
+        owner = best;
     return h.late == 0;
+}
+
+owner_table dealt_in_order(const numbering_problem& p)
+{
+    owner_table owner(at(p.npairs) + 1, single_owner);
+    for (std::size_t g = 0; g < p.groups.size(); ++g) {
+        int k = p.groups[g].first;
+        for (std::size_t c = 0; c < p.countries.size(); ++c)
+            for (int i = 0; i < p.countries[c][g]; ++i)
+                owner[at(k++)] = static_cast<int>(c);
+    }
+    return owner;
 }

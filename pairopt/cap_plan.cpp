@@ -2,23 +2,7 @@
 
 #include <algorithm>
 
-namespace {
-
-// The class whose first set the search may fix to hold the first number of a
-// group, when the schedule's rotation allows it: -1 and group -1 when not.
-std::pair<int, int> symmetry_breaker(const numbering_problem& p, const cap_sets& cs)
-{
-    for (std::size_t c = 0; c < p.classes.size(); ++c) {
-        if (cs.sets[c].lazy)
-            continue;
-        for (std::size_t g = 0; g < p.groups.size(); ++g)
-            if (p.classes[c].need[g] > 0 && p.groups[g].last > p.groups[g].first)
-                return {static_cast<int>(c), static_cast<int>(g)};
-    }
-    return {-1, -1};
-}
-
-}  // namespace
+#include "symmetry.h"
 
 std::int64_t most_sum(const numbering_problem& p, int cap)
 {

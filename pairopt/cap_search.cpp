@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "cap_heuristic.h"
 #include "search_report.h"
 #include "state_memo.h"
 
@@ -52,6 +53,9 @@ struct cap_walk {
     std::vector<bit_word> free_rows;   // per level of that walk: the numbers still free
     std::vector<bit_word> set_rows;    // per level of that walk: the set placed
     std::vector<bit_word> lone;        // the row of a one-pair country's number
+    std::vector<bit_word> group_rows;  // per group: its numbers
+    std::vector<std::vector<int>>
+        lazy_need;                     // per level of that walk: the pairs of the set still to walk
     std::vector<std::int64_t> prices;  // scratch: the free numbers' prices in one group
     state_memo memo;
     std::vector<bit_word> key;  // scratch: the key of the state at hand
@@ -98,7 +102,7 @@ bool out_of_time(cap_walk& w)
         w.result.timed_out = true;
     else if (w.options.shared != nullptr)
         w.result.best_sum = std::min(w.result.best_sum, sum_to_beat(*w.options.shared, w.cs->cap));
-    return w.result.timed_out;
+    return over(w);
 }
 
 void place(cap_walk& w, int c, const bit_word* row, std::int64_t cost)
@@ -153,34 +157,6 @@ void record_solution(cap_walk& w)
 
 void lazy_level(cap_walk& w, std::size_t depth);
 
-// The sets of held-back class c that hold the lowest free number x, each placed
-// in turn with the rest of the walk below it; false once the search is over.
-bool walk_lazy_class(cap_walk& w, std::size_t depth, std::size_t c, int x, std::int64_t rest)
-{
-    set_walk& walk = w.walks[depth];
-    const bit_word* free_numbers = w.free_rows.data() + depth * w.words;
-    bit_word* row = w.set_rows.data() + depth * w.words;
-    start_walk(walk, *w.problem, w.cs->graph, w.problem->classes[c].need, free_numbers, x, w.clock);
-    while (next_set(walk)) {
-        const std::int64_t cost = square(walk.rounds.back());
-        if (saturating_add(saturating_add(w.cost, cost), rest - sets_of(w, c).least_cost) >=
-            w.result.best_sum)
-            continue;
-        std::fill(row, row + w.words, 0);
-        for (int k : walk.chosen)
-            set_bit(row, k);
-        const std::int64_t before = w.cost;
-        place(w, static_cast<int>(c), row, cost);
-        lazy_level(w, depth + 1);
-        unplace(w, static_cast<int>(c), row, before);
-        if (w.result.timed_out)
-            return false;
-    }
-    if (walk.timed_out)
-        w.result.timed_out = true;
-    return !w.result.timed_out;
-}
-
 // The least cost of the countries left, every one at its class's cheapest set.
 std::int64_t rest_at_least(const cap_walk& w)
 {
@@ -190,35 +166,132 @@ std::int64_t rest_at_least(const cap_walk& w)
     return rest;
 }
 
-// The walk over the held-back classes, once every held class is placed: the
-// lowest free number goes to a set of a held-back class that starts there, or to
-// a one-pair country of its group.
-void lazy_level(cap_walk& w, std::size_t depth)
+const bit_word* group_row(const cap_walk& w, std::size_t g)
 {
-    if (out_of_time(w))
-        return;
-    const numbering_problem& p = *w.problem;
-    const std::int64_t rest = rest_at_least(w);
-    if (saturating_add(w.cost, rest) >= w.result.best_sum)
-        return;
-    bit_word* free_numbers = w.free_rows.data() + depth * w.words;
+    return w.group_rows.data() + g * w.words;
+}
+
+// The free numbers of group g among the free numbers that meet y no later than the cap.
+int free_partners(const cap_walk& w, const bit_word* free_numbers, int y, std::size_t g)
+{
+    const bit_word* adj = neighbours(w.cs->graph, y);
+    const bit_word* in_group = group_row(w, g);
+    int count = 0;
     for (std::size_t i = 0; i < w.words; ++i)
-        free_numbers[i] = w.cs->graph.all[i] & ~w.used[i];
-    const int x = next_bit(free_numbers, 1, p.npairs);
-    if (x < 0) {
-        record_solution(w);
-        return;
+        count += std::popcount(free_numbers[i] & adj[i] & in_group[i]);
+    return count;
+}
+
+// Whether a country of class c can still hold free number y: it has free partners
+// enough in every group for the rest of its pairs.
+bool may_hold(const cap_walk& w, const bit_word* free_numbers, std::size_t c, int y)
+{
+    const std::vector<int>& need = w.problem->classes[c].need;
+    const auto gy = at(w.problem->group_of[at(y)]);
+    if (need[gy] == 0)
+        return false;
+    for (std::size_t g = 0; g < need.size(); ++g) {
+        const int wanted = need[g] - (g == gy ? 1 : 0);
+        if (wanted > 0 && free_partners(w, free_numbers, y, g) < wanted)
+            return false;
     }
-    const auto g = at(p.group_of[at(x)]);
-    for (std::size_t c = 0; c < w.nclasses; ++c) {
-        if (w.remaining[c] == 0)
+    return true;
+}
+
+// Where the walk over held-back classes goes next: a free number that no
+// one-pair country can take, with the fewest classes and then the fewest free
+// partners that could hold it (when the first numbering is all that is wanted);
+// else the lowest free number. Dead when some free number has no holder at all.
+struct lazy_choice {
+    bool dead = false;
+    int number = -1;  // -1: every number is taken
+};
+
+// Ways to hold free number y: the classes that may, and its free partners.
+std::pair<int, int> holders(const cap_walk& w, const bit_word* free_numbers, int y)
+{
+    int classes = 0;
+    for (std::size_t c = 0; c < w.nclasses; ++c)
+        classes += w.remaining[c] > 0 && may_hold(w, free_numbers, c, y) ? 1 : 0;
+    int partners = 0;
+    const bit_word* adj = neighbours(w.cs->graph, y);
+    for (std::size_t i = 0; i < w.words; ++i)
+        partners += std::popcount(free_numbers[i] & adj[i]);
+    return {classes, partners};
+}
+
+lazy_choice choose_lazy_number(const cap_walk& w, const bit_word* free_numbers)
+{
+    const numbering_problem& p = *w.problem;
+    lazy_choice choice;
+    choice.number = next_bit(free_numbers, 1, p.npairs);
+    std::pair<int, int> tightest{1 << 30, 0};
+    for (int y = choice.number; y > 0; y = next_bit(free_numbers, y + 1, p.npairs)) {
+        if (w.singles_left[at(p.group_of[at(y)])] > 0)
             continue;
-        const std::vector<int>& need = p.classes[c].need;
-        // Every number below x is taken, so a class that still wants one there is lost.
-        if (std::any_of(need.begin(), need.begin() + static_cast<std::ptrdiff_t>(g),
-                        [](int n) { return n > 0; }))
-            return;
-        if (need[g] > 0 && !walk_lazy_class(w, depth, c, x, rest))
+        const std::pair<int, int> ways = holders(w, free_numbers, y);
+        if (ways.first == 0) {
+            choice.dead = true;
+            return choice;
+        }
+        if (w.options.stop_at_first && ways < tightest) {
+            tightest = ways;
+            choice.number = y;
+        }
+    }
+    return choice;
+}
+
+// The sets of held-back class c that hold free number x, each placed in turn
+// with the rest of the walk below it; false once the search is over. The walk
+// goes over the other numbers of the set, among x's free partners.
+bool walk_lazy_class(cap_walk& w, std::size_t depth, std::size_t c, int x, std::int64_t rest)
+{
+    set_walk& walk = w.walks[depth];
+    bit_word* partners = w.free_rows.data() + depth * w.words;
+    bit_word* row = w.set_rows.data() + depth * w.words;
+    const bit_word* adj = neighbours(w.cs->graph, x);
+    for (std::size_t i = 0; i < w.words; ++i)
+        partners[i] = w.cs->graph.all[i] & ~w.used[i] & adj[i];
+    std::vector<int>& need = w.lazy_need[depth];
+    need = w.problem->classes[c].need;
+    --need[at(w.problem->group_of[at(x)])];
+    start_walk(walk, *w.problem, w.cs->graph, need, partners, 0, w.clock);
+    while (next_set(walk)) {
+        int latest = walk.size > 0 ? walk.rounds.back() : 0;
+        for (int k : walk.chosen)
+            latest = std::max(latest, play_in_round(*w.problem->sched, x, k));
+        const std::int64_t cost = square(latest);
+        if (saturating_add(saturating_add(w.cost, cost), rest - sets_of(w, c).least_cost) >=
+            w.result.best_sum)
+            continue;
+        std::fill(row, row + w.words, 0);
+        set_bit(row, x);
+        for (int k : walk.chosen)
+            set_bit(row, k);
+        const std::int64_t before = w.cost;
+        place(w, static_cast<int>(c), row, cost);
+        lazy_level(w, depth + 1);
+        unplace(w, static_cast<int>(c), row, before);
+        if (over(w))
+            return false;
+    }
+    if (walk.timed_out)
+        w.result.timed_out = true;
+    return !w.result.timed_out;
+}
+
+// One choice of the walk over held-back classes: the number chosen goes to a set
+// of a held-back class that holds it, or to a one-pair country of its group.
+void branch_lazy(cap_walk& w, std::size_t depth, int x, std::int64_t rest)
+{
+    const numbering_problem& p = *w.problem;
+    const auto g = at(p.group_of[at(x)]);
+    const bit_word* free_numbers = w.free_rows.data() + depth * w.words;
+    for (std::size_t c = 0; c < w.nclasses; ++c) {
+        if (w.remaining[c] == 0 || !may_hold(w, free_numbers, c, x))
+            continue;
+        if (!walk_lazy_class(w, depth, c, x, rest))
             return;
     }
     if (w.singles_left[g] > 0) {
@@ -251,7 +324,39 @@ bool proved_before(cap_walk& w)
            (*proved == no_sum || saturating_add(w.cost, *proved) >= w.result.best_sum);
 }
 
+// Nothing below the best numbering is left in the state at hand.
+void store_proved(cap_walk& w)
+{
+    const std::int64_t best = w.result.best_sum;
+    store_state(w.memo, state_key(w), best == no_sum ? no_sum : best - w.cost);
+}
+
 void visit_level(cap_walk& w, std::size_t base);
+
+// The walk over the held-back classes, once every held class is placed, with the
+// memo of the states it explored.
+void lazy_level(cap_walk& w, std::size_t depth)
+{
+    if (out_of_time(w))
+        return;
+    const std::int64_t rest = rest_at_least(w);
+    if (saturating_add(w.cost, rest) >= w.result.best_sum || proved_before(w))
+        return;
+    bit_word* free_numbers = w.free_rows.data() + depth * w.words;
+    for (std::size_t i = 0; i < w.words; ++i)
+        free_numbers[i] = w.cs->graph.all[i] & ~w.used[i];
+    const lazy_choice choice = choose_lazy_number(w, free_numbers);
+    if (choice.dead)
+        return;
+    if (choice.number < 0) {
+        record_solution(w);
+        return;
+    }
+    // The free numbers' row is the walk's from here on: each level keeps its own.
+    branch_lazy(w, depth, choice.number, rest);
+    if (!over(w))
+        store_proved(w);
+}
 
 // The lists of the level below: every list of the level at `base` cut to the sets
 // that stay disjoint from row; the class cls keeps only the sets after `after`
@@ -558,11 +663,8 @@ void explore_level(cap_walk& w, std::size_t base)
 void visit_level(cap_walk& w, std::size_t base)
 {
     explore_level(w, base);
-    if (over(w))
-        return;
-    // Nothing below the best numbering is left in this state.
-    const std::int64_t best = w.result.best_sum;
-    store_state(w.memo, state_key(w), best == no_sum ? no_sum : best - w.cost);
+    if (!over(w))
+        store_proved(w);
 }
 
 // The walk at its root: nothing placed, every class's list whole. The scratch
@@ -588,6 +690,11 @@ void start_cap_walk(cap_walk& w, const cap_sets& cs, const cap_search_options& o
     w.free_rows.assign(levels * w.words, 0);
     w.set_rows.assign(levels * w.words, 0);
     w.walks.resize(levels);
+    w.lazy_need.resize(levels);
+    w.group_rows.assign(p.groups.size() * w.words, 0);
+    for (std::size_t g = 0; g < p.groups.size(); ++g)
+        for (int k = p.groups[g].first; k <= p.groups[g].last; ++k)
+            set_bit(w.group_rows.data() + g * w.words, k);
     w.lone.assign(w.words, 0);
     init_memo(w.memo, w.words + w.nclasses, options.memo_bytes);
     for (std::size_t c = 0; c < w.nclasses; ++c) {
@@ -598,6 +705,53 @@ void start_cap_walk(cap_walk& w, const cap_sets& cs, const cap_search_options& o
     }
 }
 
+// With stop_at_first, swaps find a numbering within a cap where there are many
+// far sooner than the exact search, which is left to prove the caps that have
+// none: true when the hunt found one below the best sum.
+bool may_hunt(const cap_search_options& o) { return o.stop_at_first && o.hunt_trials > 0; }
+
+bool hunted(cap_walk& w)
+{
+    const cap_search_options& o = w.options;
+    if (!may_hunt(o))
+        return false;
+    const numbering_problem& p = *w.problem;
+    owner_table owner = o.start != nullptr ? *o.start : dealt_in_order(p);
+    if (!hunt_within_cap(p, owner, w.cs->cap, o.hunt_trials, static_cast<std::uint64_t>(w.cs->cap),
+                         *w.clock))
+        return false;
+    const score found = numbering_score(p, owner);
+    if (found.sum >= w.result.best_sum)
+        return false;
+    cap_result& r = w.result;
+    r.best = owner;
+    r.best_sum = found.sum;
+    r.found = true;
+    r.stopped = true;
+    if (o.shared != nullptr) {
+        post_numbering(*o.shared, owner, *w.clock);
+        return true;
+    }
+    if (o.shown != nullptr)
+        o.shown->push_back(owner);
+    if (w.report != nullptr)
+        report_score(*w.report, found, *w.clock);
+    return true;
+}
+
+// The hunt when it may run, then the exact search, unless the hunt found a
+// numbering or took the time.
+void run_search(cap_walk& w)
+{
+    if (hunted(w))
+        return;
+    if (may_hunt(w.options) && time_is_up(*w.clock)) {
+        w.result.timed_out = true;
+        return;
+    }
+    visit_level(w, 0);
+}
+
 }  // namespace
 
 cap_result search_cap(const cap_sets& sets, const cap_search_options& options, search_clock& clock,
@@ -605,6 +759,8 @@ cap_result search_cap(const cap_sets& sets, const cap_search_options& options, s
 {
     cap_walk w;
     start_cap_walk(w, sets, options, clock, report);
-    visit_level(w, 0);
+    run_search(w);
+    w.result.nodes = w.nodes;
+    w.result.forgot = w.memo.emptied > 0;
     return w.result;
 }

@@ -26,6 +26,13 @@ struct cap_search_options {
     int forced_number = 0;
     int forced_class = -1;
     std::size_t memo_bytes = std::size_t{128} << 20;  // states explored, remembered
+    // With stop_at_first, the swaps that the hunt (cap_heuristic.h) may weigh
+    // before the exact search, from `start` (the best numbering so far, say) or
+    // else from the numbers dealt in order; 0 for no hunt. About 200 million
+    // swaps a second are weighed: a cap with many numberings is found in
+    // milliseconds, and a hunt that fails costs its whole budget.
+    std::int64_t hunt_trials = 0;
+    const owner_table* start = nullptr;
     std::vector<owner_table>* shown = nullptr;        // when set, takes every numbering found
     // When set, every numbering found is posted there instead (and neither told
     // nor shown here), and the best sum at the cap found by other threads prunes
@@ -38,7 +45,9 @@ struct cap_result {
     owner_table best;                // the last numbering found, the best
     std::int64_t best_sum = no_sum;  // its sum, or the options' when none was found
     bool timed_out = false;
-    bool stopped = false;  // at the first numbering, or at one that reaches the bound
+    bool stopped = false;    // at the first numbering, or at one that reaches the bound
+    std::int64_t nodes = 0;  // sets and one-pair countries placed, for a measure of the work
+    bool forgot = false;     // the memo filled its room and forgot the states it held
 };
 
 // Searches for numberings within the cap whose sum is below options.best_sum;

@@ -89,6 +89,7 @@ cap_fit prepare_cap(cap_sets& out, const numbering_problem& p, int cap,
     out.words = out.graph.words;
     out.sets.assign(p.classes.size(), class_sets{});
     out.prices = cap_prices{};
+    out.held_back = false;
     out.prices.price.assign(at(p.npairs) + 1, 0);
     std::size_t held = 0;
     for (std::size_t c = 0; c < p.classes.size(); ++c) {
@@ -99,6 +100,8 @@ cap_fit prepare_cap(cap_sets& out, const numbering_problem& p, int cap,
                 return cap_fit::timed_out;
             sets = class_sets{};
             sets.lazy = true;
+            out.held_back =
+                out.held_back || !(least_round[c] == 0 && room == limits.apart_class_sets);
             sets.least_cost = square(least_round[c]);
             continue;
         }

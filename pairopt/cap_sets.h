@@ -44,6 +44,9 @@ struct cap_sets {
     std::size_t words = 0;         // of a row of numbers
     std::vector<class_sets> sets;  // per class
     cap_prices prices;             // the order of the sets follows them
+    // Some class is walked only because the room for held sets ran out (not a
+    // class of pairs kept apart, which is walked by design).
+    bool held_back = false;
 };
 
 constexpr std::int64_t no_sum = std::numeric_limits<std::int64_t>::max();

@@ -42,6 +42,8 @@ struct incumbent {
     std::vector<owner_table>* shown = nullptr;  // takes the numbering of every Score line
     search_status* status = nullptr;            // the status line's, updated under the lock
     std::vector<cap_watch*> watches;            // fixed before the threads start
+    // Some cap search ran out of room for its sets or its memo and made do with less.
+    std::atomic<bool> limited{false};
 };
 
 // Starts with the numbering `start` as the best, reporting it, and `bound`, told

@@ -224,6 +224,17 @@ void round_prices(const relaxation& r, const std::vector<double>& best_real, pri
     best.bound = whole_bound(value, best.scale);
 }
 
+// Whether the prices can be kept as whole multiples of 1/scale: prices as large
+// as the artificial columns can make them would leave 64 bits in the sums of the
+// bound. Only such prices are kept as the best met, so that more work never
+// leaves a weaker bound.
+bool fit_whole(const std::vector<double>& price, std::int64_t scale)
+{
+    const auto s = static_cast<double>(scale);
+    return std::all_of(price.begin(), price.end(),
+                       [s](double p) { return std::fabs(p * s) < largest_price; });
+}
+
 // The prices of no relaxation at all, and their value: the plain bound.
 prices zero_prices(const relaxation& r)
 {
@@ -256,7 +267,7 @@ prices find_prices(const relaxation& r, std::size_t work, search_clock& clock)
         for (int k = 1; k <= n; ++k)
             price[at(k)] = sp.lp.dual[at(k - 1)];
         const double value = value_at(r, price, 1.0, reduced);
-        if (value > best_value) {
+        if (value > best_value && fit_whole(price, best.scale)) {
             best_value = value;
             best_real = price;
             improved = true;

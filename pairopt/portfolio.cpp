@@ -19,6 +19,11 @@ constexpr double restart_slice = 0.25;
 // fields of 200 and 2,500 pairs, 64 beat 16.
 constexpr int most_extra_swaps = 64;
 
+// The hunt of the descent weighs this many times the climb's swaps before the
+// exact search of a cap: a cap with many numberings is found by swaps in
+// milliseconds, and a second's failed hunt is cheap beside a proof.
+constexpr std::int64_t descent_hunt_factor = 100;
+
 enum class descent_step { found, empty, halted };
 
 // Searches the cap for the first numbering within it; posts it, improved by the
@@ -31,9 +36,16 @@ descent_step descend_at(helper& h, int cap)
     if (fit != cap_fit::fits)
         return fit == cap_fit::empty ? descent_step::empty : descent_step::halted;
     cs = price_cap(std::move(cs), most_sum(p, cap), h.limits.quick_prices, h.clock);
-    const cap_search_options options =
+    cap_search_options options =
         cap_options(cs, most_sum(p, cap) + 1, true, h.limits.memo_bytes, h.symmetric);
+    owner_table best;
+    score best_score, bound;
+    read_incumbent(*h.shared, best, best_score, bound);
+    options.hunt_trials = descent_hunt_factor * h.limits.hunt_trials;
+    options.start = &best;
     cap_result found = search_cap(cs, options, h.clock, nullptr);
+    if (cs.held_back || found.forgot)
+        h.shared->limited = true;
     if (found.timed_out)
         return descent_step::halted;
     if (!found.found)

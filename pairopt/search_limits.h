@@ -17,18 +17,23 @@ struct search_limits {
     // Steps that the bound of one country alone may take for one cap: a large
     // country among many numbers can take forever to prove that it has no set.
     std::int64_t bound_steps = 1000000;
-    // The work spent on the prices of a cap (reads of set numbers): a little for
-    // every cap, more once a numbering at the cap gives them a target.
-    std::size_t quick_prices = 50000000;
-    std::size_t thorough_prices = 200000000;
+    // The work spent on the prices of a cap (reads of set numbers), before its
+    // search and again once a numbering at the cap gives them a target. Prices
+    // that prove a cap empty can take that long: on the round robins of 64 and
+    // 80 pairs they climb past the cap's largest sum only after 100 to 500
+    // million reads (rr64's round 44: 3.7 million sets, 2 s).
+    std::size_t quick_prices = 500000000;
+    std::size_t thorough_prices = 500000000;
     // Swaps that the hunt for a numbering within a cap may weigh.
     std::int64_t hunt_trials = 2000000;
 
-    std::size_t class_sets = 2000000;  // sets held for one class
+    // Sets held for one class: rr64's class of eight countries of eight has 3.7
+    // million at round 44, and only held sets can be priced.
+    std::size_t class_sets = 4000000;
     // A class whose pairs can all be kept apart (in a group that never meets
     // itself, say) has sets in plenty: beyond this many it is walked at the end.
     std::size_t apart_class_sets = 100000;
-    std::size_t total_sets = 4000000;                 // sets held for all classes together
+    std::size_t total_sets = 8000000;                 // sets held for all classes together
     std::size_t set_bytes = std::size_t{256} << 20;   // and the memory they may take
     std::size_t memo_bytes = std::size_t{128} << 20;  // states explored, remembered
 };

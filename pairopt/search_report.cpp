@@ -20,6 +20,13 @@ std::string held_note(score s)
     return sum_saturated(s) ? " (the sum is too large to count and is shown at its limit)" : "";
 }
 
+// Sets walked for want of room to hold them, or states forgotten when the memo was
+// full: the search was slower than it could have been with more memory.
+std::string limits_clause(bool limited)
+{
+    return limited ? ", searched within its memory limits" : "";
+}
+
 }  // namespace
 
 void report_lower_bound(report_stream& report, score bound)
@@ -45,17 +52,18 @@ void report_score(report_stream& report, score found, search_clock& clock)
                  "Score " + score_text(found) + " after " + seconds_text(seconds) + " seconds\n");
 }
 
-void report_optimal(report_stream& report, score best, double seconds)
+void report_optimal(report_stream& report, score best, double seconds, bool limited)
 {
     write_report(report, "Optimal score " + score_text(best) + ", proven in " +
-                             seconds_text(seconds) + " seconds" + held_note(best) + "\n");
+                             seconds_text(seconds) + " seconds" + limits_clause(limited) +
+                             held_note(best) + "\n");
 }
 
-void report_unproven(report_stream& report, score best, score bound, bool interrupted)
+void report_unproven(report_stream& report, score best, score bound, bool interrupted, bool limited)
 {
     write_report(report, std::string(interrupted ? "Interrupted" : "Time limit reached") +
                              ": best score " + score_text(best) + ", lower bound " +
-                             score_text(bound) + held_note(best) + "\n");
+                             score_text(bound) + limits_clause(limited) + held_note(best) + "\n");
 }
 
 void show_phase(search_clock& clock, std::string_view phase)

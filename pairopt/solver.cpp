@@ -196,6 +196,7 @@ cap_result search(solve_state& st, cap_sets& cs, std::int64_t best_sum)
     options.stop_at_first = false;
     cap_result better = search_cap(cs, options, *st.clock, nullptr);
     better.found = better.found || found.found;
+    better.forgot = better.forgot || found.forgot;
     return better;
 }
 
@@ -223,6 +224,8 @@ cap_outcome solve_cap(solve_state& st, int cap)
     cap_result found;
     if (result.bound.sum < best_sum)
         found = search(st, cs, best_sum);
+    if (cs.held_back || found.forgot)
+        st.shared->limited = true;
     sync(st);
     if (found.timed_out)
         return cap_outcome::timed_out;
@@ -500,9 +503,11 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
     solver_result& result = st.result;
     if (result.optimal && !proven_at_start)
         break_tie(st, rounds);
+    result.limited = shared.limited;
     if (result.optimal)
-        report_optimal(report, result.best_score, elapsed_seconds(clock));
+        report_optimal(report, result.best_score, elapsed_seconds(clock), result.limited);
     else
-        report_unproven(report, result.best_score, result.bound, stop_requested(clock));
+        report_unproven(report, result.best_score, result.bound, stop_requested(clock),
+                        result.limited);
     return result;
 }

@@ -17,6 +17,7 @@ struct solver_result {
     score best_score;
     score bound;           // no numbering scores below it
     bool optimal = false;  // best_score == bound, proven
+    bool limited = false;  // some cap's sets or memo ran out of room (search_report.h)
 };
 
 // Every round that a country can have as its latest: 0 and every round of the table.

@@ -85,6 +85,7 @@ void store_state(state_memo& memo, const bit_word* key, std::int64_t value)
         } else {
             std::fill(memo.taken.begin(), memo.taken.end(), 0);
             memo.filled = 0;
+            ++memo.emptied;
         }
     }
     const std::size_t i = slot_of(memo, key);

@@ -16,6 +16,7 @@ struct state_memo {
     std::size_t slots = 0;       // a power of two, or 0 for no memo at all
     std::size_t most_slots = 0;  // the most that the room allows
     std::size_t filled = 0;
+    std::size_t emptied = 0;     // times the table was full at its room and emptied
     std::vector<bit_word> keys;  // slots × key_words
     std::vector<std::int64_t> values;
     std::vector<unsigned char> taken;

@@ -13,3 +13,15 @@ bool rotation_keeps_meetings(const numbering_problem& p)
                 return false;
     return true;
 }
+
+std::pair<int, int> symmetry_breaker(const numbering_problem& p, const cap_sets& cs)
+{
+    for (std::size_t c = 0; c < p.classes.size(); ++c) {
+        if (cs.sets[c].lazy)
+            continue;
+        for (std::size_t g = 0; g < p.groups.size(); ++g)
+            if (p.classes[c].need[g] > 0 && p.groups[g].last > p.groups[g].first)
+                return {static_cast<int>(c), static_cast<int>(g)};
+    }
+    return {-1, -1};
+}

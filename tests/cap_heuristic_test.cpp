@@ -1,7 +1,10 @@
 // The hunt for a numbering within a round cap by swaps.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "pairopt/cap_heuristic.h"
+#include "pairopt/solver.h"
 #include "pairopt_fields.h"
 
 TEST(PairoptCapHunt, FindsANumberingWithinAReachableCapAndNoneBelowTheBest)
@@ -18,4 +21,25 @@ TEST(PairoptCapHunt, FindsANumberingWithinAReachableCapAndNoneBelowTheBest)
     owner_table below = fill_in_order(p);
     EXPECT_FALSE(hunt_within_cap(p, below, 12, 200000, 1, clock));
     EXPECT_TRUE(valid_numbering(p, below));  // still a numbering, only not within the cap
+}
+
+TEST(PairoptCapHunt, FindsANumberingWithinEveryCapThatHasOneAndKeepsEveryNumberingValid)
+{
+    // Small fields of every kind (pairs meeting twice, or at a table against
+    // themselves, among them), at every round of their tables: where some
+    // numbering fits under the cap, the hunt finds one.
+    for (unsigned seed = 0; seed < 300; ++seed) {
+        schedule s;
+        const numbering_problem p = draw_problem(seed, s);
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const score best = best_by_enumeration(p);
+        for (int cap : meeting_rounds(p)) {
+            search_clock clock = fake_clock(1e9, 0);
+            owner_table owner = fill_in_order(p);
+            const bool within = hunt_within_cap(p, owner, cap, 20000, seed, clock);
+            ASSERT_TRUE(valid_numbering(p, owner)) << "cap " << cap;
+            EXPECT_EQ(within, numbering_score(p, owner).round <= cap) << "cap " << cap;
+            EXPECT_EQ(within, cap >= best.round) << "cap " << cap;
+        }
+    }
 }

@@ -25,8 +25,9 @@ bool score_in(const std::string& line, const std::regex& form, score& found)
 
 // The report lines of a search that ran to the end on a fake clock: the lower
 // bound, every better score in falling order down to the best, every raised
-// bound in rising order and never above the best, and the optimum.
-void check_report(const std::string& kept, score best)
+// bound in rising order and never above the best, and the optimum, with the
+// clause of a search that ran out of room when it did.
+void check_report(const std::string& kept, score best, bool limited)
 {
     static const std::regex bound_line(R"(Lower bound (\d+)/(\d+))");
     static const std::regex raised_line(R"(Lower bound (\d+)/(\d+) after 0\.00 seconds)");
@@ -53,12 +54,16 @@ void check_report(const std::string& kept, score best)
     EXPECT_EQ(scores.back(), best) << kept;
     for (std::size_t i = 1; i < bounds.size(); ++i)
         EXPECT_TRUE(score_beats(bounds[i - 1], bounds[i]) && !score_beats(best, bounds[i])) << kept;
+    const std::string clause = limited ? ", searched within its memory limits" : "";
     EXPECT_EQ(rest, std::vector<std::string>{"Optimal score " + score_text(best) +
-                                             ", proven in 0.00 seconds"});
+                                             ", proven in 0.00 seconds" + clause});
 }
 
-void check_small_fields(const search_limits& limits, unsigned seed_base)
+// Searches 60 small fields to the end and checks each against every numbering;
+// returns how many of them ran out of room for sets or states.
+int check_small_fields(const search_limits& limits, unsigned seed_base)
 {
+    int limited = 0;
     for (unsigned seed = seed_base; seed < seed_base + 60; ++seed) {
         schedule s;
         const numbering_problem p = draw_problem(seed, s);
@@ -69,31 +74,38 @@ void check_small_fields(const search_limits& limits, unsigned seed_base)
             improve_by_swaps(p, start, clock);
         report_stream report;
         const solver_result result = solve_numbering(p, start, clock, report, limits);
-        ASSERT_TRUE(result.optimal);
-        ASSERT_TRUE(valid_numbering(p, result.best));
+        if (!result.optimal || !valid_numbering(p, result.best)) {
+            ADD_FAILURE() << "not proven, or not a valid numbering";
+            continue;
+        }
         EXPECT_EQ(numbering_score(p, result.best), result.best_score);
         EXPECT_EQ(result.best_score, best_by_enumeration(p));
         EXPECT_EQ(result.bound, result.best_score);
-        check_report(report.kept, result.best_score);
+        check_report(report.kept, result.best_score, result.limited);
+        limited += result.limited ? 1 : 0;
     }
+    return limited;
 }
 
 }  // namespace
 
 TEST(PairoptSearch, FindsTheBestScoreOfEveryNumberingOnSmallFields)
 {
-    check_small_fields(search_limits{}, 0);
+    EXPECT_EQ(check_small_fields(search_limits{}, 0), 0);
 }
 
 TEST(PairoptSearch, FindsItAlsoWhenNoSetsAreHeldInAdvance)
 {
     // No room for the sets of any class: every country is placed by the walk
     // over the free numbers.
-    check_small_fields(search_limits{.class_sets = 0, .apart_class_sets = 0, .total_sets = 0},
-                       1000);
+    // Their final lines say so, wherever a cap was searched.
+    EXPECT_GT(check_small_fields(
+                  search_limits{.class_sets = 0, .apart_class_sets = 0, .total_sets = 0}, 1000),
+              0);
     // Room for a few sets only: some classes are held, others walked.
-    check_small_fields(search_limits{.class_sets = 8, .apart_class_sets = 8, .total_sets = 12},
-                       2000);
+    EXPECT_GT(check_small_fields(
+                  search_limits{.class_sets = 8, .apart_class_sets = 8, .total_sets = 12}, 2000),
+              0);
 }
 
 TEST(PairoptSearch, FindsItAlsoInEightJobs)

@@ -119,7 +119,7 @@ TEST(Terminal, TheStatusLineIsRedrawnInPlaceAndErasedBeforeEveryReportLine)
              "(cap [0-9]+: search, )?[0-9]+ jobs)",
          "Lower bound " + score + "\n((Score|Lower bound) " + score +
              " after [0-9]+\\.[0-9]{2} seconds\n)+" + "Interrupted: best score " + score +
-             ", lower bound " + score + "\n",
+             ", lower bound " + score + "(, searched within its memory limits)?\n",
          ", best " + score + ", bound " + score + ", cap [0-9]+: ",
          ", cap ",
          interrupted_score},
