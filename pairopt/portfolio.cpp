@@ -92,26 +92,15 @@ void descend(helper& h)
     }
 }
 
-// Random swaps of two pairs of one group.
-void perturb(const numbering_problem& p, owner_table& owner, random_generator& g)
-{
-    const int swaps = 2 + random_below(g, std::min(p.npairs / 2, most_extra_swaps) + 1);
-    for (int s = 0; s < swaps; ++s) {
-        const int x = 1 + random_below(g, p.npairs);
-        const group_range& range = p.groups[at(p.group_of[at(x)])];
-        const int y = range.first + random_below(g, range.last - range.first + 1);
-        std::swap(owner[at(x)], owner[at(y)]);
-    }
-}
-
 // The local search on the numbering in slices, each better one posted, until no
 // swap or deal lowers its score, or another thread's best beats it: the restart
 // then starts again from there.
-void settle(helper& h, owner_table& owner)
+void settle(helper& h, owner_table& owner, std::uint64_t seed)
 {
     search_clock& clock = h.clock;
     const double limit = clock.limit;
     local_walk walk;
+    walk.seed = seed;
     while (!walk.settled && !time_is_up(clock)) {
         clock.limit = std::min(limit, elapsed_seconds(clock) + restart_slice);
         const score reached = improve_numbering(*h.problem, owner, walk, clock);
@@ -128,11 +117,14 @@ void restart(helper& h)
     seed_random(g, h.seed);
     owner_table owner;
     score best, bound;
+    const numbering_problem& p = *h.problem;
     while (!time_is_up(h.clock)) {
         read_incumbent(*h.shared, owner, best, bound);
-        if (h.problem->npairs > 0)
-            perturb(*h.problem, owner, g);
-        settle(h, owner);
+        const int swaps = 2 + random_below(g, std::min(p.npairs / 2, most_extra_swaps) + 1);
+        owner = perturb_numbering(p, owner, static_cast<std::uint32_t>(random_value(g)), swaps);
+        // Each settling walks from a seed of its own, so that two restarts from
+        // one best do not walk alike.
+        settle(h, owner, static_cast<std::uint32_t>(random_value(g)));
     }
 }
 
