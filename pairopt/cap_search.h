@@ -33,7 +33,7 @@ struct cap_search_options {
     // milliseconds, and a hunt that fails costs its whole budget.
     std::int64_t hunt_trials = 0;
     const owner_table* start = nullptr;
-    std::vector<owner_table>* shown = nullptr;        // when set, takes every numbering found
+    std::vector<owner_table>* shown = nullptr;  // when set, takes every numbering found
     // When set, every numbering found is posted there instead (and neither told
     // nor shown here), and the best sum at the cap found by other threads prunes
     // the search from the next clock check on.
