@@ -31,7 +31,8 @@ line ~ /^Optimal score / {
     proved(run, at, $4)
     proven[run] = at
 }
-line ~ /^Time limit reached: / { found(run, at, $7); final_line(run, at, $7, $NF); proved(run, at, $NF) }
+# The final line may end in a clause after the bound: the bound is the tenth field.
+line ~ /^Time limit reached: / { found(run, at, $7); final_line(run, at, $7, $10); proved(run, at, clean($10)) }
 line ~ /^Error: / { error[run] = line }
 line ~ /^#status / { status[run] = $3 }
 
