@@ -20,6 +20,19 @@ std::int64_t least_sum(const numbering_problem& p, const std::vector<int>& least
     return sum;
 }
 
+std::int64_t least_sum_at(const numbering_problem& p, const std::vector<int>& least, int round)
+{
+    std::int64_t rise = -1;  // none yet
+    for (std::size_t c = 0; c < p.classes.size(); ++c) {
+        if (p.classes[c].members.empty())
+            continue;
+        const std::int64_t gap = least[c] >= round ? 0 : square(round) - square(least[c]);
+        if (rise < 0 || gap < rise)
+            rise = gap;
+    }
+    return saturating_add(least_sum(p, least), std::max<std::int64_t>(rise, 0));
+}
+
 cap_search_options cap_options(const cap_sets& cs, std::int64_t best_sum, bool stop_at_first,
                                std::size_t memo_bytes, bool symmetric)
 {

@@ -15,6 +15,9 @@ std::int64_t most_sum(const numbering_problem& p, int cap);
 
 // The lower bound of the sum: every country at least its own least round.
 std::int64_t least_sum(const numbering_problem& p, const std::vector<int>& least);
+// The same for a numbering whose round is `round`: some country has its latest
+// meeting there, so the class that gets there cheapest adds its rise to the sum.
+std::int64_t least_sum_at(const numbering_problem& p, const std::vector<int>& least, int round);
 
 // The options of a search below best_sum; when the schedule's rotation keeps every
 // meeting round (symmetric), the first set placed holds the first number of a group.

@@ -83,8 +83,8 @@ void descend(helper& h)
         const descent_step step = descend_at(h, cap);
         h.watch.cap = -1;
         if (step == descent_step::empty) {
-            post_bound(*h.shared, {next_round(*h.rounds, cap), least_sum(*h.problem, h.least)},
-                       h.clock);
+            const int round = next_round(*h.rounds, cap);
+            post_bound(*h.shared, {round, least_sum_at(*h.problem, h.least, round)}, h.clock);
             return;
         }
         if (step == descent_step::halted && !resume_after_moot(h.watch, *h.over, h.clock))

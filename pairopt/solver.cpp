@@ -217,7 +217,7 @@ cap_outcome solve_cap(solve_state& st, int cap)
     // bound above that proves that there is none.
     const bool held = result.best_score.round == cap;
     std::int64_t best_sum = held ? result.best_score.sum : most_sum(p, cap) + 1;
-    raise_bound(st, {cap, least_sum(p, st.least)});
+    raise_bound(st, {cap, least_sum_at(p, st.least, cap)});
     price(st, cs, best_sum - 1, held ? st.limits.thorough_prices : st.limits.quick_prices);
     if (!held && result.bound.sum < best_sum)
         best_sum = hunt(st, cs, best_sum);
@@ -247,6 +247,7 @@ score start_bound(const numbering_problem& p, const std::vector<int>& least,
 {
     score bound = class_bound(p, least);
     bound.round = std::max<std::int64_t>(bound.round, crowded_round(p, rounds));
+    bound.sum = least_sum_at(p, least, static_cast<int>(bound.round));
     return bound;
 }
 
@@ -268,7 +269,9 @@ std::vector<int> quick_least(const numbering_problem& p, const std::vector<int>&
 void deepen_bound(solve_state& st, const std::vector<int>& rounds)
 {
     st.least = least_rounds(*st.problem, rounds, *st.clock, st.limits, st.least);
-    raise_bound(st, class_bound(*st.problem, st.least));
+    const auto round =
+        static_cast<int>(std::max(st.result.bound.round, class_bound(*st.problem, st.least).round));
+    raise_bound(st, {round, least_sum_at(*st.problem, st.least, round)});
 }
 
 // The start of the climb: the start numbering improved by local search, and the
@@ -313,7 +316,7 @@ void climb_caps(solve_state& st, const std::vector<int>& rounds)
             result.optimal = true;
         } else if (r + 1 < rounds.size()) {
             // No numbering has this round: the bound moves on to the next round.
-            raise_bound(st, {rounds[r + 1], least_sum(*st.problem, st.least)});
+            raise_bound(st, {rounds[r + 1], least_sum_at(*st.problem, st.least, rounds[r + 1])});
         }
     }
 }

@@ -148,12 +148,14 @@ TEST(PairoptSearch, ReportsTheBoundEveryBetterScoreAndTheOptimum)
     search_clock clock = fake_clock(1e9, 0);
     report_stream report;
     const solver_result result = solve_numbering(p, fill_in_order(p), clock, report);
-    // Rounds 3 and 4 are proven empty in turn; at round 5 the prices raise the sum.
+    // Rounds 3 and 4 are proven empty in turn, and one country then has its
+    // latest meeting in the next round (27 + 4² - 3², 27 + 5² - 3²); at round 5
+    // the prices raise the sum.
     EXPECT_EQ(report.kept, "Lower bound 3/27\n"
                            "Score 9/194 after 0.00 seconds\n"
                            "Score 5/59 after 0.00 seconds\n"
-                           "Lower bound 4/27 after 0.00 seconds\n"
-                           "Lower bound 5/27 after 0.00 seconds\n"
+                           "Lower bound 4/34 after 0.00 seconds\n"
+                           "Lower bound 5/43 after 0.00 seconds\n"
                            "Lower bound 5/50 after 0.00 seconds\n"
                            "Optimal score 5/59, proven in 0.00 seconds\n");
     EXPECT_EQ(best_by_enumeration(p), (score{5, 59}));
