@@ -5,6 +5,8 @@
 #include <random>
 #include <vector>
 
+#include "conflict_table.h"
+
 namespace {
 
 // Swaps weighed between two readings of the clock: a few milliseconds. One step
@@ -16,17 +18,14 @@ constexpr std::int64_t swaps_per_clock_reading = std::int64_t{1} << 20;
 // so that the hunt does not circle between the same few numberings.
 constexpr int least_tenure = 8;
 
-// The numbering under the hunt, and per pair number and country, how many of the
-// country's pairs that number meets after the cap. The one-pair countries of a
-// group are one column more: they never meet a compatriot.
+// The numbering under the hunt, as a table of the meetings after the cap (every
+// country capped alike), and per pair number and owner the iteration from which
+// the number may go back to that owner. The one-pair countries of a group are
+// one column more.
 struct hunt {
-    const numbering_problem* problem = nullptr;
-    owner_table* owner = nullptr;
-    int cap = 0;
+    conflict_table table;
     std::size_t columns = 0;         // countries, and the one-pair column
-    std::vector<int> late_with;      // per pair number 0..n, per column
     std::vector<std::int64_t> tabu;  // per pair number and column: the iteration it may return
-    std::int64_t late = 0;           // compatriots meeting after the cap
     std::int64_t iteration = 0;
 };
 
@@ -35,59 +34,11 @@ std::size_t column(const hunt& h, int owner)
     return owner == single_owner ? h.columns - 1 : at(owner);
 }
 
-int& late_with(hunt& h, int k, std::size_t c) { return h.late_with[at(k) * h.columns + c]; }
-int late_with(const hunt& h, int k, std::size_t c) { return h.late_with[at(k) * h.columns + c]; }
-
-// A table may seat a pair number against itself; that is no meeting of compatriots.
-bool late(const hunt& h, int a, int b)
-{
-    return a != b && play_in_round(*h.problem->sched, a, b) > h.cap;
-}
-
-// The late meetings of every number with every country, counted from the table.
-void count_late(hunt& h)
-{
-    const numbering_problem& p = *h.problem;
-    const owner_table& owner = *h.owner;
-    h.late_with.assign((at(p.npairs) + 1) * h.columns, 0);
-    h.late = 0;
-    for (int a = 1; a <= p.npairs; ++a)
-        for (int b = 1; b <= p.npairs; ++b)
-            if (owner[at(b)] != single_owner && late(h, a, b)) {
-                ++late_with(h, a, at(owner[at(b)]));
-                h.late += owner[at(a)] == owner[at(b)] && a < b ? 1 : 0;
-            }
-}
-
-// The change in late meetings that swapping the pairs at a and b would make.
+// The change in late meetings that swapping the pairs at a and b would make; a
+// belongs to a country.
 std::int64_t swap_change(const hunt& h, int a, int b)
 {
-    const owner_table& owner = *h.owner;
-    const int ca = owner[at(a)], cb = owner[at(b)];
-    const int both = late(h, a, b) ? 1 : 0;
-    std::int64_t change = 0;
-    if (ca != single_owner)
-        change += late_with(h, b, at(ca)) - both - late_with(h, a, at(ca));
-    if (cb != single_owner)
-        change += late_with(h, a, at(cb)) - both - late_with(h, b, at(cb));
-    return change;
-}
-
-void swap_numbers(hunt& h, int a, int b)
-{
-    owner_table& owner = *h.owner;
-    const int ca = owner[at(a)], cb = owner[at(b)];
-    h.late += swap_change(h, a, b);
-    const int n = h.problem->npairs;
-    for (int k = 1; k <= n; ++k) {
-        const int moved = (late(h, k, a) ? 1 : 0) - (late(h, k, b) ? 1 : 0);
-        if (ca != single_owner)
-            late_with(h, k, at(ca)) -= moved;
-        if (cb != single_owner)
-            late_with(h, k, at(cb)) += moved;
-    }
-    owner[at(a)] = cb;
-    owner[at(b)] = ca;
+    return swap_change(h.table, a, b, play_in_round(*h.table.problem->sched, a, b));
 }
 
 struct swap_move {
@@ -100,21 +51,21 @@ struct swap_move {
 // gives the fewest late meetings yet.
 bool barred(const hunt& h, int a, int b, std::int64_t change, std::int64_t fewest)
 {
-    const owner_table& owner = *h.owner;
+    const owner_table& owner = h.table.owner;
     const bool back = h.tabu[at(a) * h.columns + column(h, owner[at(b)])] > h.iteration ||
                       h.tabu[at(b) * h.columns + column(h, owner[at(a)])] > h.iteration;
-    return back && h.late + change >= fewest;
+    return back && h.table.conflicts + change >= fewest;
 }
 
 // The best swap of a pair that meets a compatriot late with any other pair of its
 // group, ties drawn at random; counts the swaps weighed in done.
 swap_move best_swap(const hunt& h, std::int64_t fewest, std::mt19937_64& random, std::int64_t& done)
 {
-    const numbering_problem& p = *h.problem;
-    const owner_table& owner = *h.owner;
+    const numbering_problem& p = *h.table.problem;
+    const owner_table& owner = h.table.owner;
     swap_move best;
     for (int a = 1; a <= p.npairs; ++a) {
-        if (owner[at(a)] == single_owner || late_with(h, a, at(owner[at(a)])) == 0)
+        if (h.table.own[at(a)] == 0)
             continue;
         const group_range& range = p.groups[at(p.group_of[at(a)])];
         for (int b = range.first; b <= range.last; ++b) {
@@ -135,9 +86,9 @@ swap_move best_swap(const hunt& h, std::int64_t fewest, std::mt19937_64& random,
 // Makes the move, and bars each pair from going back for a while.
 void make_move(hunt& h, const swap_move& m, std::mt19937_64& random)
 {
-    const owner_table& owner = *h.owner;
+    const owner_table& owner = h.table.owner;
     const std::size_t from_a = column(h, owner[at(m.a)]), from_b = column(h, owner[at(m.b)]);
-    swap_numbers(h, m.a, m.b);
+    trade_numbers(h.table, m.a, m.b);
     const auto tenure = [&] {
         return h.iteration + least_tenure +
                static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(least_tenure));
@@ -152,16 +103,14 @@ bool hunt_within_cap(const numbering_problem& p, owner_table& owner, int cap, st
                      std::uint64_t seed, search_clock& clock)
 {
     hunt h;
-    h.problem = &p;
-    h.owner = &owner;
-    h.cap = cap;
+    build_conflicts(h.table, p, owner, std::vector<int>(p.countries.size(), cap));
     h.columns = p.countries.size() + 1;
-    count_late(h);
     h.tabu.assign((at(p.npairs) + 1) * h.columns, 0);
     std::mt19937_64 random(seed);
+    const std::int64_t& late = h.table.conflicts;
     owner_table best = owner;
-    std::int64_t fewest = h.late, done = 0, next_reading = swaps_per_clock_reading;
-    while (h.late > 0 && done < trials) {
+    std::int64_t fewest = late, done = 0, next_reading = swaps_per_clock_reading;
+    while (late > 0 && done < trials) {
         ++h.iteration;
         if (done >= next_reading) {
             next_reading = done + swaps_per_clock_reading;
@@ -177,14 +126,13 @@ bool hunt_within_cap(const numbering_problem& p, owner_table& owner, int cap, st
         if (m.a == 0)
             break;
         make_move(h, m, random);
-        if (h.late < fewest) {
-            fewest = h.late;
-            best = owner;
+        if (late < fewest) {
+            fewest = late;
+            best = h.table.owner;
         }
     }
-    if (h.late > 0)
-        owner = best;
-    return h.late == 0;
+    owner = late > 0 ? best : h.table.owner;
+    return late == 0;
 }
 
 owner_table dealt_in_order(const numbering_problem& p)
