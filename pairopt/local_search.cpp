@@ -415,6 +415,16 @@ score improve_numbering(const numbering_problem& p, owner_table& owner, local_wa
     return numbering_score(p, owner);
 }
 
+score improve_for(const numbering_problem& p, owner_table& owner, local_walk& walk,
+                  search_clock& clock, double seconds)
+{
+    const double limit = clock.limit;
+    clock.limit = std::min(limit, elapsed_seconds(clock) + seconds);
+    const score reached = improve_numbering(p, owner, walk, clock);
+    clock.limit = limit;
+    return reached;
+}
+
 owner_table perturb_numbering(const numbering_problem& p, const owner_table& owner,
                               std::uint64_t seed, int strength)
 {

@@ -49,6 +49,9 @@ score improve_numbering(const numbering_problem& p, owner_table& owner, search_c
 // numbering it leaves is the best met. walk.settled once nothing lowers the score.
 score improve_numbering(const numbering_problem& p, owner_table& owner, local_walk& walk,
                         search_clock& clock);
+// The same for one slice: at most `seconds` more of the clock, whose limit stays.
+score improve_for(const numbering_problem& p, owner_table& owner, local_walk& walk,
+                  search_clock& clock, double seconds);
 
 // The numbering after `strength` draws, from the seed, of two numbers of one
 // group that trade owners (two of one owner change nothing): where a restart of

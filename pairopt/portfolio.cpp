@@ -97,15 +97,11 @@ void descend(helper& h)
 // then starts again from there.
 void settle(helper& h, owner_table& owner, std::uint64_t seed)
 {
-    search_clock& clock = h.clock;
-    const double limit = clock.limit;
     local_walk walk;
     walk.seed = seed;
-    while (!walk.settled && !time_is_up(clock)) {
-        clock.limit = std::min(limit, elapsed_seconds(clock) + restart_slice);
-        const score reached = improve_numbering(*h.problem, owner, walk, clock);
-        clock.limit = limit;
-        if (!post_numbering(*h.shared, owner, clock) && score_beats(best_now(*h.shared), reached))
+    while (!walk.settled && !time_is_up(h.clock)) {
+        const score reached = improve_for(*h.problem, owner, walk, h.clock, restart_slice);
+        if (!post_numbering(*h.shared, owner, h.clock) && score_beats(best_now(*h.shared), reached))
             return;
     }
 }

@@ -128,14 +128,10 @@ void raise_bound(solve_state& st, score bound, bool tell = true)
 // as its slice ends, until no swap or deal lowers the score.
 void improve_best(solve_state& st)
 {
-    search_clock& clock = *st.clock;
-    const double limit = clock.limit;
     owner_table owner = st.result.best;
     local_walk walk;
-    while (!walk.settled && !time_is_up(clock)) {
-        clock.limit = std::min(limit, elapsed_seconds(clock) + improvement_slice);
-        improve_numbering(*st.problem, owner, walk, clock);
-        clock.limit = limit;
+    while (!walk.settled && !time_is_up(*st.clock)) {
+        improve_for(*st.problem, owner, walk, *st.clock, improvement_slice);
         take_numbering(st, owner);
     }
 }
@@ -283,7 +279,6 @@ void settle_start(solve_state& st, const std::vector<int>& rounds, bool cut)
         improve_best(st);
     if (cut && !time_is_up(*st.clock))
         deepen_bound(st, rounds);
-    st.symmetric = rotation_keeps_meetings(*st.problem);
 }
 
 // Whether the search is proven: the best numbering reaches the bound.
@@ -362,7 +357,7 @@ void fill_helper(helper& base, const solve_state& climb, const std::vector<int>&
     base.problem = climb.problem;
     base.rounds = &rounds;
     base.least = climb.least;
-    base.symmetric = rotation_keeps_meetings(*climb.problem);
+    base.symmetric = climb.symmetric;
     base.limits = climb.limits;
     base.shared = climb.shared;
     base.clock = *climb.clock;
@@ -439,7 +434,7 @@ void break_tie(solve_state& st, const std::vector<int>& rounds)
         return;
     cs = price_cap(std::move(cs), best.sum, st.limits.thorough_prices, clock);
     const cap_search_options options =
-        cap_options(cs, best.sum + 1, true, st.limits.memo_bytes, rotation_keeps_meetings(p));
+        cap_options(cs, best.sum + 1, true, st.limits.memo_bytes, st.symmetric);
     const cap_result first = search_cap(cs, options, clock, nullptr);
     if (first.found && !first.timed_out && numbering_score(p, first.best) == best)
         st.result.best = first.best;
@@ -495,6 +490,8 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
     // The start is the greedy tries' best, the same whatever the jobs: proven
     // there, it stands.
     const bool proven_at_start = proven(st.result);
+    if (!proven_at_start)
+        st.symmetric = rotation_keeps_meetings(p);
     if (proven_at_start) {
         st.result.optimal = true;
     } else if (limits.jobs < 2) {
