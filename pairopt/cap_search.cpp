@@ -125,6 +125,26 @@ void unplace(cap_walk& w, int c, const bit_word* row, std::int64_t cost_before)
     w.block_bits.resize(w.block_bits.size() - w.words);
 }
 
+// A numbering found within the cap, of this sum, as the best: posted to the
+// shared best when there is one, else shown and reported.
+void take_found(cap_walk& w, const owner_table& owner, std::int64_t sum, bool stopped)
+{
+    cap_result& r = w.result;
+    r.best = owner;
+    r.best_sum = sum;
+    r.found = true;
+    r.stopped = stopped;
+    const cap_search_options& o = w.options;
+    if (o.shared != nullptr) {
+        post_numbering(*o.shared, owner, *w.clock);
+        return;
+    }
+    if (o.shown != nullptr)
+        o.shown->push_back(owner);
+    if (w.report != nullptr)
+        report_score(*w.report, numbering_score(*w.problem, owner), *w.clock);
+}
+
 // A complete numbering: the k-th set placed for a class goes to its k-th country.
 void record_solution(cap_walk& w)
 {
@@ -138,21 +158,9 @@ void record_solution(cap_walk& w)
         for (int k = next_bit(row, 1, p.npairs); k > 0; k = next_bit(row, k + 1, p.npairs))
             owner[at(k)] = country;
     }
-    cap_result& r = w.result;
-    r.best = owner;
-    r.best_sum = w.cost;
-    r.found = true;
     // A numbering at the bound of the cap cannot be beaten within it: the rest
     // of the search could only prove that.
-    r.stopped = w.options.stop_at_first || r.best_sum <= sum_bound(*w.cs);
-    if (w.options.shared != nullptr) {
-        post_numbering(*w.options.shared, owner, *w.clock);
-        return;
-    }
-    if (w.options.shown != nullptr)
-        w.options.shown->push_back(owner);
-    if (w.report != nullptr)
-        report_score(*w.report, numbering_score(p, owner), *w.clock);
+    take_found(w, owner, w.cost, w.options.stop_at_first || w.cost <= sum_bound(*w.cs));
 }
 
 void lazy_level(cap_walk& w, std::size_t depth);
@@ -720,22 +728,10 @@ bool hunted(cap_walk& w)
     if (!hunt_within_cap(p, owner, w.cs->cap, o.hunt_trials, static_cast<std::uint64_t>(w.cs->cap),
                          *w.clock))
         return false;
-    const score found = numbering_score(p, owner);
-    if (found.sum >= w.result.best_sum)
+    const std::int64_t sum = numbering_score(p, owner).sum;
+    if (sum >= w.result.best_sum)
         return false;
-    cap_result& r = w.result;
-    r.best = owner;
-    r.best_sum = found.sum;
-    r.found = true;
-    r.stopped = true;
-    if (o.shared != nullptr) {
-        post_numbering(*o.shared, owner, *w.clock);
-        return true;
-    }
-    if (o.shown != nullptr)
-        o.shown->push_back(owner);
-    if (w.report != nullptr)
-        report_score(*w.report, found, *w.clock);
+    take_found(w, owner, sum, true);
     return true;
 }
 
