@@ -36,4 +36,8 @@ struct search_limits {
     std::size_t total_sets = 8000000;                 // sets held for all classes together
     std::size_t set_bytes = std::size_t{256} << 20;   // and the memory they may take
     std::size_t memo_bytes = std::size_t{128} << 20;  // states explored, remembered
+    // States that the pass along the tables of a two-group field may keep at one
+    // table: about 60 bytes each, and the way back 12 bytes for every state of
+    // every table.
+    std::size_t pass_states = 2000000;
 };

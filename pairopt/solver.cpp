@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -19,6 +20,7 @@
 #include "portfolio.h"
 #include "search_report.h"
 #include "symmetry.h"
+#include "table_pass.h"
 
 namespace {
 
@@ -95,6 +97,7 @@ struct solve_state {
     const numbering_problem* problem = nullptr;
     std::vector<int> least;  // per class: its least round
     bool symmetric = false;  // the rotation within groups keeps every meeting round
+    table_rotation tables;   // the two-group movement, when the schedule is one
     search_limits limits;
     search_clock* clock = nullptr;
     incumbent* shared = nullptr;
@@ -198,10 +201,39 @@ cap_result search(solve_state& st, cap_sets& cs, std::int64_t best_sum)
 
 enum class cap_outcome { solved, empty, timed_out };
 
+// The pass along the tables, where the schedule is a two-group movement: it
+// decides the cap alone, or raises the bound of its sum for the search to go on
+// from; nothing when it does not cover the cap or ran out of room.
+std::optional<cap_outcome> pass_tables(solve_state& st, int cap)
+{
+    if (st.tables.tables == 0)
+        return std::nullopt;
+    show_cap_phase(*st.clock, cap, "tables", st.result.bound);
+    const numbering_problem& p = *st.problem;
+    const bool held = st.result.best_score.round == cap;
+    const std::int64_t below = held ? st.result.best_score.sum : most_sum(p, cap) + 1;
+    const pass_answer a = pass_cap(p, st.tables, cap, below, st.limits.pass_states, *st.clock);
+    switch (a.verdict) {
+    case pass_verdict::found:
+        take_numbering(st, a.numbering);
+        return cap_outcome::solved;
+    case pass_verdict::none:
+        return held ? cap_outcome::solved : cap_outcome::empty;
+    case pass_verdict::bound:
+        raise_bound(st, {cap, a.least_sum});
+        return std::nullopt;
+    case pass_verdict::unknown:
+        break;
+    }
+    return std::nullopt;
+}
+
 // One cap: its sets, their prices, the hunt and the search. Solved when the best
 // numbering has this round and no lower sum within the cap remains.
 cap_outcome solve_cap(solve_state& st, int cap)
 {
+    if (const std::optional<cap_outcome> passed = pass_tables(st, cap))
+        return *passed;
     const numbering_problem& p = *st.problem;
     solver_result& result = st.result;
     show_cap_phase(*st.clock, cap, "sets", result.bound);
@@ -490,8 +522,10 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
     // The start is the greedy tries' best, the same whatever the jobs: proven
     // there, it stands.
     const bool proven_at_start = proven(st.result);
-    if (!proven_at_start)
+    if (!proven_at_start) {
         st.symmetric = rotation_keeps_meetings(p);
+        st.tables = find_table_rotation(p);
+    }
     if (proven_at_start) {
         st.result.optimal = true;
     } else if (limits.jobs < 2) {

@@ -1,0 +1,753 @@
+#include "table_pass.h"
+
+#include <algorithm>
+#include <bit>
+#include <numeric>
+#include <string>
+#include <unordered_map>
+
+#include "pairseat/schedule.h"
+
+table_rotation find_table_rotation(const numbering_problem& p)
+{
+    table_rotation none;
+    if (p.groups.size() != 2)
+        return none;
+    const int n = p.groups[0].last;
+    if (n < 2 || p.groups[0].first != 1 || p.groups[1].first != n + 1 || p.groups[1].last != 2 * n)
+        return none;
+    table_rotation t{n, std::vector<int>(static_cast<std::size_t>(n), 0)};
+    const schedule& s = *p.sched;
+    for (int m = 0; m < n; ++m)
+        t.round_at[static_cast<std::size_t>((n - m) % n)] = play_in_round(s, 1, n + 1 + m);
+    for (int a = 1; a <= n; ++a)
+        for (int b = 1; b <= n; ++b) {
+            const auto d = static_cast<std::size_t>(((a - b) % n + n) % n);
+            if (play_in_round(s, a, n + b) != t.round_at[d] ||
+                (a != b && (play_in_round(s, a, b) != 0 || play_in_round(s, n + a, n + b) != 0)))
+                return none;
+        }
+    return t;
+}
+
+namespace {
+
+// A country's shape within its window: its moving numbers first, then its
+// stationary ones. A country that may pair two of its numbers at the difference
+// that never meets has a second shape, with one number (or all) taken out of the
+// window as a ghost that sits in any free place.
+struct pass_item {
+    int cls = 0;
+    int a = 0;  // stationary numbers in the window
+    int b = 0;  // moving numbers in the window
+    int ghost_m = 0;
+    int ghost_s = 0;
+    std::int64_t base = 0;  // the cost of a shape with no window at all
+};
+
+struct pass_model {
+    int n = 0;
+    int span = 0;   // the differences allowed: 0 .. span - 1, after the shift d0
+    int d0 = 0;     // the raw difference of the earliest round
+    int wrap = 0;   // places at the start kept for countries that wrap round
+    int never = -1; // the shifted difference that never meets; -1 for none
+    std::vector<std::int64_t> cost;  // per span of a window: its latest round, squared
+    std::vector<int> mult;           // countries per class
+    std::vector<int> origin;         // per class: the problem's class
+    std::vector<std::pair<int, int>> need;  // per class: its stationary and moving pairs
+    std::vector<pass_item> items;    // windowed shapes
+    std::vector<pass_item> ghosts;   // shapes without a window, per class or none
+    std::vector<std::int64_t> least; // per class: the least cost of one country
+    int free_m = 0;                  // moving places of pairs that meet no compatriot
+    int free_s = 0;
+    int opening = -1;  // the class of which one country starts at the first table
+    bool exact = true; // no ghosts: what the pass finds scores what it says
+};
+
+// The shift that makes the allowed meeting differences 0 .. span - 1, with rounds
+// that never fall along them; false when the cap allows no such run.
+bool allowed_run(const table_rotation& t, int cap, pass_model& m)
+{
+    const int n = t.tables;
+    auto meets = [&](int d) {
+        const int r = t.round_at[static_cast<std::size_t>(((d % n) + n) % n)];
+        return r > 0 && r <= cap;
+    };
+    int start = -1;
+    for (int d = 0; d < n && start < 0; ++d)
+        if (meets(d) && !meets(d - 1))
+            start = d;
+    if (start < 0)
+        return false;
+    int span = 0;
+    while (span < n && meets(start + span))
+        ++span;
+    for (int d = span; d < n; ++d)
+        if (meets(start + d))
+            return false;
+    m.n = n;
+    m.d0 = start;
+    m.span = span;
+    m.wrap = span - 1;
+    for (int d = 0; d < span; ++d) {
+        const std::int64_t r = t.round_at[static_cast<std::size_t>((start + d) % n)];
+        if (d > 0 && r * r < m.cost.back())
+            return false;
+        m.cost.push_back(r * r);
+    }
+    return span + 1 < n;
+}
+
+// The difference that never meets, and whether a country that pairs two numbers
+// at it must be one of the small shapes that the ghosts stand for: no other two
+// of its numbers can then fall within the window.
+bool never_difference(const table_rotation& t, pass_model& m)
+{
+    const int n = m.n;
+    for (int d = 0; d < n; ++d) {
+        if (t.round_at[static_cast<std::size_t>((m.d0 + d) % n)] != 0)
+            continue;
+        if (m.never >= 0)
+            return false;
+        m.never = d;
+    }
+    if (m.never < 0)
+        return true;
+    for (int x = 0; x < m.span; ++x)
+        for (int y = 0; y < m.span; ++y)
+            if (((x + y - m.never) % n + n) % n < m.span)
+                return false;
+    return true;
+}
+
+// The shapes of every class; the ghosts where the never-meeting difference lets
+// a country do without part of its window.
+void add_shapes(const numbering_problem& p, pass_model& m)
+{
+    m.ghosts.assign(p.classes.size(), pass_item{});
+    for (std::size_t c = 0; c < p.classes.size(); ++c) {
+        const country_class& k = p.classes[c];
+        const int a = k.need[0];
+        const int b = k.need[1];
+        const int cls = static_cast<int>(c);
+        m.mult.push_back(static_cast<int>(k.members.size()));
+        m.need.emplace_back(a, b);
+        m.items.push_back({cls, a, b, 0, 0, 0});
+        if (m.never < 0)
+            continue;
+        if ((a == 1 && b == 1) || (a == 2 && b == 2))
+            m.ghosts[c] = {cls, 0, 0, b, a, a == 2 ? m.cost[0] : 0};
+        else if (a == 1)
+            m.items.push_back({cls, 1, b - 1, 1, 0, 0});
+        else if (b == 1)
+            m.items.push_back({cls, a - 1, 1, 0, 1, 0});
+    }
+}
+
+// The least cost of a country of every class, over its shapes.
+void least_costs(pass_model& m)
+{
+    m.least.assign(m.mult.size(), std::int64_t{1} << 60);
+    for (const pass_item& it : m.items) {
+        const int s = it.a + it.b - 2;
+        if (s < m.span)
+            m.least[static_cast<std::size_t>(it.cls)] =
+                std::min(m.least[static_cast<std::size_t>(it.cls)], m.cost[static_cast<std::size_t>(s)]);
+    }
+    for (const pass_item& g : m.ghosts)
+        if (g.ghost_m + g.ghost_s > 0)
+            m.least[static_cast<std::size_t>(g.cls)] = std::min(m.least[static_cast<std::size_t>(g.cls)], g.base);
+}
+
+// The class that opens at the first table: every numbering, turned round, has a
+// country of it starting there. It must have a window in every shape.
+int opening_class(const pass_model& m)
+{
+    int best = -1;
+    for (std::size_t c = 0; c < m.mult.size(); ++c) {
+        if (m.ghosts[c].ghost_m + m.ghosts[c].ghost_s > 0)
+            continue;
+        if (best < 0 || m.mult[c] > m.mult[static_cast<std::size_t>(best)])
+            best = static_cast<int>(c);
+    }
+    return best;
+}
+
+// The model of the cap; false when the pass does not cover it.
+bool make_model(const numbering_problem& p, const table_rotation& t, int cap, pass_model& m)
+{
+    if (t.tables == 0 || !allowed_run(t, cap, m) || !never_difference(t, m) || m.span > 250)
+        return false;
+    m.free_s = p.singles[0];
+    m.free_m = p.singles[1];
+    numbering_problem q = p;
+    q.classes.clear();
+    for (const country_class& k : p.classes) {
+        if (k.need[0] == 0 || k.need[1] == 0) {
+            m.free_s += k.need[0] * static_cast<int>(k.members.size());
+            m.free_m += k.need[1] * static_cast<int>(k.members.size());
+        } else if (k.need[0] > 250 || k.need[1] > 250 || k.members.size() > 250) {
+            return false;
+        } else {
+            q.classes.push_back(k);
+            m.origin.push_back(static_cast<int>(&k - p.classes.data()));
+        }
+    }
+    add_shapes(q, m);
+    least_costs(m);
+    for (std::size_t c = 0; c < m.least.size(); ++c)
+        if (m.least[c] >= std::int64_t{1} << 60)
+            m.mult[c] = -1;
+    m.opening = opening_class(m);
+    m.exact = m.items.size() == m.mult.size() &&
+              std::none_of(m.ghosts.begin(), m.ghosts.end(),
+                           [](const pass_item& g) { return g.ghost_m + g.ghost_s > 0; });
+    return m.opening >= 0 && m.items.size() < 128;
+}
+
+}  // namespace
+
+namespace {
+
+// A country open at the table under way: its shape, the tables since its first
+// moving number, and the numbers that it has placed.
+struct open_country {
+    std::uint8_t item = 0;
+    std::uint8_t age = 0;
+    std::uint8_t moving = 0;
+    std::uint8_t stationary = 0;
+    bool operator==(const open_country&) const = default;
+};
+
+bool operator<(const open_country& x, const open_country& y)
+{
+    return std::tie(x.item, x.age, x.moving, x.stationary) <
+           std::tie(y.item, y.age, y.moving, y.stationary);
+}
+
+// What the pass knows after some tables: the countries of every class still to
+// start, the ghosts of those started, the places at the start kept for the
+// countries that wrap round (a bit for the moving and one for the stationary
+// place of each table), and the countries open.
+struct pass_state {
+    std::vector<std::uint8_t> left;
+    int ghost_m = 0;
+    int ghost_s = 0;
+    std::vector<std::uint8_t> kept;
+    std::vector<open_country> open;
+};
+
+std::string state_key(pass_state& st)
+{
+    std::sort(st.open.begin(), st.open.end());
+    std::string key(st.left.begin(), st.left.end());
+    for (const int g : {st.ghost_m, st.ghost_s}) {
+        key.push_back(static_cast<char>(g & 0xff));
+        key.push_back(static_cast<char>(g >> 8));
+    }
+    key.append(st.kept.begin(), st.kept.end());
+    for (const open_country& o : st.open)
+        key.append({static_cast<char>(o.item), static_cast<char>(o.age), static_cast<char>(o.moving),
+                    static_cast<char>(o.stationary)});
+    return key;
+}
+
+pass_state read_key(const std::string& key, std::size_t classes, std::size_t kept_bytes)
+{
+    pass_state st;
+    const auto* b = reinterpret_cast<const std::uint8_t*>(key.data());
+    st.left.assign(b, b + classes);
+    b += classes;
+    st.ghost_m = b[0] | b[1] << 8;
+    st.ghost_s = b[2] | b[3] << 8;
+    b += 4;
+    st.kept.assign(b, b + kept_bytes);
+    b += kept_bytes;
+    for (std::size_t i = classes + 4 + kept_bytes; i < key.size(); i += 4, b += 4)
+        st.open.push_back({b[0], b[1], b[2], b[3]});
+    return st;
+}
+
+bool kept_bit(const pass_state& st, int bit)
+{
+    return ((st.kept[static_cast<std::size_t>(bit / 8)] >> (bit % 8)) & 1) != 0;
+}
+
+void flip_bit(pass_state& st, int bit)
+{
+    st.kept[static_cast<std::size_t>(bit / 8)] ^= static_cast<std::uint8_t>(1 << (bit % 8));
+}
+
+// How a place was filled, for the way back: by an open country (its record before
+// the step), by a country that starts there, or otherwise.
+constexpr std::uint32_t by_free = 0xffffffff;     // a pair that meets no compatriot, or a ghost
+constexpr std::uint32_t by_wrap = 0xfffffffe;     // kept for a country that wraps round
+constexpr std::uint32_t by_nobody = 0xfffffffd;   // past the last table, a place not kept
+constexpr std::uint32_t starts = 0x80000000;
+
+std::uint32_t record_code(const open_country& o)
+{
+    return static_cast<std::uint32_t>(o.item) << 24 | static_cast<std::uint32_t>(o.age) << 16 |
+           static_cast<std::uint32_t>(o.moving) << 8 | o.stationary;
+}
+
+struct pass_step {
+    pass_state state;
+    std::uint32_t moving = by_nobody;
+    std::uint32_t stationary = by_nobody;
+    std::int64_t cost = 0;
+};
+
+// The last table (as an age) that an open country can end on, at the least.
+int least_end(const pass_model& m, const open_country& o)
+{
+    const pass_item& it = m.items[o.item];
+    if (o.moving < it.b)
+        return o.age + (it.b - o.moving) + it.a - 2;
+    return o.age + (it.a - o.stationary) - 1;
+}
+
+// The moving place of table `at`: taken by an open country, by one that starts,
+// by a free pair, or kept for a wrapping country; past the last table only a kept
+// place is filled, by an open country.
+void fill_moving(const pass_model& m, const pass_state& st, int at, std::vector<pass_step>& out)
+{
+    const bool past = at >= m.n;
+    const int place = past ? at - m.n : at;
+    const bool wanted = past && place < m.wrap && kept_bit(st, 2 * place);
+    for (std::size_t i = 0; i < st.open.size(); ++i) {
+        const open_country& o = st.open[i];
+        if (o.moving >= m.items[o.item].b || (i > 0 && o == st.open[i - 1]) || (past && !wanted))
+            continue;
+        pass_step s{st, record_code(o)};
+        ++s.state.open[i].moving;
+        if (wanted)
+            flip_bit(s.state, 2 * place);
+        out.push_back(std::move(s));
+    }
+    if (past) {
+        if (!wanted)
+            out.push_back({st, by_nobody});
+        return;
+    }
+    for (std::size_t c = 0; c < m.items.size(); ++c) {
+        const pass_item& it = m.items[c];
+        const auto cls = static_cast<std::size_t>(it.cls);
+        if (st.left[cls] == 0 || (at == 0 && it.cls != m.opening))
+            continue;
+        pass_step s{st, starts | static_cast<std::uint32_t>(c)};
+        --s.state.left[cls];
+        s.state.ghost_m += it.ghost_m;
+        s.state.ghost_s += it.ghost_s;
+        s.state.open.push_back({static_cast<std::uint8_t>(c), 0, 1, 0});
+        out.push_back(std::move(s));
+    }
+    if (at == 0)
+        return;
+    out.push_back({st, by_free});
+    if (place < m.wrap) {
+        pass_step s{st, by_wrap};
+        flip_bit(s.state, 2 * place);
+        out.push_back(std::move(s));
+    }
+}
+
+// The stationary place of table `at`, after its moving place: the same choices,
+// but for a country that starts; a country that places its last number ends.
+void fill_stationary(const pass_model& m, const pass_step& from, int at, std::vector<pass_step>& out)
+{
+    const pass_state& st = from.state;
+    const bool past = at >= m.n;
+    const int place = past ? at - m.n : at;
+    const bool wanted = past && place < m.wrap && kept_bit(st, 2 * place + 1);
+    for (std::size_t i = 0; i < st.open.size(); ++i) {
+        const open_country& o = st.open[i];
+        const pass_item& it = m.items[o.item];
+        if (o.moving < it.b || (i > 0 && o == st.open[i - 1]) || (past && !wanted))
+            continue;
+        pass_step s = from;
+        s.stationary = record_code(o);
+        if (wanted)
+            flip_bit(s.state, 2 * place + 1);
+        if (++s.state.open[i].stationary == it.a) {
+            s.cost += m.cost[o.age];
+            s.state.open.erase(s.state.open.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        out.push_back(std::move(s));
+    }
+    if (past) {
+        if (!wanted)
+            out.push_back(from);
+        return;
+    }
+    pass_step s = from;
+    s.stationary = by_free;
+    out.push_back(s);
+    if (place < m.wrap) {
+        s.stationary = by_wrap;
+        flip_bit(s.state, 2 * place + 1);
+        out.push_back(std::move(s));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The numbers placed so far by the countries started, per group.
+std::pair<int, int> placed(const pass_model& m, const pass_state& st)
+{
+    int moving = -st.ghost_m;
+    int stationary = -st.ghost_s;
+    for (std::size_t c = 0; c < m.mult.size(); ++c) {
+        const int started = m.mult[c] - st.left[c];
+        moving += started * m.need[c].second;
+        stationary += started * m.need[c].first;
+    }
+    for (const open_country& o : st.open) {
+        moving -= m.items[o.item].b - o.moving;
+        stationary -= m.items[o.item].a - o.stationary;
+    }
+    return {moving, stationary};
+}
+
+// Whether the free pairs and ghosts suffice for the places that no country took
+// up to table `at`, all but the kept ones.
+bool free_pairs_suffice(const pass_model& m, const pass_state& st, int at)
+{
+    if (at >= m.n)
+        return true;
+    int kept_m = 0;
+    int kept_s = 0;
+    for (int q = 0; q < m.wrap; ++q) {
+        kept_m += kept_bit(st, 2 * q) ? 1 : 0;
+        kept_s += kept_bit(st, 2 * q + 1) ? 1 : 0;
+    }
+    const auto [moving, stationary] = placed(m, st);
+    return at + 1 - moving - kept_m <= m.free_m + st.ghost_m &&
+           at + 1 - stationary - kept_s <= m.free_s + st.ghost_s;
+}
+
+// On to the next table: every open country a table older, none past its window.
+bool age_open(const pass_model& m, pass_state& st)
+{
+    for (open_country& o : st.open) {
+        ++o.age;
+        if (least_end(m, o) >= m.span)
+            return false;
+    }
+    return true;
+}
+
+// The least that the countries open or still to start add to the sum.
+std::int64_t cost_to_come(const pass_model& m, const pass_state& st)
+{
+    std::int64_t sum = 0;
+    for (const open_country& o : st.open)
+        sum += m.cost[static_cast<std::size_t>(least_end(m, o))];
+    for (std::size_t c = 0; c < m.least.size(); ++c)
+        sum += st.left[c] * m.least[c];
+    return sum;
+}
+
+// The way back from a state: the state before and how the two places were filled.
+struct pass_trace {
+    std::int32_t from = -1;
+    std::uint32_t moving = by_nobody;
+    std::uint32_t stationary = by_nobody;
+};
+
+struct pass_layer {
+    std::vector<std::string> keys;  // ascending
+    std::vector<std::int64_t> sums;
+};
+
+struct pass_run {
+    const pass_model* model = nullptr;
+    std::int64_t below = 0;
+    std::size_t most_states = 0;
+    std::vector<std::vector<pass_trace>> trail;  // per table, in the order of its layer
+    bool gave_up = false;
+};
+
+// The states after table `at`, from those before it, each with its least sum.
+pass_layer next_layer(pass_run& run, const pass_layer& layer, int at)
+{
+    const pass_model& m = *run.model;
+    std::unordered_map<std::string, std::size_t> index;
+    pass_layer next;
+    std::vector<pass_trace> trace;
+    std::vector<pass_step> moves;
+    std::vector<pass_step> steps;
+    const std::size_t kept_bytes = static_cast<std::size_t>(2 * m.wrap + 7) / 8;
+    for (std::size_t i = 0; i < layer.keys.size() && !run.gave_up; ++i) {
+        moves.clear();
+        fill_moving(m, read_key(layer.keys[i], m.mult.size(), kept_bytes), at, moves);
+        steps.clear();
+        for (const pass_step& mv : moves)
+            fill_stationary(m, mv, at, steps);
+        for (pass_step& s : steps) {
+            const std::int64_t sum = layer.sums[i] + s.cost;
+            if (!age_open(m, s.state) || !free_pairs_suffice(m, s.state, at) ||
+                sum + cost_to_come(m, s.state) >= run.below)
+                continue;
+            std::string key = state_key(s.state);
+            const auto [it, fresh] = index.try_emplace(std::move(key), next.keys.size());
+            if (fresh) {
+                next.keys.push_back(it->first);
+                next.sums.push_back(sum);
+                trace.push_back({static_cast<std::int32_t>(i), s.moving, s.stationary});
+            } else if (sum < next.sums[it->second]) {
+                next.sums[it->second] = sum;
+                trace[it->second] = {static_cast<std::int32_t>(i), s.moving, s.stationary};
+            }
+        }
+        run.gave_up = next.keys.size() > run.most_states;
+    }
+    // In the order of the keys, so that ties go the same way whatever was cut.
+    std::vector<std::size_t> order(next.keys.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t x, std::size_t y) { return next.keys[x] < next.keys[y]; });
+    pass_layer sorted;
+    std::vector<pass_trace> sorted_trace;
+    for (const std::size_t o : order) {
+        sorted.keys.push_back(std::move(next.keys[o]));
+        sorted.sums.push_back(next.sums[o]);
+        sorted_trace.push_back(trace[o]);
+    }
+    run.trail.push_back(std::move(sorted_trace));
+    return sorted;
+}
+
+}  // namespace
+
+namespace {
+
+// The states before the first table: for every class that has a shape without a
+// window, how many of its countries take it.
+pass_layer first_layer(const pass_model& m)
+{
+    pass_state st;
+    st.left.assign(m.mult.begin(), m.mult.end());
+    st.kept.assign(static_cast<std::size_t>(2 * m.wrap + 7) / 8, 0);
+    std::vector<std::pair<pass_state, std::int64_t>> states{{st, 0}};
+    for (std::size_t c = 0; c < m.ghosts.size(); ++c) {
+        const pass_item& g = m.ghosts[c];
+        if (g.ghost_m + g.ghost_s == 0)
+            continue;
+        const std::size_t before = states.size();
+        for (std::size_t i = 0; i < before; ++i)
+            for (int k = 1; k <= m.mult[c]; ++k) {
+                auto [more, sum] = states[i];
+                more.left[c] = static_cast<std::uint8_t>(m.mult[c] - k);
+                more.ghost_m += k * g.ghost_m;
+                more.ghost_s += k * g.ghost_s;
+                states.emplace_back(std::move(more), sum + k * g.base);
+            }
+    }
+    std::sort(states.begin(), states.end(),
+              [](auto& x, auto& y) { return state_key(x.first) < state_key(y.first); });
+    pass_layer layer;
+    for (auto& [s, sum] : states) {
+        layer.keys.push_back(state_key(s));
+        layer.sums.push_back(sum);
+    }
+    return layer;
+}
+
+// The final state of least sum, ties to the lowest key: every country placed.
+std::int64_t final_state(const pass_model& m, const pass_layer& layer)
+{
+    std::int64_t best = -1;
+    const std::size_t kept_bytes = static_cast<std::size_t>(2 * m.wrap + 7) / 8;
+    for (std::size_t i = 0; i < layer.keys.size(); ++i) {
+        const pass_state st = read_key(layer.keys[i], m.mult.size(), kept_bytes);
+        const bool done = st.open.empty() &&
+                          std::all_of(st.left.begin(), st.left.end(), [](std::uint8_t l) { return l == 0; });
+        if (done && (best < 0 || layer.sums[i] < layer.sums[static_cast<std::size_t>(best)]))
+            best = static_cast<std::int64_t>(i);
+    }
+    return best;
+}
+
+}  // namespace
+
+namespace {
+
+// A country as the way back places it.
+struct placed_country {
+    int item = 0;
+    int first = 0;  // the table of its first moving number
+    std::vector<int> moving;
+    std::vector<int> stationary;
+};
+
+struct placement {
+    std::vector<placed_country> countries;
+    std::vector<int> free_m;  // places filled by a free pair or a ghost
+    std::vector<int> free_s;
+};
+
+// The country that a place's code names, or a new one when it starts there.
+placed_country& filler(const pass_model& m, placement& pl, std::uint32_t code, int at)
+{
+    if ((code & starts) != 0 && code != by_free && code != by_wrap && code != by_nobody) {
+        pl.countries.push_back({static_cast<int>(code & 0xff), at, {}, {}});
+        return pl.countries.back();
+    }
+    for (placed_country& c : pl.countries) {
+        const pass_item& it = m.items[static_cast<std::size_t>(c.item)];
+        if (static_cast<int>(c.stationary.size()) == it.a)
+            continue;
+        const open_country o{static_cast<std::uint8_t>(c.item), static_cast<std::uint8_t>(at - c.first),
+                             static_cast<std::uint8_t>(c.moving.size()),
+                             static_cast<std::uint8_t>(c.stationary.size())};
+        if (record_code(o) == code)
+            return c;
+    }
+    return pl.countries.front();  // not reached: every code names an open country
+}
+
+// The places of every country, by the way back from the final state.
+placement replay(const pass_model& m, const std::vector<std::vector<pass_trace>>& trail, std::size_t last)
+{
+    std::vector<pass_trace> path(trail.size());
+    for (std::size_t t = trail.size(); t-- > 0;) {
+        path[t] = trail[t][last];
+        last = static_cast<std::size_t>(path[t].from);
+    }
+    placement pl;
+    for (std::size_t t = 0; t < path.size(); ++t) {
+        const int at = static_cast<int>(t);
+        const int place = at % m.n;
+        for (const bool moving : {true, false}) {
+            const std::uint32_t code = moving ? path[t].moving : path[t].stationary;
+            if (code == by_free)
+                (moving ? pl.free_m : pl.free_s).push_back(place);
+            if (code == by_free || code == by_wrap || code == by_nobody)
+                continue;
+            placed_country& c = filler(m, pl, code, at);
+            (moving ? c.moving : c.stationary).push_back(place);
+        }
+    }
+    return pl;
+}
+
+// Takes from the free places the one wanted, or else the first.
+int take_place(std::vector<int>& places, int wanted)
+{
+    if (places.empty())
+        return -1;
+    auto it = std::find(places.begin(), places.end(), wanted);
+    if (it == places.end())
+        it = places.begin();
+    const int place = *it;
+    places.erase(it);
+    return place;
+}
+
+struct owner_fill {
+    const numbering_problem* p = nullptr;
+    const pass_model* m = nullptr;
+    owner_table owner;
+};
+
+void own(owner_fill& f, int country, int place, bool moving)
+{
+    if (place < 0)
+        return;
+    const int n = f.m->n;
+    const int number = moving ? n + 1 + ((place - f.m->d0) % n + n) % n : place + 1;
+    f.owner[static_cast<std::size_t>(number)] = country;
+}
+
+// The numbering of a placement: the countries of every class in the order that
+// they started, then the ghosts in the places that their difference asks for
+// when free, then the countries of one group and the single pairs.
+owner_table numbering_of(const numbering_problem& p, const pass_model& m, placement& pl)
+{
+    owner_fill f{&p, &m, owner_table(static_cast<std::size_t>(p.npairs) + 1, single_owner)};
+    std::vector<std::size_t> next(m.mult.size(), 0);
+    const int never = std::max(m.never, 0);
+    for (const placed_country& c : pl.countries) {
+        const pass_item& it = m.items[static_cast<std::size_t>(c.item)];
+        const auto cls = static_cast<std::size_t>(it.cls);
+        const int country = p.classes[static_cast<std::size_t>(m.origin[cls])].members[next[cls]++];
+        for (const int q : c.moving)
+            own(f, country, q, true);
+        for (const int q : c.stationary)
+            own(f, country, q, false);
+        if (it.ghost_m > 0)
+            own(f, country, take_place(pl.free_m, (c.stationary[0] - never + m.n) % m.n), true);
+        if (it.ghost_s > 0)
+            own(f, country, take_place(pl.free_s, (c.moving[0] + never) % m.n), false);
+    }
+    for (std::size_t cls = 0; cls < m.mult.size(); ++cls) {
+        const std::vector<int>& members = p.classes[static_cast<std::size_t>(m.origin[cls])].members;
+        for (; next[cls] < members.size(); ++next[cls]) {
+            const int country = members[next[cls]];
+            for (int g = 0; g < m.ghosts[cls].ghost_m; ++g) {
+                const int q = take_place(pl.free_m, -1);
+                own(f, country, q, true);
+                own(f, country, take_place(pl.free_s, (q + never) % m.n), false);
+            }
+        }
+    }
+    for (std::size_t c = 0; c < p.countries.size(); ++c) {
+        const std::vector<int>& need = p.countries[c];
+        if (need[0] != 0 && need[1] != 0)
+            continue;
+        for (int k = 0; k < need[0]; ++k)
+            own(f, static_cast<int>(c), take_place(pl.free_s, -1), false);
+        for (int k = 0; k < need[1]; ++k)
+            own(f, static_cast<int>(c), take_place(pl.free_m, -1), true);
+    }
+    return f.owner;
+}
+
+// Whether every country holds as many numbers of each group as it has pairs there.
+bool holds_every_pair(const numbering_problem& p, const owner_table& owner)
+{
+    std::vector<std::vector<int>> held(p.countries.size(), std::vector<int>(p.groups.size(), 0));
+    for (int k = 1; k <= p.npairs; ++k) {
+        const int c = owner[static_cast<std::size_t>(k)];
+        if (c != single_owner)
+            ++held[static_cast<std::size_t>(c)][static_cast<std::size_t>(p.group_of[static_cast<std::size_t>(k)])];
+    }
+    return held == p.countries;
+}
+
+}  // namespace
+
+pass_answer pass_cap(const numbering_problem& p, const table_rotation& t, int cap,
+                     std::int64_t below, std::size_t most_states, search_clock& clock)
+{
+    pass_answer answer;
+    pass_model m;
+    if (!make_model(p, t, cap, m))
+        return answer;
+    if (std::any_of(m.mult.begin(), m.mult.end(), [](int k) { return k < 0; })) {
+        answer.verdict = pass_verdict::none;
+        return answer;
+    }
+    pass_run run{&m, below, most_states, {}, false};
+    pass_layer layer = first_layer(m);
+    for (int at = 0; at < m.n + m.wrap && !layer.keys.empty(); ++at) {
+        layer = next_layer(run, layer, at);
+        if (run.gave_up || time_is_up(clock))
+            return answer;
+    }
+    const std::int64_t last = final_state(m, layer);
+    if (last < 0) {
+        answer.verdict = pass_verdict::none;
+        return answer;
+    }
+    answer.least_sum = layer.sums[static_cast<std::size_t>(last)];
+    placement pl = replay(m, run.trail, static_cast<std::size_t>(last));
+    answer.numbering = numbering_of(p, m, pl);
+    const score got = numbering_score(p, answer.numbering);
+    const bool kept = holds_every_pair(p, answer.numbering) && got.round <= cap && got.sum == answer.least_sum;
+    answer.verdict = kept ? pass_verdict::found : pass_verdict::bound;
+    return answer;
+}

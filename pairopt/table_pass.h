@@ -1,0 +1,46 @@
+// A pass along the tables, for a schedule of a stationary and a moving group in
+// which the round of a meeting depends only on how many tables apart its two
+// pairs started (the two-group movement, odd or even). Under a round cap the
+// meetings allowed are then those of a run of neighbouring differences, so a
+// country holds its moving numbers, and after them its stationary numbers,
+// within a window of a few tables. One pass over the tables, keeping at each the
+// countries still open there, the countries still to come and the places left
+// for the countries that wrap round past the last table, decides the cap and
+// finds its least sum.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "common/clock.h"
+#include "problem.h"
+
+struct table_rotation {
+    int tables = 0;  // pairs per group; 0 when the schedule is of another kind
+    // Per difference d = (s - m) mod tables of the 0-based places of a stationary
+    // pair s and a moving pair m: the round of their meeting, 0 when they never meet.
+    std::vector<int> round_at;
+};
+
+table_rotation find_table_rotation(const numbering_problem& p);
+
+enum class pass_verdict {
+    unknown,  // not decided: the cap's shape is not one the pass covers, or it ran out of room
+    none,     // no numbering within the cap has a sum below the one given
+    found,    // `numbering` has the least sum within the cap
+    bound,    // no numbering within the cap has a sum below `least_sum`
+};
+
+struct pass_answer {
+    pass_verdict verdict = pass_verdict::unknown;
+    owner_table numbering;     // for found
+    std::int64_t least_sum = 0;  // for found and bound
+};
+
+// The numberings within the cap whose sum is below `below`. Countries that could
+// use the one difference at which pairs never meet are let off a place that they
+// would take anywhere: then the pass bounds the sum, and finds only when the
+// numbering that it builds scores what it promised. At most `most_states` states
+// at one table, and the time limit.
+pass_answer pass_cap(const numbering_problem& p, const table_rotation& t, int cap,
+                     std::int64_t below, std::size_t most_states, search_clock& clock);
