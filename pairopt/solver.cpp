@@ -460,8 +460,16 @@ void break_tie(solve_state& st, const std::vector<int>& rounds)
     if (sum_saturated(best) || time_is_up(clock))
         return;
     show_cap_phase(clock, static_cast<int>(best.round), "ties", best);
-    cap_sets cs;
     const int cap = static_cast<int>(best.round);
+    // The pass along the tables finds the same numbering whatever sum it aims below.
+    if (st.tables.tables != 0) {
+        const pass_answer a = pass_cap(p, st.tables, cap, best.sum + 1, st.limits.pass_states, clock);
+        if (a.verdict == pass_verdict::found && numbering_score(p, a.numbering) == best) {
+            st.result.best = a.numbering;
+            return;
+        }
+    }
+    cap_sets cs;
     if (prepare_cap(cs, p, cap, compatriot_rounds(p, rounds), st.limits, clock) != cap_fit::fits)
         return;
     cs = price_cap(std::move(cs), best.sum, st.limits.thorough_prices, clock);

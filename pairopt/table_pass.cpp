@@ -160,14 +160,20 @@ void least_costs(pass_model& m)
 }
 
 // The class that opens at the first table: every numbering, turned round, has a
-// country of it starting there. It must have a window in every shape.
+// country of it starting there. It must have a window in every shape. A class
+// whose ghost then lies ahead of its window opens first, so that the ghost of at
+// least that country holds its exact place.
 int opening_class(const pass_model& m)
 {
     int best = -1;
+    auto rank = [&](std::size_t c) {
+        const bool ghosted = m.need[c].first == 1 || m.need[c].second == 1;
+        return std::pair{m.never >= 0 && ghosted ? 0 : 1, m.never >= 0 && ghosted ? m.mult[c] : -m.mult[c]};
+    };
     for (std::size_t c = 0; c < m.mult.size(); ++c) {
         if (m.ghosts[c].ghost_m + m.ghosts[c].ghost_s > 0)
             continue;
-        if (best < 0 || m.mult[c] > m.mult[static_cast<std::size_t>(best)])
+        if (best < 0 || rank(c) < rank(static_cast<std::size_t>(best)))
             best = static_cast<int>(c);
     }
     return best;
@@ -234,6 +240,7 @@ struct pass_state {
     int ghost_m = 0;
     int ghost_s = 0;
     std::vector<std::uint8_t> kept;
+    std::vector<int> ghost_places;  // places ahead that a ghost holds: 2 * table, + 1 if stationary
     std::vector<open_country> open;
 };
 
@@ -246,6 +253,12 @@ std::string state_key(pass_state& st)
         key.push_back(static_cast<char>(g >> 8));
     }
     key.append(st.kept.begin(), st.kept.end());
+    std::sort(st.ghost_places.begin(), st.ghost_places.end());
+    key.push_back(static_cast<char>(st.ghost_places.size()));
+    for (const int g : st.ghost_places) {
+        key.push_back(static_cast<char>(g & 0xff));
+        key.push_back(static_cast<char>(g >> 8));
+    }
     for (const open_country& o : st.open)
         key.append({static_cast<char>(o.item), static_cast<char>(o.age), static_cast<char>(o.moving),
                     static_cast<char>(o.stationary)});
@@ -263,7 +276,10 @@ pass_state read_key(const std::string& key, std::size_t classes, std::size_t kep
     b += 4;
     st.kept.assign(b, b + kept_bytes);
     b += kept_bytes;
-    for (std::size_t i = classes + 4 + kept_bytes; i < key.size(); i += 4, b += 4)
+    const std::size_t ghosts = *b++;
+    for (std::size_t g = 0; g < ghosts; ++g, b += 2)
+        st.ghost_places.push_back(b[0] | b[1] << 8);
+    for (std::size_t i = classes + 5 + kept_bytes + 2 * ghosts; i < key.size(); i += 4, b += 4)
         st.open.push_back({b[0], b[1], b[2], b[3]});
     return st;
 }
@@ -283,6 +299,7 @@ void flip_bit(pass_state& st, int bit)
 constexpr std::uint32_t by_free = 0xffffffff;     // a pair that meets no compatriot, or a ghost
 constexpr std::uint32_t by_wrap = 0xfffffffe;     // kept for a country that wraps round
 constexpr std::uint32_t by_nobody = 0xfffffffd;   // past the last table, a place not kept
+constexpr std::uint32_t by_ghost = 0xfffffffc;    // the place that a ghost's difference asks for
 constexpr std::uint32_t starts = 0x80000000;
 
 std::uint32_t record_code(const open_country& o)
@@ -307,6 +324,27 @@ int least_end(const pass_model& m, const open_country& o)
     return o.age + (it.a - o.stationary) - 1;
 }
 
+// Takes the ghost's place at this table, if there is one: then it is the only choice.
+bool ghost_takes(const pass_state& st, int place, std::uint32_t code, pass_step from,
+                 std::vector<pass_step>& out)
+{
+    const auto it = std::find(st.ghost_places.begin(), st.ghost_places.end(), place);
+    if (it == st.ghost_places.end())
+        return false;
+    from.state.ghost_places.erase(from.state.ghost_places.begin() + (it - st.ghost_places.begin()));
+    (code == 0 ? from.moving : from.stationary) = by_ghost;
+    out.push_back(std::move(from));
+    return true;
+}
+
+// A ghost whose place lies ahead holds it from now; one behind sits in any free
+// place, which only bounds the sum.
+void place_ghost(const pass_model& m, pass_state& st, int at, int place, bool moving)
+{
+    if (place > at && place < m.n)
+        st.ghost_places.push_back(2 * place + (moving ? 0 : 1));
+}
+
 // The moving place of table `at`: taken by an open country, by one that starts,
 // by a free pair, or kept for a wrapping country; past the last table only a kept
 // place is filled, by an open country.
@@ -315,6 +353,8 @@ void fill_moving(const pass_model& m, const pass_state& st, int at, std::vector<
     const bool past = at >= m.n;
     const int place = past ? at - m.n : at;
     const bool wanted = past && place < m.wrap && kept_bit(st, 2 * place);
+    if (!past && ghost_takes(st, 2 * at, 0, pass_step{st}, out))
+        return;
     for (std::size_t i = 0; i < st.open.size(); ++i) {
         const open_country& o = st.open[i];
         if (o.moving >= m.items[o.item].b || (i > 0 && o == st.open[i - 1]) || (past && !wanted))
@@ -340,6 +380,8 @@ void fill_moving(const pass_model& m, const pass_state& st, int at, std::vector<
         s.state.ghost_m += it.ghost_m;
         s.state.ghost_s += it.ghost_s;
         s.state.open.push_back({static_cast<std::uint8_t>(c), 0, 1, 0});
+        if (it.ghost_s > 0)
+            place_ghost(m, s.state, at, (at + m.never) % m.n, false);
         out.push_back(std::move(s));
     }
     if (at == 0)
@@ -360,6 +402,8 @@ void fill_stationary(const pass_model& m, const pass_step& from, int at, std::ve
     const bool past = at >= m.n;
     const int place = past ? at - m.n : at;
     const bool wanted = past && place < m.wrap && kept_bit(st, 2 * place + 1);
+    if (!past && ghost_takes(st, 2 * at + 1, 1, from, out))
+        return;
     for (std::size_t i = 0; i < st.open.size(); ++i) {
         const open_country& o = st.open[i];
         const pass_item& it = m.items[o.item];
@@ -369,6 +413,8 @@ void fill_stationary(const pass_model& m, const pass_step& from, int at, std::ve
         s.stationary = record_code(o);
         if (wanted)
             flip_bit(s.state, 2 * place + 1);
+        if (it.ghost_m > 0)
+            place_ghost(m, s.state, at, (at - m.never + m.n) % m.n, true);
         if (++s.state.open[i].stationary == it.a) {
             s.cost += m.cost[o.age];
             s.state.open.erase(s.state.open.begin() + static_cast<std::ptrdiff_t>(i));
@@ -592,7 +638,7 @@ struct placement {
 // The country that a place's code names, or a new one when it starts there.
 placed_country& filler(const pass_model& m, placement& pl, std::uint32_t code, int at)
 {
-    if ((code & starts) != 0 && code != by_free && code != by_wrap && code != by_nobody) {
+    if ((code & starts) != 0 && code < by_ghost) {
         pl.countries.push_back({static_cast<int>(code & 0xff), at, {}, {}});
         return pl.countries.back();
     }
@@ -623,9 +669,9 @@ placement replay(const pass_model& m, const std::vector<std::vector<pass_trace>>
         const int place = at % m.n;
         for (const bool moving : {true, false}) {
             const std::uint32_t code = moving ? path[t].moving : path[t].stationary;
-            if (code == by_free)
+            if (code == by_free || code == by_ghost)
                 (moving ? pl.free_m : pl.free_s).push_back(place);
-            if (code == by_free || code == by_wrap || code == by_nobody)
+            if (code == by_free || code == by_ghost || code == by_wrap || code == by_nobody)
                 continue;
             placed_country& c = filler(m, pl, code, at);
             (moving ? c.moving : c.stationary).push_back(place);
