@@ -69,6 +69,10 @@ namespace {
 // improvements are told as they come.
 constexpr double improvement_slice = 0.25;
 
+// The first sum above the bound that the pass along the tables aims below; each
+// further aim goes half as far again.
+constexpr std::int64_t pass_first_step = 16;
+
 // Seconds that the bound at the start may take before the first numbering is
 // told; the rest of it comes after the local search.
 constexpr double quick_bound_seconds = 0.3;
@@ -98,6 +102,7 @@ struct solve_state {
     std::vector<int> least;  // per class: its least round
     bool symmetric = false;  // the rotation within groups keeps every meeting round
     table_rotation tables;   // the two-group movement, when the schedule is one
+    owner_table tied;        // the pass's numbering of the sum it aimed at, for the tie rule
     search_limits limits;
     search_clock* clock = nullptr;
     incumbent* shared = nullptr;
@@ -201,31 +206,57 @@ cap_result search(solve_state& st, cap_sets& cs, std::int64_t best_sum)
 
 enum class cap_outcome { solved, empty, timed_out };
 
+// A numbering within the cap, when none is known yet, by the hunt.
+void hunt_for_pass(solve_state& st, int cap)
+{
+    if (st.result.best_score.round <= cap)
+        return;
+    const numbering_problem& p = *st.problem;
+    show_cap_phase(*st.clock, cap, "hunt", st.result.bound);
+    owner_table hunted = st.result.best;
+    if (hunt_within_cap(p, hunted, cap, st.limits.hunt_trials, static_cast<std::uint64_t>(cap),
+                        *st.clock)) {
+        improve_numbering(p, hunted, *st.clock);
+        take_numbering(st, hunted);
+    }
+}
+
 // The pass along the tables, where the schedule is a two-group movement: it
 // decides the cap alone, or raises the bound of its sum for the search to go on
-// from; nothing when it does not cover the cap or ran out of room.
+// from; nothing when it does not cover the cap or ran out of room. It aims low
+// first, just above the bound, and higher each time that it proves the bound,
+// since the states that it keeps grow fast with the sum aimed at; at most just
+// above the best's sum, so that a best that is already the least comes back as
+// the pass's own numbering, the one that the tie rule writes.
 std::optional<cap_outcome> pass_tables(solve_state& st, int cap)
 {
     if (st.tables.tables == 0)
         return std::nullopt;
-    show_cap_phase(*st.clock, cap, "tables", st.result.bound);
+    hunt_for_pass(st, cap);
     const numbering_problem& p = *st.problem;
-    const bool held = st.result.best_score.round == cap;
-    const std::int64_t below = held ? st.result.best_score.sum : most_sum(p, cap) + 1;
-    const pass_answer a = pass_cap(p, st.tables, cap, below, st.limits.pass_states, *st.clock);
-    switch (a.verdict) {
-    case pass_verdict::found:
-        take_numbering(st, a.numbering);
-        return cap_outcome::solved;
-    case pass_verdict::none:
-        return held ? cap_outcome::solved : cap_outcome::empty;
-    case pass_verdict::bound:
-        raise_bound(st, {cap, a.least_sum});
-        return std::nullopt;
-    case pass_verdict::unknown:
-        break;
+    std::int64_t step = pass_first_step;
+    for (;;) {
+        sync(st);
+        show_cap_phase(*st.clock, cap, "tables", st.result.bound);
+        const bool held = st.result.best_score.round == cap;
+        const std::int64_t top = (held ? st.result.best_score.sum : most_sum(p, cap)) + 1;
+        const std::int64_t below = std::min(top, st.result.bound.sum + step);
+        const pass_answer a =
+            pass_cap(p, st.tables, cap, below, st.limits.pass_states, st.limits.jobs, *st.clock);
+        if (a.verdict == pass_verdict::found) {
+            take_numbering(st, a.numbering);
+            st.tied = a.numbering;
+            return cap_outcome::solved;
+        }
+        if (a.verdict == pass_verdict::none && below == top)
+            return held ? cap_outcome::solved : cap_outcome::empty;
+        if (a.verdict == pass_verdict::unknown)
+            return std::nullopt;
+        raise_bound(st, {cap, a.verdict == pass_verdict::none ? below : a.least_sum});
+        if (a.verdict == pass_verdict::bound)
+            return std::nullopt;
+        step += step / 2;
     }
-    return std::nullopt;
 }
 
 // One cap: its sets, their prices, the hunt and the search. Solved when the best
@@ -445,6 +476,7 @@ void solve_in_threads(solve_state& st, const std::vector<int>& rounds, bool cut,
     if (failure)
         std::rethrow_exception(failure);
     st.result = climb.result;
+    st.tied = climb.tied;
     sync(st);
 }
 
@@ -461,9 +493,15 @@ void break_tie(solve_state& st, const std::vector<int>& rounds)
         return;
     show_cap_phase(clock, static_cast<int>(best.round), "ties", best);
     const int cap = static_cast<int>(best.round);
-    // The pass along the tables finds the same numbering whatever sum it aims below.
+    // The pass along the tables, aimed just above the proven sum, finds the same
+    // numbering however many threads share it.
+    if (!st.tied.empty() && numbering_score(p, st.tied) == best) {
+        st.result.best = st.tied;
+        return;
+    }
     if (st.tables.tables != 0) {
-        const pass_answer a = pass_cap(p, st.tables, cap, best.sum + 1, st.limits.pass_states, clock);
+        const pass_answer a = pass_cap(p, st.tables, cap, best.sum + 1, st.limits.pass_states,
+                                       st.limits.jobs, clock);
         if (a.verdict == pass_verdict::found && numbering_score(p, a.numbering) == best) {
             st.result.best = a.numbering;
             return;

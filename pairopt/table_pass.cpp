@@ -1,9 +1,15 @@
 #include "table_pass.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <deque>
 #include <bit>
 #include <numeric>
 #include <string>
+#include <string_view>
+#include <thread>
+#include <tuple>
 #include <unordered_map>
 
 #include "pairseat/schedule.h"
@@ -44,6 +50,10 @@ struct pass_item {
     int ghost_s = 0;
     std::int64_t base = 0;  // the cost of a shape with no window at all
 };
+
+// The largest classes and wrap that a state of the pass has room for.
+constexpr std::size_t most_classes = 64;
+constexpr int most_wrap = 128;
 
 struct pass_model {
     int n = 0;
@@ -162,13 +172,16 @@ void least_costs(pass_model& m)
 // The class that opens at the first table: every numbering, turned round, has a
 // country of it starting there. It must have a window in every shape. A class
 // whose ghost then lies ahead of its window opens first, so that the ghost of at
-// least that country holds its exact place.
+// least that country holds its exact place; else the class of most moving pairs,
+// which leaves the fewest places at the start to the countries that wrap round
+// (on two groups of 100 with countries of 17, the pass took 3 s from a country of
+// 5 + 12, 23 s from one of 10 + 7 and ran out of room from one of 13 + 4).
 int opening_class(const pass_model& m)
 {
     int best = -1;
     auto rank = [&](std::size_t c) {
-        const bool ghosted = m.need[c].first == 1 || m.need[c].second == 1;
-        return std::pair{m.never >= 0 && ghosted ? 0 : 1, m.never >= 0 && ghosted ? m.mult[c] : -m.mult[c]};
+        const bool ghosted = m.never >= 0 && (m.need[c].first == 1 || m.need[c].second == 1);
+        return std::tuple{ghosted ? 0 : 1, -m.need[c].second, -m.mult[c]};
     };
     for (std::size_t c = 0; c < m.mult.size(); ++c) {
         if (m.ghosts[c].ghost_m + m.ghosts[c].ghost_s > 0)
@@ -182,7 +195,7 @@ int opening_class(const pass_model& m)
 // The model of the cap; false when the pass does not cover it.
 bool make_model(const numbering_problem& p, const table_rotation& t, int cap, pass_model& m)
 {
-    if (t.tables == 0 || !allowed_run(t, cap, m) || !never_difference(t, m) || m.span > 250)
+    if (t.tables == 0 || !allowed_run(t, cap, m) || !never_difference(t, m) || m.wrap >= most_wrap)
         return false;
     m.free_s = p.singles[0];
     m.free_m = p.singles[1];
@@ -208,7 +221,7 @@ bool make_model(const numbering_problem& p, const table_rotation& t, int cap, pa
     m.exact = m.items.size() == m.mult.size() &&
               std::none_of(m.ghosts.begin(), m.ghosts.end(),
                            [](const pass_item& g) { return g.ghost_m + g.ghost_s > 0; });
-    return m.opening >= 0 && m.items.size() < 128;
+    return m.opening >= 0 && m.items.size() < 128 && m.mult.size() <= most_classes;
 }
 
 }  // namespace
@@ -231,17 +244,54 @@ bool operator<(const open_country& x, const open_country& y)
            std::tie(y.item, y.age, y.moving, y.stationary);
 }
 
+// A list of at most N entries kept in place, so that copying a state of the pass
+// takes no allocation; one entry too many marks it spilled.
+template <typename T, std::size_t N>
+struct fixed_list {
+    std::array<T, N> at{};
+    std::size_t count = 0;
+    bool spilled = false;
+
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    T* begin() { return at.data(); }
+    T* end() { return at.data() + count; }
+    const T* begin() const { return at.data(); }
+    const T* end() const { return at.data() + count; }
+    T& operator[](std::size_t i) { return at[i]; }
+    const T& operator[](std::size_t i) const { return at[i]; }
+    void push_back(const T& v)
+    {
+        if (count == N)
+            spilled = true;
+        else
+            at[count++] = v;
+    }
+    void erase(T* it)
+    {
+        std::copy(it + 1, end(), it);
+        --count;
+    }
+    template <typename It>
+    void assign(It first, It last)
+    {
+        count = 0;
+        for (; first != last; ++first)
+            push_back(static_cast<T>(*first));
+    }
+};
+
 // What the pass knows after some tables: the countries of every class still to
 // start, the ghosts of those started, the places at the start kept for the
 // countries that wrap round (a bit for the moving and one for the stationary
 // place of each table), and the countries open.
 struct pass_state {
-    std::vector<std::uint8_t> left;
+    fixed_list<std::uint8_t, most_classes> left;
     int ghost_m = 0;
     int ghost_s = 0;
-    std::vector<std::uint8_t> kept;
-    std::vector<int> ghost_places;  // places ahead that a ghost holds: 2 * table, + 1 if stationary
-    std::vector<open_country> open;
+    fixed_list<std::uint8_t, most_wrap / 4> kept;
+    fixed_list<int, 16> ghost_places;  // places ahead that a ghost holds: 2 * table, + 1 if stationary
+    fixed_list<open_country, 32> open;
 };
 
 std::string state_key(pass_state& st)
@@ -417,7 +467,7 @@ void fill_stationary(const pass_model& m, const pass_step& from, int at, std::ve
             place_ghost(m, s.state, at, (at - m.never + m.n) % m.n, true);
         if (++s.state.open[i].stationary == it.a) {
             s.cost += m.cost[o.age];
-            s.state.open.erase(s.state.open.begin() + static_cast<std::ptrdiff_t>(i));
+            s.state.open.erase(s.state.open.begin() + i);
         }
         out.push_back(std::move(s));
     }
@@ -512,21 +562,51 @@ struct pass_run {
     const pass_model* model = nullptr;
     std::int64_t below = 0;
     std::size_t most_states = 0;
+    int threads = 1;
     std::vector<std::vector<pass_trace>> trail;  // per table, in the order of its layer
-    bool gave_up = false;
+    std::size_t traced = 0;                      // entries of the trail
+    std::atomic<std::size_t> offered{0};         // states of the table under way, in all threads
+    std::atomic<bool> gave_up{false};
 };
 
-// The states after table `at`, from those before it, each with its least sum.
-pass_layer next_layer(pass_run& run, const pass_layer& layer, int at)
+// The states that one run of states before a table leads to, each once, with its
+// least sum and the first state before it that gives that sum.
+struct pass_batch {
+    std::deque<std::string> keys;  // never moved, so that the index may point into them
+    std::vector<std::int64_t> sums;
+    std::vector<pass_trace> trace;
+    std::unordered_map<std::string_view, std::size_t> index;
+};
+
+// Takes a state into the batch, or its lower sum; true when it is new there.
+bool offer(pass_batch& b, std::string key, std::int64_t sum, const pass_trace& how)
+{
+    const auto it = b.index.find(key);
+    if (it == b.index.end()) {
+        b.keys.push_back(std::move(key));
+        b.sums.push_back(sum);
+        b.trace.push_back(how);
+        b.index.emplace(b.keys.back(), b.keys.size() - 1);
+        return true;
+    }
+    if (sum < b.sums[it->second]) {
+        b.sums[it->second] = sum;
+        b.trace[it->second] = how;
+    }
+    return false;
+}
+
+// The states after table `at` from the states [first, last) before it, sorted into
+// the batches of their keys' parts.
+void expand(pass_run& run, const pass_layer& layer, int at, std::size_t first, std::size_t last,
+            std::vector<pass_batch>& parts)
 {
     const pass_model& m = *run.model;
-    std::unordered_map<std::string, std::size_t> index;
-    pass_layer next;
-    std::vector<pass_trace> trace;
     std::vector<pass_step> moves;
     std::vector<pass_step> steps;
     const std::size_t kept_bytes = static_cast<std::size_t>(2 * m.wrap + 7) / 8;
-    for (std::size_t i = 0; i < layer.keys.size() && !run.gave_up; ++i) {
+    const std::hash<std::string_view> hash;
+    for (std::size_t i = first; i < last && !run.gave_up; ++i) {
         moves.clear();
         fill_moving(m, read_key(layer.keys[i], m.mult.size(), kept_bytes), at, moves);
         steps.clear();
@@ -534,36 +614,95 @@ pass_layer next_layer(pass_run& run, const pass_layer& layer, int at)
             fill_stationary(m, mv, at, steps);
         for (pass_step& s : steps) {
             const std::int64_t sum = layer.sums[i] + s.cost;
+            if (s.state.open.spilled || s.state.ghost_places.spilled)
+                run.gave_up = true;
             if (!age_open(m, s.state) || !free_pairs_suffice(m, s.state, at) ||
                 sum + cost_to_come(m, s.state) >= run.below)
                 continue;
             std::string key = state_key(s.state);
-            const auto [it, fresh] = index.try_emplace(std::move(key), next.keys.size());
-            if (fresh) {
-                next.keys.push_back(it->first);
-                next.sums.push_back(sum);
-                trace.push_back({static_cast<std::int32_t>(i), s.moving, s.stationary});
-            } else if (sum < next.sums[it->second]) {
-                next.sums[it->second] = sum;
-                trace[it->second] = {static_cast<std::int32_t>(i), s.moving, s.stationary};
-            }
+            pass_batch& part = parts[hash(key) % parts.size()];
+            // The threads' states together, before they are merged: a table that
+            // would keep too many gives up while it is under way.
+            if (offer(part, std::move(key), sum, {static_cast<std::int32_t>(i), s.moving, s.stationary}) &&
+                ++run.offered > 2 * run.most_states)
+                run.gave_up = true;
         }
-        run.gave_up = next.keys.size() > run.most_states;
     }
-    // In the order of the keys, so that ties go the same way whatever was cut.
-    std::vector<std::size_t> order(next.keys.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t x, std::size_t y) { return next.keys[x] < next.keys[y]; });
-    pass_layer sorted;
-    std::vector<pass_trace> sorted_trace;
-    for (const std::size_t o : order) {
-        sorted.keys.push_back(std::move(next.keys[o]));
-        sorted.sums.push_back(next.sums[o]);
-        sorted_trace.push_back(trace[o]);
+}
+
+// Runs job(k) for k in [0, jobs) on `threads` threads; in this one when 1.
+template <typename Job>
+void run_jobs(int threads, std::size_t jobs, Job job)
+{
+    if (threads <= 1) {
+        for (std::size_t k = 0; k < jobs; ++k)
+            job(k);
+        return;
     }
-    run.trail.push_back(std::move(sorted_trace));
-    return sorted;
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&] {
+            for (std::size_t k = next++; k < jobs; k = next++)
+                job(k);
+        });
+    for (std::thread& t : pool)
+        t.join();
+}
+
+// The way back of all tables together may hold this many entries for every state
+// that one table may keep.
+constexpr std::size_t trail_per_state = 12;
+
+// The number of parts that the states of a table are sorted into by their keys:
+// fixed, so that the order of a layer does not hang on the threads.
+constexpr std::size_t layer_parts = 64;
+
+// The states after table `at`, from those before it, each with its least sum; a
+// tie goes to the earliest state before it, so that the way back is the same
+// however many threads ran and whatever sum the pass aims at.
+pass_layer next_layer(pass_run& run, const pass_layer& layer, int at)
+{
+    const std::size_t chunks = run.threads <= 1 ? 1 : static_cast<std::size_t>(run.threads) * 4;
+    run.offered = 0;
+    const std::size_t size = layer.keys.size();
+    std::vector<std::vector<pass_batch>> found(chunks, std::vector<pass_batch>(layer_parts));
+    run_jobs(run.threads, chunks, [&](std::size_t c) {
+        expand(run, layer, at, size * c / chunks, size * (c + 1) / chunks, found[c]);
+    });
+    // Each part in the order of its keys, so that which state comes first, and
+    // with it every tie, does not hang on the sum aimed at.
+    std::vector<pass_batch> merged(layer_parts);
+    std::vector<std::vector<std::size_t>> orders(layer_parts);
+    run_jobs(run.threads, layer_parts, [&](std::size_t part) {
+        for (std::vector<pass_batch>& chunk : found) {
+            pass_batch& b = chunk[part];
+            for (std::size_t k = 0; k < b.keys.size(); ++k)
+                offer(merged[part], std::move(b.keys[k]), b.sums[k], b.trace[k]);
+            b = pass_batch{};
+        }
+        const pass_batch& b = merged[part];
+        std::vector<std::size_t>& order = orders[part];
+        order.resize(b.keys.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return b.keys[x] < b.keys[y]; });
+    });
+    pass_layer next;
+    std::vector<pass_trace> trace;
+    for (std::size_t part = 0; part < layer_parts; ++part) {
+        pass_batch& b = merged[part];
+        for (const std::size_t k : orders[part]) {
+            next.keys.push_back(std::move(b.keys[k]));
+            next.sums.push_back(b.sums[k]);
+            trace.push_back(b.trace[k]);
+        }
+        b = pass_batch{};
+    }
+    run.traced += trace.size();
+    if (next.keys.size() > run.most_states || run.traced > trail_per_state * run.most_states)
+        run.gave_up = true;
+    run.trail.push_back(std::move(trace));
+    return next;
 }
 
 }  // namespace
@@ -576,7 +715,8 @@ pass_layer first_layer(const pass_model& m)
 {
     pass_state st;
     st.left.assign(m.mult.begin(), m.mult.end());
-    st.kept.assign(static_cast<std::size_t>(2 * m.wrap + 7) / 8, 0);
+    const std::vector<std::uint8_t> none(static_cast<std::size_t>(2 * m.wrap + 7) / 8, 0);
+    st.kept.assign(none.begin(), none.end());
     std::vector<std::pair<pass_state, std::int64_t>> states{{st, 0}};
     for (std::size_t c = 0; c < m.ghosts.size(); ++c) {
         const pass_item& g = m.ghosts[c];
@@ -767,7 +907,7 @@ bool holds_every_pair(const numbering_problem& p, const owner_table& owner)
 }  // namespace
 
 pass_answer pass_cap(const numbering_problem& p, const table_rotation& t, int cap,
-                     std::int64_t below, std::size_t most_states, search_clock& clock)
+                     std::int64_t below, std::size_t most_states, int threads, search_clock& clock)
 {
     pass_answer answer;
     pass_model m;
@@ -777,7 +917,11 @@ pass_answer pass_cap(const numbering_problem& p, const table_rotation& t, int ca
         answer.verdict = pass_verdict::none;
         return answer;
     }
-    pass_run run{&m, below, most_states, {}, false};
+    pass_run run;
+    run.model = &m;
+    run.below = below;
+    run.most_states = most_states;
+    run.threads = threads;
     pass_layer layer = first_layer(m);
     for (int at = 0; at < m.n + m.wrap && !layer.keys.empty(); ++at) {
         layer = next_layer(run, layer, at);

@@ -41,6 +41,6 @@ struct pass_answer {
 // use the one difference at which pairs never meet are let off a place that they
 // would take anywhere: then the pass bounds the sum, and finds only when the
 // numbering that it builds scores what it promised. At most `most_states` states
-// at one table, and the time limit.
+// at one table, and the time limit; `threads` share the work of every table.
 pass_answer pass_cap(const numbering_problem& p, const table_rotation& t, int cap,
-                     std::int64_t below, std::size_t most_states, search_clock& clock);
+                     std::int64_t below, std::size_t most_states, int threads, search_clock& clock);
