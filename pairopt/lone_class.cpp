@@ -1,6 +1,7 @@
 #include "lone_class.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "common/index.h"
 
