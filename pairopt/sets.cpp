@@ -173,12 +173,12 @@ bool lonely(const set_walk& walk, int t, int above, int v)
     return false;
 }
 
-// Drops from the candidates of level t every number that cannot join a set with
-// enough candidates of every group beside it. Only while two groups or more
-// still want numbers: the numbers of one group that may all share a country
-// (the stationary pairs of two groups, say) then let the walk choose among them
-// long after the other group's candidates have run out; within one group the
-// counts of enough_left do nearly as well, and cost less.
+// Drops from the candidates of level t every number with too few candidates of
+// some group beside it to fill that group's levels. The stationary numbers of
+// two groups may all share a country, so without it the walk takes them long
+// after the moving numbers beside them have run out. Within one group it costs
+// more than it saves (on the round robins), so it needs two groups still wanting
+// numbers.
 void drop_lonely(set_walk& walk, int t, int above)
 {
     bit_word* row = row_of(walk, t);
