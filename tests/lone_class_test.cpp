@@ -126,10 +126,8 @@ TEST(LoneClass, GivesTheLeastRoundsOfLargeCountriesWithinFewSteps)
         int least;
         int fallback;
     } cases[] = {
-        {two_group_text(100), {26, 19}, 44, 0},
-        {two_group_text(100), {9, 8}, 16, 0},
-        {two_group_text(100), {3, 40}, 42, 0},
-        {round_robin_text(40), {12}, 21, 11},
+        {two_group_text(100), {26, 19}, 44, 0}, {two_group_text(100), {9, 8}, 16, 0},
+        {two_group_text(100), {3, 40}, 42, 0},  {round_robin_text(40), {12}, 21, 11},
         {round_robin_text(400), {10}, 17, 9},
     };
     for (const auto& c : cases) {
