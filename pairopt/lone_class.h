@@ -38,7 +38,8 @@ struct near_numbers {
 };
 
 struct lone_search {
-    std::int64_t most_steps = -1;   // a search that takes more steps gives up; -1 for no end
+    // A step is one open number looked at; a search that takes more gives up (-1: no end).
+    std::int64_t most_steps = -1;
     search_clock* clock = nullptr;  // read every few thousand steps; may be null
     std::int64_t steps = 0;
     bool gave_up = false;
