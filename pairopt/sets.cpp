@@ -1,6 +1,8 @@
 #include "sets.h"
 
 #include <algorithm>
+#include <bit>
+#include <utility>
 
 #include "common/index.h"
 
@@ -65,6 +67,13 @@ void start_walk(set_walk& walk, const numbering_problem& p, const cap_graph& gra
         }
     walk.size = static_cast<int>(walk.level_group.size());
     const std::size_t levels = at(walk.size) + 1;
+    walk.wanted.assign(levels * need.size(), 0);
+    for (int t = walk.size - 1; t >= 0; --t) {
+        std::copy_n(walk.wanted.begin() + static_cast<std::ptrdiff_t>(at(t + 1) * need.size()),
+                    need.size(),
+                    walk.wanted.begin() + static_cast<std::ptrdiff_t>(at(t) * need.size()));
+        ++walk.wanted[at(t) * need.size() + at(walk.level_group[at(t)])];
+    }
     walk.candidates.assign(levels * graph.words, 0);
     walk.chosen.assign(at(walk.size), 0);
     walk.rounds.assign(at(walk.size), 0);
@@ -118,6 +127,75 @@ int next_number(set_walk& walk, int t)
     return y < 0 || count_bits(row, y + 1, range.last) < walk.later_need[ut] ? -1 : y;
 }
 
+// The numbers of both rows from position from up to and including to.
+int count_both(const bit_word* a, const bit_word* b, int from, int to)
+{
+    if (from > to)
+        return 0;
+    const auto lo = static_cast<std::size_t>(from), hi = static_cast<std::size_t>(to);
+    int count = 0;
+    for (std::size_t i = lo / 64; i <= hi / 64; ++i) {
+        bit_word w = a[i] & b[i];
+        if (i == lo / 64)
+            w &= ~bit_word{0} << (lo % 64);
+        if (i == hi / 64 && hi % 64 != 63)
+            w &= (bit_word{1} << (hi % 64 + 1)) - 1;
+        count += std::popcount(w);
+    }
+    return count;
+}
+
+// The numbers of group g that the levels from t on may take, after number
+// `above` at the level before: past it in its own group, all of a later group.
+std::pair<int, int> open_range(const set_walk& walk, std::size_t g, int above)
+{
+    const group_range& range = walk.problem->groups[g];
+    return {std::max(range.first, above + 1), range.last};
+}
+
+// Whether candidate v of the levels from t on has too few candidates beside it
+// in some group to fill that group's levels with it.
+bool lonely(const set_walk& walk, int t, int above, int v)
+{
+    const std::size_t ngroups = walk.problem->groups.size();
+    const int* wanted = walk.wanted.data() + at(t) * ngroups;
+    const auto gv = at(walk.problem->group_of[at(v)]);
+    const bit_word* row = walk.candidates.data() + at(t) * walk.graph->words;
+    const bit_word* adj = neighbours(*walk.graph, v);
+    for (std::size_t h = 0; h < ngroups; ++h) {
+        const int want = wanted[h] - (h == gv ? 1 : 0);
+        if (want <= 0)
+            continue;
+        const auto [from, to] = open_range(walk, h, above);
+        if (count_both(row, adj, from, to) < want)
+            return true;
+    }
+    return false;
+}
+
+// Drops from the candidates of level t every number with too few candidates of
+// some group beside it to fill that group's levels. The stationary numbers of
+// two groups may all share a country, so without it the walk takes them long
+// after the moving numbers beside them have run out. Within one group it costs
+// more than it saves (on the round robins), so it needs two groups still wanting
+// numbers.
+void drop_lonely(set_walk& walk, int t, int above)
+{
+    bit_word* row = row_of(walk, t);
+    const std::size_t ngroups = walk.problem->groups.size();
+    const int* wanted = walk.wanted.data() + at(t) * ngroups;
+    if (std::count_if(wanted, wanted + ngroups, [](int w) { return w > 0; }) < 2)
+        return;
+    for (std::size_t g = 0; g < ngroups; ++g) {
+        if (wanted[g] == 0)
+            continue;
+        const auto [from, to] = open_range(walk, g, above);
+        for (int v = next_bit(row, from, to); v >= 0; v = next_bit(row, v + 1, to))
+            if (lonely(walk, t, above, v))
+                clear_bit(row, v);
+    }
+}
+
 // Level t takes number y: its latest round, and the candidates of the level above.
 void choose(set_walk& walk, int t, int y)
 {
@@ -134,6 +212,7 @@ void choose(set_walk& walk, int t, int y)
     bit_word* next = row_of(walk, t + 1);
     for (std::size_t i = 0; i < walk.graph->words; ++i)
         next[i] = row[i] & adj[i];
+    drop_lonely(walk, t + 1, y);
 }
 
 }  // namespace

@@ -36,10 +36,11 @@ struct set_walk {
     std::int64_t most_steps = -1;  // a walk that takes more steps gives up; -1 for no end
     bool gave_up = false;
     int size = 0;
-    int fixed = 0;                     // leading levels given by the caller
-    int level = 0;                     // -1 once the walk is over
-    std::vector<int> level_group;      // group of every level: the sets are ascending
-    std::vector<int> later_need;       // numbers still wanted in the group after each level
+    int fixed = 0;                 // leading levels given by the caller
+    int level = 0;                 // -1 once the walk is over
+    std::vector<int> level_group;  // group of every level: the sets are ascending
+    std::vector<int> later_need;   // numbers still wanted in the group after each level
+    std::vector<int> wanted;       // per level, per group: the numbers it and the later levels take
     std::vector<bit_word> candidates;  // one row per level
     std::vector<int> chosen;           // the numbers of the set, ascending
     std::vector<int> rounds;           // latest round of the numbers chosen up to each level

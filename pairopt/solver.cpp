@@ -17,6 +17,7 @@
 #include "compatriot_bound.h"
 #include "incumbent.h"
 #include "local_search.h"
+#include "lone_class.h"
 #include "portfolio.h"
 #include "search_report.h"
 #include "symmetry.h"
@@ -83,17 +84,15 @@ constexpr double watch_interval = 0.02;
 
 // Whether a country of this make-up has any set of numbers under the cap; -1 when
 // the answer did not come within its steps or the time.
-int has_set(const numbering_problem& p, const country_class& k, int cap, std::int64_t steps,
-            search_clock& clock)
+int has_set(const numbering_problem& p, const country_class& k, int cap, bool rotation,
+            std::int64_t steps, search_clock& clock)
 {
     cap_graph graph;
     build_cap_graph(graph, p, cap);
-    set_walk walk;
-    start_walk(walk, p, graph, k.need, graph.all.data(), 0, &clock);
-    walk.most_steps = steps;
-    if (next_set(walk))
-        return 1;
-    return walk.timed_out || walk.gave_up ? -1 : 0;
+    lone_search search;
+    search.most_steps = steps;
+    search.clock = &clock;
+    return lone_set(search, p, graph, k.need, rotation);
 }
 
 // What the climb from the bound knows between caps, and what it needs at every one.
@@ -526,6 +525,7 @@ std::vector<int> least_rounds(const numbering_problem& p, const std::vector<int>
     std::vector<int> floor = compatriot_rounds(p, rounds);
     for (std::size_t c = 0; c < from.size(); ++c)
         floor[c] = std::max(floor[c], from[c]);
+    const bool rotation = rotation_keeps_meetings(p);
     std::vector<int> least;
     for (std::size_t c = 0; c < p.classes.size(); ++c) {
         const country_class& k = p.classes[c];
@@ -538,7 +538,7 @@ std::vector<int> least_rounds(const numbering_problem& p, const std::vector<int>
             const std::size_t mid = (lo + hi) / 2;
             // A cap whose answer did not come is searched below as if it had a
             // set: lo moves only past caps proven empty.
-            if (has_set(p, k, rounds[mid], limits.bound_steps, clock) == 0)
+            if (has_set(p, k, rounds[mid], rotation, limits.bound_steps, clock) == 0)
                 lo = mid + 1;
             else
                 hi = mid;
