@@ -1,0 +1,140 @@
+// The pass along the tables of a two-group movement, against the score of every
+// numbering, and the schedules that it takes for such a movement.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "pairopt/solver.h"
+#include "pairopt/table_pass.h"
+#include "pairopt_fields.h"
+
+namespace {
+
+numbering_problem two_groups(int n, const std::vector<std::vector<int>>& countries, schedule& s)
+{
+    read_schedule_text(two_group_text(n), s);
+    return make_problem(s, countries);
+}
+
+// Per cap: the least sum of a numbering within it, by enumerating them all.
+std::map<int, std::int64_t> least_sums(const numbering_problem& p)
+{
+    const std::vector<int> rounds = meeting_rounds(p);
+    std::map<int, std::int64_t> least;
+    score_every_numbering(p, [&](score s) {
+        for (const int cap : rounds)
+            if (s.round <= cap && (least.count(cap) == 0 || s.sum < least[cap]))
+                least[cap] = s.sum;
+    });
+    return least;
+}
+
+struct verdicts {
+    int found = 0;
+    int none = 0;
+    int bound = 0;
+};
+
+// Every cap of the field checked against the enumeration: the pass finds the
+// least sum with a numbering that scores it, proves a cap empty only when it is,
+// and bounds the sum by no more than the least; one thread or three alike.
+void check_field(const numbering_problem& p, const std::string& field, verdicts& seen)
+{
+    const table_rotation t = find_table_rotation(p);
+    ASSERT_EQ(t.tables, p.groups[0].last) << field;
+    const std::map<int, std::int64_t> least = least_sums(p);
+    for (const int cap : meeting_rounds(p)) {
+        const std::string where = field + ", cap " + std::to_string(cap);
+        const bool held = least.count(cap) != 0;
+        search_clock clock = fake_clock(60, 0);
+        const pass_answer a = pass_cap(p, t, cap, std::int64_t{1} << 40, 100000, 1, clock);
+        const pass_answer b = pass_cap(p, t, cap, std::int64_t{1} << 40, 100000, 3, clock);
+        EXPECT_EQ(a.numbering, b.numbering) << where;
+        switch (a.verdict) {
+        case pass_verdict::found:
+            ++seen.found;
+            ASSERT_TRUE(held) << where;
+            EXPECT_EQ(a.least_sum, least.at(cap)) << where;
+            EXPECT_TRUE(valid_numbering(p, a.numbering)) << where;
+            EXPECT_EQ(numbering_score(p, a.numbering).sum, a.least_sum) << where;
+            EXPECT_LE(numbering_score(p, a.numbering).round, cap) << where;
+            break;
+        case pass_verdict::none:
+            ++seen.none;
+            EXPECT_FALSE(held) << where;
+            break;
+        case pass_verdict::bound:
+            ++seen.bound;
+            if (held)
+                EXPECT_LE(a.least_sum, least.at(cap)) << where;
+            break;
+        case pass_verdict::unknown:
+            break;
+        }
+    }
+}
+
+TEST(TablePass, AgreesWithEveryNumberingOnSmallMovements)
+{
+    std::mt19937 rng(11);
+    verdicts seen;
+    for (int trial = 0; trial < 90; ++trial) {
+        const int n = 4 + trial % 4;
+        std::vector<int> sizes;
+        for (int left = 2 * n - static_cast<int>(rng() % 3); left > 0;) {
+            const int k = std::min(left, 1 + static_cast<int>(rng() % 5));
+            sizes.push_back(k);
+            left -= k;
+        }
+        schedule s;
+        const numbering_problem p = two_groups(n, random_countries({n, n}, sizes, rng), s);
+        check_field(p, "field " + std::to_string(trial), seen);
+    }
+    // The fields reach every kind of answer, those with ghosts among them.
+    EXPECT_GT(seen.found, 20);
+    EXPECT_GT(seen.none, 20);
+    EXPECT_GT(seen.bound, 0);
+}
+
+// A country of one stationary pair and three moving ones, and one the other way
+// round, in two groups of 8: at round 2 each needs a pair that its lone pair
+// never meets, which only a ghost in its exact place gives.
+TEST(TablePass, PlacesTheGhostWhereThePairsNeverMeet)
+{
+    schedule s;
+    const numbering_problem p = two_groups(8, {{1, 3}, {3, 1}}, s);
+    const std::map<int, std::int64_t> least = least_sums(p);
+    const table_rotation t = find_table_rotation(p);
+    search_clock clock = fake_clock(60, 0);
+    const int cap = least.begin()->first;
+    const pass_answer a = pass_cap(p, t, cap, std::int64_t{1} << 40, 100000, 1, clock);
+    ASSERT_EQ(a.verdict, pass_verdict::found);
+    EXPECT_EQ(cap, 2);
+    EXPECT_EQ(a.least_sum, least.begin()->second);
+    EXPECT_EQ(numbering_score(p, a.numbering), (score{cap, a.least_sum}));
+}
+
+TEST(TablePass, TakesOnlyTwoGroupMovements)
+{
+    schedule s;
+    read_schedule_text(round_robin_text(8), s);
+    EXPECT_EQ(find_table_rotation(make_problem(s, {{3}, {2}})).tables, 0);
+
+    std::string text = two_group_text(5);
+    // Round 1 swaps two moving pairs: the rounds no longer follow the tables.
+    const std::size_t first = text.find("1 6 2 7");
+    ASSERT_NE(first, std::string::npos);
+    text.replace(first, 7, "1 7 2 6");
+    read_schedule_text(text, s);
+    EXPECT_EQ(find_table_rotation(make_problem(s, {{2, 1}, {1, 2}})).tables, 0);
+
+    read_schedule_text(two_group_text(5), s);
+    const table_rotation t = find_table_rotation(make_problem(s, {{2, 1}, {1, 2}}));
+    ASSERT_EQ(t.tables, 5);
+    EXPECT_EQ(t.round_at, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+}  // namespace
