@@ -68,8 +68,9 @@ void check_field(const numbering_problem& p, const std::string& field, verdicts&
             break;
         case pass_verdict::bound:
             ++seen.bound;
-            if (held)
+            if (held) {
                 EXPECT_LE(a.least_sum, least.at(cap)) << where;
+            }
             break;
         case pass_verdict::unknown:
             break;
