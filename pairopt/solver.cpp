@@ -499,8 +499,8 @@ void break_tie(solve_state& st, const std::vector<int>& rounds)
         return;
     }
     if (st.tables.tables != 0) {
-        const pass_answer a = pass_cap(p, st.tables, cap, best.sum + 1, st.limits.pass_states,
-                                       st.limits.jobs, clock);
+        const pass_answer a =
+            pass_cap(p, st.tables, cap, best.sum + 1, st.limits.pass_states, st.limits.jobs, clock);
         if (a.verdict == pass_verdict::found && numbering_score(p, a.numbering) == best) {
             st.result.best = a.numbering;
             return;

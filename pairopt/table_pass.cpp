@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <deque>
 #include <bit>
+#include <deque>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -57,21 +57,21 @@ constexpr int most_wrap = 128;
 
 struct pass_model {
     int n = 0;
-    int span = 0;   // the differences allowed: 0 .. span - 1, after the shift d0
-    int d0 = 0;     // the raw difference of the earliest round
-    int wrap = 0;   // places at the start kept for countries that wrap round
-    int never = -1; // the shifted difference that never meets; -1 for none
+    int span = 0;                    // the differences allowed: 0 .. span - 1, after the shift d0
+    int d0 = 0;                      // the raw difference of the earliest round
+    int wrap = 0;                    // places at the start kept for countries that wrap round
+    int never = -1;                  // the shifted difference that never meets; -1 for none
     std::vector<std::int64_t> cost;  // per span of a window: its latest round, squared
     std::vector<int> mult;           // countries per class
     std::vector<int> origin;         // per class: the problem's class
     std::vector<std::pair<int, int>> need;  // per class: its stationary and moving pairs
-    std::vector<pass_item> items;    // windowed shapes
-    std::vector<pass_item> ghosts;   // shapes without a window, per class or none
-    std::vector<std::int64_t> least; // per class: the least cost of one country
-    int free_m = 0;                  // moving places of pairs that meet no compatriot
+    std::vector<pass_item> items;           // windowed shapes
+    std::vector<pass_item> ghosts;          // shapes without a window, per class or none
+    std::vector<std::int64_t> least;        // per class: the least cost of one country
+    int free_m = 0;                         // moving places of pairs that meet no compatriot
     int free_s = 0;
-    int opening = -1;  // the class of which one country starts at the first table
-    bool exact = true; // no ghosts: what the pass finds scores what it says
+    int opening = -1;   // the class of which one country starts at the first table
+    bool exact = true;  // no ghosts: what the pass finds scores what it says
 };
 
 // The shift that makes the allowed meeting differences 0 .. span - 1, with rounds
@@ -161,12 +161,13 @@ void least_costs(pass_model& m)
     for (const pass_item& it : m.items) {
         const int s = it.a + it.b - 2;
         if (s < m.span)
-            m.least[static_cast<std::size_t>(it.cls)] =
-                std::min(m.least[static_cast<std::size_t>(it.cls)], m.cost[static_cast<std::size_t>(s)]);
+            m.least[static_cast<std::size_t>(it.cls)] = std::min(
+                m.least[static_cast<std::size_t>(it.cls)], m.cost[static_cast<std::size_t>(s)]);
     }
     for (const pass_item& g : m.ghosts)
         if (g.ghost_m + g.ghost_s > 0)
-            m.least[static_cast<std::size_t>(g.cls)] = std::min(m.least[static_cast<std::size_t>(g.cls)], g.base);
+            m.least[static_cast<std::size_t>(g.cls)] =
+                std::min(m.least[static_cast<std::size_t>(g.cls)], g.base);
 }
 
 // The class that opens at the first table: every numbering, turned round, has a
@@ -290,7 +291,8 @@ struct pass_state {
     int ghost_m = 0;
     int ghost_s = 0;
     fixed_list<std::uint8_t, most_wrap / 4> kept;
-    fixed_list<int, 16> ghost_places;  // places ahead that a ghost holds: 2 * table, + 1 if stationary
+    fixed_list<int, 16>
+        ghost_places;  // places ahead that a ghost holds: 2 * table, + 1 if stationary
     fixed_list<open_country, 32> open;
 };
 
@@ -310,8 +312,8 @@ std::string state_key(pass_state& st)
         key.push_back(static_cast<char>(g >> 8));
     }
     for (const open_country& o : st.open)
-        key.append({static_cast<char>(o.item), static_cast<char>(o.age), static_cast<char>(o.moving),
-                    static_cast<char>(o.stationary)});
+        key.append({static_cast<char>(o.item), static_cast<char>(o.age),
+                    static_cast<char>(o.moving), static_cast<char>(o.stationary)});
     return key;
 }
 
@@ -346,10 +348,10 @@ void flip_bit(pass_state& st, int bit)
 
 // How a place was filled, for the way back: by an open country (its record before
 // the step), by a country that starts there, or otherwise.
-constexpr std::uint32_t by_free = 0xffffffff;     // a pair that meets no compatriot, or a ghost
-constexpr std::uint32_t by_wrap = 0xfffffffe;     // kept for a country that wraps round
-constexpr std::uint32_t by_nobody = 0xfffffffd;   // past the last table, a place not kept
-constexpr std::uint32_t by_ghost = 0xfffffffc;    // the place that a ghost's difference asks for
+constexpr std::uint32_t by_free = 0xffffffff;    // a pair that meets no compatriot, or a ghost
+constexpr std::uint32_t by_wrap = 0xfffffffe;    // kept for a country that wraps round
+constexpr std::uint32_t by_nobody = 0xfffffffd;  // past the last table, a place not kept
+constexpr std::uint32_t by_ghost = 0xfffffffc;   // the place that a ghost's difference asks for
 constexpr std::uint32_t starts = 0x80000000;
 
 std::uint32_t record_code(const open_country& o)
@@ -446,7 +448,8 @@ void fill_moving(const pass_model& m, const pass_state& st, int at, std::vector<
 
 // The stationary place of table `at`, after its moving place: the same choices,
 // but for a country that starts; a country that places its last number ends.
-void fill_stationary(const pass_model& m, const pass_step& from, int at, std::vector<pass_step>& out)
+void fill_stationary(const pass_model& m, const pass_step& from, int at,
+                     std::vector<pass_step>& out)
 {
     const pass_state& st = from.state;
     const bool past = at >= m.n;
@@ -623,7 +626,8 @@ void expand(pass_run& run, const pass_layer& layer, int at, std::size_t first, s
             pass_batch& part = parts[hash(key) % parts.size()];
             // The threads' states together, before they are merged: a table that
             // would keep too many gives up while it is under way.
-            if (offer(part, std::move(key), sum, {static_cast<std::int32_t>(i), s.moving, s.stationary}) &&
+            if (offer(part, std::move(key), sum,
+                      {static_cast<std::int32_t>(i), s.moving, s.stationary}) &&
                 ++run.offered > 2 * run.most_states)
                 run.gave_up = true;
         }
@@ -685,7 +689,8 @@ pass_layer next_layer(pass_run& run, const pass_layer& layer, int at)
         std::vector<std::size_t>& order = orders[part];
         order.resize(b.keys.size());
         std::iota(order.begin(), order.end(), std::size_t{0});
-        std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return b.keys[x] < b.keys[y]; });
+        std::sort(order.begin(), order.end(),
+                  [&](std::size_t x, std::size_t y) { return b.keys[x] < b.keys[y]; });
     });
     pass_layer next;
     std::vector<pass_trace> trace;
@@ -749,8 +754,8 @@ std::int64_t final_state(const pass_model& m, const pass_layer& layer)
     const std::size_t kept_bytes = static_cast<std::size_t>(2 * m.wrap + 7) / 8;
     for (std::size_t i = 0; i < layer.keys.size(); ++i) {
         const pass_state st = read_key(layer.keys[i], m.mult.size(), kept_bytes);
-        const bool done = st.open.empty() &&
-                          std::all_of(st.left.begin(), st.left.end(), [](std::uint8_t l) { return l == 0; });
+        const bool done = st.open.empty() && std::all_of(st.left.begin(), st.left.end(),
+                                                         [](std::uint8_t l) { return l == 0; });
         if (done && (best < 0 || layer.sums[i] < layer.sums[static_cast<std::size_t>(best)]))
             best = static_cast<std::int64_t>(i);
     }
@@ -786,7 +791,8 @@ placed_country& filler(const pass_model& m, placement& pl, std::uint32_t code, i
         const pass_item& it = m.items[static_cast<std::size_t>(c.item)];
         if (static_cast<int>(c.stationary.size()) == it.a)
             continue;
-        const open_country o{static_cast<std::uint8_t>(c.item), static_cast<std::uint8_t>(at - c.first),
+        const open_country o{static_cast<std::uint8_t>(c.item),
+                             static_cast<std::uint8_t>(at - c.first),
                              static_cast<std::uint8_t>(c.moving.size()),
                              static_cast<std::uint8_t>(c.stationary.size())};
         if (record_code(o) == code)
@@ -796,7 +802,8 @@ placed_country& filler(const pass_model& m, placement& pl, std::uint32_t code, i
 }
 
 // The places of every country, by the way back from the final state.
-placement replay(const pass_model& m, const std::vector<std::vector<pass_trace>>& trail, std::size_t last)
+placement replay(const pass_model& m, const std::vector<std::vector<pass_trace>>& trail,
+                 std::size_t last)
 {
     std::vector<pass_trace> path(trail.size());
     for (std::size_t t = trail.size(); t-- > 0;) {
@@ -870,7 +877,8 @@ owner_table numbering_of(const numbering_problem& p, const pass_model& m, placem
             own(f, country, take_place(pl.free_s, (c.moving[0] + never) % m.n), false);
     }
     for (std::size_t cls = 0; cls < m.mult.size(); ++cls) {
-        const std::vector<int>& members = p.classes[static_cast<std::size_t>(m.origin[cls])].members;
+        const std::vector<int>& members =
+            p.classes[static_cast<std::size_t>(m.origin[cls])].members;
         for (; next[cls] < members.size(); ++next[cls]) {
             const int country = members[next[cls]];
             for (int g = 0; g < m.ghosts[cls].ghost_m; ++g) {
@@ -899,7 +907,8 @@ bool holds_every_pair(const numbering_problem& p, const owner_table& owner)
     for (int k = 1; k <= p.npairs; ++k) {
         const int c = owner[static_cast<std::size_t>(k)];
         if (c != single_owner)
-            ++held[static_cast<std::size_t>(c)][static_cast<std::size_t>(p.group_of[static_cast<std::size_t>(k)])];
+            ++held[static_cast<std::size_t>(c)]
+                  [static_cast<std::size_t>(p.group_of[static_cast<std::size_t>(k)])];
     }
     return held == p.countries;
 }
@@ -937,7 +946,8 @@ pass_answer pass_cap(const numbering_problem& p, const table_rotation& t, int ca
     placement pl = replay(m, run.trail, static_cast<std::size_t>(last));
     answer.numbering = numbering_of(p, m, pl);
     const score got = numbering_score(p, answer.numbering);
-    const bool kept = holds_every_pair(p, answer.numbering) && got.round <= cap && got.sum == answer.least_sum;
+    const bool kept =
+        holds_every_pair(p, answer.numbering) && got.round <= cap && got.sum == answer.least_sum;
     answer.verdict = kept ? pass_verdict::found : pass_verdict::bound;
     return answer;
 }

@@ -33,7 +33,7 @@ enum class pass_verdict {
 
 struct pass_answer {
     pass_verdict verdict = pass_verdict::unknown;
-    owner_table numbering;     // for found
+    owner_table numbering;       // for found
     std::int64_t least_sum = 0;  // for found and bound
 };
 

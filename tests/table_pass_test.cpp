@@ -72,8 +72,7 @@ void check_field(const numbering_problem& p, const std::string& field, verdicts&
                 EXPECT_LE(a.least_sum, least.at(cap)) << where;
             }
             break;
-        case pass_verdict::unknown:
-            break;
+        case pass_verdict::unknown: break;
         }
     }
 }
