@@ -385,7 +385,7 @@ bool ghost_takes(const pass_state& st, int place, std::uint32_t code, pass_step 
         return false;
     from.state.ghost_places.erase(from.state.ghost_places.begin() + (it - st.ghost_places.begin()));
     (code == 0 ? from.moving : from.stationary) = by_ghost;
-    out.push_back(std::move(from));
+    out.push_back(from);
     return true;
 }
 
@@ -415,7 +415,7 @@ void fill_moving(const pass_model& m, const pass_state& st, int at, std::vector<
         ++s.state.open[i].moving;
         if (wanted)
             flip_bit(s.state, 2 * place);
-        out.push_back(std::move(s));
+        out.push_back(s);
     }
     if (past) {
         if (!wanted)
@@ -434,7 +434,7 @@ void fill_moving(const pass_model& m, const pass_state& st, int at, std::vector<
         s.state.open.push_back({static_cast<std::uint8_t>(c), 0, 1, 0});
         if (it.ghost_s > 0)
             place_ghost(m, s.state, at, (at + m.never) % m.n, false);
-        out.push_back(std::move(s));
+        out.push_back(s);
     }
     if (at == 0)
         return;
@@ -442,7 +442,7 @@ void fill_moving(const pass_model& m, const pass_state& st, int at, std::vector<
     if (place < m.wrap) {
         pass_step s{st, by_wrap};
         flip_bit(s.state, 2 * place);
-        out.push_back(std::move(s));
+        out.push_back(s);
     }
 }
 
@@ -472,7 +472,7 @@ void fill_stationary(const pass_model& m, const pass_step& from, int at,
             s.cost += m.cost[o.age];
             s.state.open.erase(s.state.open.begin() + i);
         }
-        out.push_back(std::move(s));
+        out.push_back(s);
     }
     if (past) {
         if (!wanted)
@@ -485,7 +485,7 @@ void fill_stationary(const pass_model& m, const pass_step& from, int at,
     if (place < m.wrap) {
         s.stationary = by_wrap;
         flip_bit(s.state, 2 * place + 1);
-        out.push_back(std::move(s));
+        out.push_back(s);
     }
 }
 
@@ -734,7 +734,7 @@ pass_layer first_layer(const pass_model& m)
                 more.left[c] = static_cast<std::uint8_t>(m.mult[c] - k);
                 more.ghost_m += k * g.ghost_m;
                 more.ghost_s += k * g.ghost_s;
-                states.emplace_back(std::move(more), sum + k * g.base);
+                states.emplace_back(more, sum + k * g.base);
             }
     }
     std::sort(states.begin(), states.end(),
