@@ -44,6 +44,8 @@ struct incumbent {
     std::vector<cap_watch*> watches;            // fixed before the threads start
     // Some cap search ran out of room for its sets or its memo and made do with less.
     std::atomic<bool> limited{false};
+    // The climb passes along the tables with every job: the restarts wait meanwhile.
+    std::atomic<bool> passing{false};
 };
 
 // Starts with the numbering `start` as the best, reporting it, and `bound`, told

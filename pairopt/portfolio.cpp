@@ -1,6 +1,8 @@
 #include "portfolio.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "cap_plan.h"
 #include "cap_search.h"
@@ -13,6 +15,9 @@ namespace {
 // The slice of a restart's local search, in seconds: a better numbering is posted
 // at the end of each.
 constexpr double restart_slice = 0.25;
+
+// How often a restart looks whether the climb's pass along the tables is over.
+constexpr int pass_wait_ms = 10;
 
 // Swaps of a perturbation, beyond the first two: at most half the pairs, and few
 // enough on a large field that the local search settles again soon. Measured on
@@ -92,6 +97,13 @@ void descend(helper& h)
     }
 }
 
+// Waits while the climb passes along the tables, which then has the cores.
+void wait_for_pass(helper& h)
+{
+    while (h.shared->passing && !time_is_up(h.clock))
+        std::this_thread::sleep_for(std::chrono::milliseconds(pass_wait_ms));
+}
+
 // The local search on the numbering in slices, each better one posted, until no
 // swap or deal lowers its score, or another thread's best beats it: the restart
 // then starts again from there.
@@ -100,6 +112,7 @@ void settle(helper& h, owner_table& owner, std::uint64_t seed)
     local_walk walk;
     walk.seed = seed;
     while (!walk.settled && !time_is_up(h.clock)) {
+        wait_for_pass(h);
         const score reached = improve_for(*h.problem, owner, walk, h.clock, restart_slice);
         if (!post_numbering(*h.shared, owner, h.clock) && score_beats(best_now(*h.shared), reached))
             return;

@@ -220,41 +220,65 @@ void hunt_for_pass(solve_state& st, int cap)
     }
 }
 
+// One pass along the tables at the cap, aimed below `below` with room for `states`
+// at a table; the restarts wait meanwhile.
+pass_answer pass_once(solve_state& st, int cap, std::int64_t below, std::size_t states)
+{
+    show_cap_phase(*st.clock, cap, "tables", st.result.bound);
+    st.shared->passing = true;
+    pass_answer a = pass_cap(*st.problem, st.tables, cap, below, states, st.limits.jobs, *st.clock);
+    st.shared->passing = false;
+    return a;
+}
+
+// What a pass that found a numbering or bounded the sum tells the climb.
+std::optional<cap_outcome> take_pass(solve_state& st, int cap, const pass_answer& a)
+{
+    if (a.verdict == pass_verdict::found) {
+        take_numbering(st, a.numbering);
+        st.tied = a.numbering;
+        return cap_outcome::solved;
+    }
+    if (a.verdict == pass_verdict::bound)
+        raise_bound(st, {cap, a.least_sum});
+    return std::nullopt;
+}
+
 // The pass along the tables, where the schedule is a two-group movement: it
 // decides the cap alone, or raises the bound of its sum for the search to go on
-// from; nothing when it does not cover the cap or ran out of room. It aims low
-// first, just above the bound, and higher each time that it proves the bound,
-// since the states that it keeps grow fast with the sum aimed at; at most just
-// above the best's sum, so that a best that is already the least comes back as
-// the pass's own numbering, the one that the tie rule writes.
+// from; nothing when it does not cover the cap or ran out of room. A cap with no
+// numbering known is passed once aimed at its largest sum: a cap with none at all
+// ends early whatever the aim (two groups of 100 in countries of 17: 3 s at round
+// 17 so, 12 s aimed low first). Then the pass aims
+// low, just above the bound, and higher each time that it proves the bound, since
+// the states that it keeps grow fast with the sum aimed at; at most just above the
+// best's sum, so that a best that is already the least comes back as the pass's
+// own numbering, the one that the tie rule writes.
 std::optional<cap_outcome> pass_tables(solve_state& st, int cap)
 {
     if (st.tables.tables == 0)
         return std::nullopt;
     hunt_for_pass(st, cap);
+    sync(st);
     const numbering_problem& p = *st.problem;
-    std::int64_t step = pass_first_step;
-    for (;;) {
+    if (st.result.best_score.round != cap) {
+        const pass_answer a = pass_once(st, cap, most_sum(p, cap) + 1, st.limits.pass_states);
+        if (a.verdict == pass_verdict::none)
+            return cap_outcome::empty;
+        if (a.verdict != pass_verdict::unknown)
+            return take_pass(st, cap, a);
+    }
+    for (std::int64_t step = pass_first_step;; step += step / 2) {
         sync(st);
-        show_cap_phase(*st.clock, cap, "tables", st.result.bound);
         const bool held = st.result.best_score.round == cap;
         const std::int64_t top = (held ? st.result.best_score.sum : most_sum(p, cap)) + 1;
         const std::int64_t below = std::min(top, st.result.bound.sum + step);
-        const pass_answer a =
-            pass_cap(p, st.tables, cap, below, st.limits.pass_states, st.limits.jobs, *st.clock);
-        if (a.verdict == pass_verdict::found) {
-            take_numbering(st, a.numbering);
-            st.tied = a.numbering;
-            return cap_outcome::solved;
-        }
+        const pass_answer a = pass_once(st, cap, below, st.limits.pass_states);
         if (a.verdict == pass_verdict::none && below == top)
             return held ? cap_outcome::solved : cap_outcome::empty;
-        if (a.verdict == pass_verdict::unknown)
-            return std::nullopt;
-        raise_bound(st, {cap, a.verdict == pass_verdict::none ? below : a.least_sum});
-        if (a.verdict == pass_verdict::bound)
-            return std::nullopt;
-        step += step / 2;
+        if (a.verdict != pass_verdict::none)
+            return a.verdict == pass_verdict::unknown ? std::nullopt : take_pass(st, cap, a);
+        raise_bound(st, {cap, below});
     }
 }
 
