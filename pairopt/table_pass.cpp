@@ -39,16 +39,15 @@ table_rotation find_table_rotation(const numbering_problem& p)
 namespace {
 
 // A country's shape within its window: its moving numbers first, then its
-// stationary ones. A country that may pair two of its numbers at the difference
-// that never meets has a second shape, with one number (or all) taken out of the
-// window as a ghost that sits in any free place.
+// stationary ones. A country with a single pair in one group may pair it at the
+// difference that never meets: it has a second shape, with that number taken out
+// of the window as a ghost, in the place that the difference gives.
 struct pass_item {
     int cls = 0;
     int a = 0;  // stationary numbers in the window
     int b = 0;  // moving numbers in the window
     int ghost_m = 0;
     int ghost_s = 0;
-    std::int64_t base = 0;  // the cost of a shape with no window at all
 };
 
 // The largest classes and wrap that a state of the pass has room for.
@@ -66,12 +65,11 @@ struct pass_model {
     std::vector<int> origin;         // per class: the problem's class
     std::vector<std::pair<int, int>> need;  // per class: its stationary and moving pairs
     std::vector<pass_item> items;           // windowed shapes
-    std::vector<pass_item> ghosts;          // shapes without a window, per class or none
-    std::vector<std::int64_t> least;        // per class: the least cost of one country
-    int free_m = 0;                         // moving places of pairs that meet no compatriot
+    int ghosted = 0;  // countries that could pair two numbers at the never-meeting difference
+    std::vector<std::int64_t> least;  // per class: the least cost of one country
+    int free_m = 0;                   // moving places of pairs that meet no compatriot
     int free_s = 0;
-    int opening = -1;   // the class of which one country starts at the first table
-    bool exact = true;  // no ghosts: what the pass finds scores what it says
+    int opening = -1;  // the class of which one country starts at the first table
 };
 
 // The shift that makes the allowed meeting differences 0 .. span - 1, with rounds
@@ -109,8 +107,8 @@ bool allowed_run(const table_rotation& t, int cap, pass_model& m)
 }
 
 // The difference that never meets, and whether a country that pairs two numbers
-// at it must be one of the small shapes that the ghosts stand for: no other two
-// of its numbers can then fall within the window.
+// at it must then have a single pair in a group, or two in each: no other two of
+// its numbers can then fall within the window.
 bool never_difference(const table_rotation& t, pass_model& m)
 {
     const int n = m.n;
@@ -130,11 +128,10 @@ bool never_difference(const table_rotation& t, pass_model& m)
     return true;
 }
 
-// The shapes of every class; the ghosts where the never-meeting difference lets
-// a country do without part of its window.
+// The shapes of every class; a ghost where the never-meeting difference lets a
+// country with a single pair in one group do without one number of its window.
 void add_shapes(const numbering_problem& p, pass_model& m)
 {
-    m.ghosts.assign(p.classes.size(), pass_item{});
     for (std::size_t c = 0; c < p.classes.size(); ++c) {
         const country_class& k = p.classes[c];
         const int a = k.need[0];
@@ -142,15 +139,14 @@ void add_shapes(const numbering_problem& p, pass_model& m)
         const int cls = static_cast<int>(c);
         m.mult.push_back(static_cast<int>(k.members.size()));
         m.need.emplace_back(a, b);
-        m.items.push_back({cls, a, b, 0, 0, 0});
-        if (m.never < 0)
+        m.items.push_back({cls, a, b, 0, 0});
+        if (m.never < 0 || !((a == 1 || b == 1) || (a == 2 && b == 2)))
             continue;
-        if ((a == 1 && b == 1) || (a == 2 && b == 2))
-            m.ghosts[c] = {cls, 0, 0, b, a, a == 2 ? m.cost[0] : 0};
-        else if (a == 1)
-            m.items.push_back({cls, 1, b - 1, 1, 0, 0});
-        else if (b == 1)
-            m.items.push_back({cls, a - 1, 1, 0, 1, 0});
+        m.ghosted += static_cast<int>(k.members.size());
+        if (a == 1 && b > 1)
+            m.items.push_back({cls, 1, b - 1, 1, 0});
+        else if (b == 1 && a > 1)
+            m.items.push_back({cls, a - 1, 1, 0, 1});
     }
 }
 
@@ -164,16 +160,12 @@ void least_costs(pass_model& m)
             m.least[static_cast<std::size_t>(it.cls)] = std::min(
                 m.least[static_cast<std::size_t>(it.cls)], m.cost[static_cast<std::size_t>(s)]);
     }
-    for (const pass_item& g : m.ghosts)
-        if (g.ghost_m + g.ghost_s > 0)
-            m.least[static_cast<std::size_t>(g.cls)] =
-                std::min(m.least[static_cast<std::size_t>(g.cls)], g.base);
 }
 
 // The class that opens at the first table: every numbering, turned round, has a
-// country of it starting there. It must have a window in every shape. A class
-// whose ghost then lies ahead of its window opens first, so that the ghost of at
-// least that country holds its exact place; else the class of most moving pairs,
+// country of it starting there. The class of the country with a ghost opens
+// first, so that its ghost lies ahead of its window and holds its exact place;
+// else the class of most moving pairs,
 // which leaves the fewest places at the start to the countries that wrap round
 // (on two groups of 100 with countries of 17, the pass took 3 s from a country of
 // 5 + 12, 23 s from one of 10 + 7 and ran out of room from one of 13 + 4).
@@ -185,8 +177,6 @@ int opening_class(const pass_model& m)
         return std::tuple{ghosted ? 0 : 1, -m.need[c].second, -m.mult[c]};
     };
     for (std::size_t c = 0; c < m.mult.size(); ++c) {
-        if (m.ghosts[c].ghost_m + m.ghosts[c].ghost_s > 0)
-            continue;
         if (best < 0 || rank(c) < rank(static_cast<std::size_t>(best)))
             best = static_cast<int>(c);
     }
@@ -219,10 +209,12 @@ bool make_model(const numbering_problem& p, const table_rotation& t, int cap, pa
         if (m.least[c] >= std::int64_t{1} << 60)
             m.mult[c] = -1;
     m.opening = opening_class(m);
-    m.exact = m.items.size() == m.mult.size() &&
-              std::none_of(m.ghosts.begin(), m.ghosts.end(),
-                           [](const pass_item& g) { return g.ghost_m + g.ghost_s > 0; });
-    return m.opening >= 0 && m.items.size() < 128 && m.mult.size() <= most_classes;
+    // With more than one country that may use the never-meeting difference, or
+    // one with a single pair in each group or two in each, whose ghosts could lie
+    // anywhere, the pass would keep more states than the sets take time.
+    const bool ghost_opens = m.ghosted == 0 || m.items.size() > m.mult.size();
+    return m.ghosted <= 1 && ghost_opens && m.opening >= 0 && m.items.size() < 128 &&
+           m.mult.size() <= most_classes;
 }
 
 }  // namespace
@@ -714,36 +706,16 @@ pass_layer next_layer(pass_run& run, const pass_layer& layer, int at)
 
 namespace {
 
-// The states before the first table: for every class that has a shape without a
-// window, how many of its countries take it.
+// The state before the first table: every country still to start.
 pass_layer first_layer(const pass_model& m)
 {
     pass_state st;
     st.left.assign(m.mult.begin(), m.mult.end());
     const std::vector<std::uint8_t> none(static_cast<std::size_t>(2 * m.wrap + 7) / 8, 0);
     st.kept.assign(none.begin(), none.end());
-    std::vector<std::pair<pass_state, std::int64_t>> states{{st, 0}};
-    for (std::size_t c = 0; c < m.ghosts.size(); ++c) {
-        const pass_item& g = m.ghosts[c];
-        if (g.ghost_m + g.ghost_s == 0)
-            continue;
-        const std::size_t before = states.size();
-        for (std::size_t i = 0; i < before; ++i)
-            for (int k = 1; k <= m.mult[c]; ++k) {
-                auto [more, sum] = states[i];
-                more.left[c] = static_cast<std::uint8_t>(m.mult[c] - k);
-                more.ghost_m += k * g.ghost_m;
-                more.ghost_s += k * g.ghost_s;
-                states.emplace_back(more, sum + k * g.base);
-            }
-    }
-    std::sort(states.begin(), states.end(),
-              [](auto& x, auto& y) { return state_key(x.first) < state_key(y.first); });
     pass_layer layer;
-    for (auto& [s, sum] : states) {
-        layer.keys.push_back(state_key(s));
-        layer.sums.push_back(sum);
-    }
+    layer.keys.push_back(state_key(st));
+    layer.sums.push_back(0);
     return layer;
 }
 
@@ -856,8 +828,8 @@ void own(owner_fill& f, int country, int place, bool moving)
 }
 
 // The numbering of a placement: the countries of every class in the order that
-// they started, then the ghosts in the places that their difference asks for
-// when free, then the countries of one group and the single pairs.
+// they started, a ghost in the place that its difference asks for, then the
+// countries of one group and the single pairs.
 owner_table numbering_of(const numbering_problem& p, const pass_model& m, placement& pl)
 {
     owner_fill f{&p, &m, owner_table(static_cast<std::size_t>(p.npairs) + 1, single_owner)};
@@ -875,18 +847,6 @@ owner_table numbering_of(const numbering_problem& p, const pass_model& m, placem
             own(f, country, take_place(pl.free_m, (c.stationary[0] - never + m.n) % m.n), true);
         if (it.ghost_s > 0)
             own(f, country, take_place(pl.free_s, (c.moving[0] + never) % m.n), false);
-    }
-    for (std::size_t cls = 0; cls < m.mult.size(); ++cls) {
-        const std::vector<int>& members =
-            p.classes[static_cast<std::size_t>(m.origin[cls])].members;
-        for (; next[cls] < members.size(); ++next[cls]) {
-            const int country = members[next[cls]];
-            for (int g = 0; g < m.ghosts[cls].ghost_m; ++g) {
-                const int q = take_place(pl.free_m, -1);
-                own(f, country, q, true);
-                own(f, country, take_place(pl.free_s, (q + never) % m.n), false);
-            }
-        }
     }
     for (std::size_t c = 0; c < p.countries.size(); ++c) {
         const std::vector<int>& need = p.countries[c];

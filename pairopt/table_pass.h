@@ -28,7 +28,7 @@ enum class pass_verdict {
     unknown,  // not decided: the cap's shape is not one the pass covers, or it ran out of room
     none,     // no numbering within the cap has a sum below the one given
     found,    // `numbering` has the least sum within the cap
-    bound,    // no numbering within the cap has a sum below `least_sum`
+    bound,    // no numbering within the cap has a sum below `least_sum`, none found
 };
 
 struct pass_answer {
@@ -37,10 +37,12 @@ struct pass_answer {
     std::int64_t least_sum = 0;  // for found and bound
 };
 
-// The numberings within the cap whose sum is below `below`. Countries that could
-// use the one difference at which pairs never meet are let off a place that they
-// would take anywhere: then the pass bounds the sum, and finds only when the
-// numbering that it builds scores what it promised. At most `most_states` states
-// at one table, and the time limit; `threads` share the work of every table.
+// The numberings within the cap whose sum is below `below`. Of the countries that
+// could pair two numbers at the difference at which pairs never meet, the pass
+// takes one with a single pair in a group, and starts from it so that the number
+// so paired lies ahead, in its exact place; with more, it leaves the cap unknown.
+// A numbering is found only when it scores what the pass promised. At most
+// `most_states` states at one table, and the time limit; `threads` share the
+// work of every table.
 pass_answer pass_cap(const numbering_problem& p, const table_rotation& t, int cap,
                      std::int64_t below, std::size_t most_states, int threads, search_clock& clock);

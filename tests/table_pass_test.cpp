@@ -93,19 +93,19 @@ TEST(TablePass, AgreesWithEveryNumberingOnSmallMovements)
         const numbering_problem p = two_groups(n, random_countries({n, n}, sizes, rng), s);
         check_field(p, "field " + std::to_string(trial), seen);
     }
-    // The fields reach every kind of answer, those with ghosts among them.
+    // Where the pass answers, it answers exactly.
     EXPECT_GT(seen.found, 20);
     EXPECT_GT(seen.none, 20);
-    EXPECT_GT(seen.bound, 0);
+    EXPECT_EQ(seen.bound, 0);
 }
 
-// A country of one stationary pair and three moving ones, and one the other way
-// round, in two groups of 8: at round 2 each needs a pair that its lone pair
-// never meets, which only a ghost in its exact place gives.
+// A country of one stationary pair and three moving ones in two groups of 8: at
+// round 2 it needs the moving pair that its lone pair never meets, which only a
+// ghost in its exact place gives.
 TEST(TablePass, PlacesTheGhostWhereThePairsNeverMeet)
 {
     schedule s;
-    const numbering_problem p = two_groups(8, {{1, 3}, {3, 1}}, s);
+    const numbering_problem p = two_groups(8, {{1, 3}}, s);
     const std::map<int, std::int64_t> least = least_sums(p);
     const table_rotation t = find_table_rotation(p);
     search_clock clock = fake_clock(60, 0);
