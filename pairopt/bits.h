@@ -51,20 +51,35 @@ inline int next_bit(const bit_word* row, int from, int to)
     return k <= to ? k : -1;
 }
 
-// The set bits from position from up to and including to.
-inline int count_bits(const bit_word* row, int from, int to)
+// The numbers of both rows from position from up to and including to.
+inline int count_both(const bit_word* a, const bit_word* b, int from, int to)
 {
     if (from > to)
         return 0;
     const auto lo = static_cast<std::size_t>(from), hi = static_cast<std::size_t>(to);
     int count = 0;
     for (std::size_t i = lo / 64; i <= hi / 64; ++i) {
-        bit_word w = row[i];
+        bit_word w = a[i] & b[i];
         if (i == lo / 64)
             w &= ~bit_word{0} << (lo % 64);
         if (i == hi / 64 && hi % 64 != 63)
             w &= (bit_word{1} << (hi % 64 + 1)) - 1;
         count += std::popcount(w);
     }
+    return count;
+}
+
+// The set bits from position from up to and including to.
+inline int count_bits(const bit_word* row, int from, int to)
+{
+    return count_both(row, row, from, to);
+}
+
+// The numbers of both rows.
+inline int count_both(const bit_word* a, const bit_word* b, std::size_t words)
+{
+    int count = 0;
+    for (std::size_t i = 0; i < words; ++i)
+        count += std::popcount(a[i] & b[i]);
     return count;
 }

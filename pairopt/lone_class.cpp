@@ -34,14 +34,6 @@ int* wanted_at(near_numbers& near, int depth)
     return near.wanted.data() + at(depth) * near.groups;
 }
 
-int count_both(const bit_word* a, const bit_word* b, std::size_t words)
-{
-    int count = 0;
-    for (std::size_t i = 0; i < words; ++i)
-        count += std::popcount(a[i] & b[i]);
-    return count;
-}
-
 int count_all(const bit_word* a, const bit_word* b, const bit_word* c, std::size_t words)
 {
     int count = 0;

@@ -127,24 +127,6 @@ int next_number(set_walk& walk, int t)
     return y < 0 || count_bits(row, y + 1, range.last) < walk.later_need[ut] ? -1 : y;
 }
 
-// The numbers of both rows from position from up to and including to.
-int count_both(const bit_word* a, const bit_word* b, int from, int to)
-{
-    if (from > to)
-        return 0;
-    const auto lo = static_cast<std::size_t>(from), hi = static_cast<std::size_t>(to);
-    int count = 0;
-    for (std::size_t i = lo / 64; i <= hi / 64; ++i) {
-        bit_word w = a[i] & b[i];
-        if (i == lo / 64)
-            w &= ~bit_word{0} << (lo % 64);
-        if (i == hi / 64 && hi % 64 != 63)
-            w &= (bit_word{1} << (hi % 64 + 1)) - 1;
-        count += std::popcount(w);
-    }
-    return count;
-}
-
 // The numbers of group g that the levels from t on may take, after number
 // `above` at the level before: past it in its own group, all of a later group.
 std::pair<int, int> open_range(const set_walk& walk, std::size_t g, int above)
