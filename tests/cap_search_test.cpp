@@ -27,13 +27,22 @@ std::vector<std::int64_t> least_sums(const numbering_problem& p, const std::vect
     return least;
 }
 
-}  // namespace
+// A cap of a small field whose sets fit, and what the enumeration says of it.
+struct cap_case {
+    const numbering_problem& p;
+    int cap;
+    std::int64_t least;  // the least sum within the cap, no_sum for none
+    std::int64_t most;   // the largest sum within the cap
+    const std::vector<int>& least_round;
+    search_clock& clock;
+    cap_sets& cs;
+};
 
-TEST(PairoptCapSearch, FindsTheLeastSumWithinEveryCapAndNeverBoundsAboveIt)
+// Every cap of 600 small fields: a cap whose sets do not fit must hold no
+// numbering; the others go to visit.
+template <typename Visit>
+void for_every_cap(const search_limits& limits, Visit visit)
 {
-    // At every cap: the priced bound, with the upper sum that the solver gives
-    // before any numbering is known and with the one just below the least; and
-    // the search under the cap from no numbering at all, which must find it.
     for (unsigned seed = 0; seed < 600; ++seed) {
         schedule s;
         const numbering_problem p = draw_problem(seed, s);
@@ -46,29 +55,41 @@ TEST(PairoptCapSearch, FindsTheLeastSumWithinEveryCapAndNeverBoundsAboveIt)
             SCOPED_TRACE("cap " + std::to_string(rounds[r]));
             const auto most = static_cast<std::int64_t>(p.countries.size()) * rounds[r] * rounds[r];
             cap_sets cs;
-            if (prepare_cap(cs, p, rounds[r], least_round, {}, clock) != cap_fit::fits) {
+            if (prepare_cap(cs, p, rounds[r], least_round, limits, clock) != cap_fit::fits) {
                 EXPECT_EQ(least[r], no_sum);
                 continue;
             }
-            cs = price_cap(std::move(cs), most, 100000000, clock);
-            if (least[r] != no_sum) {
-                EXPECT_LE(sum_bound(cs), least[r]);
-            }
-            const cap_result found = search_cap(cs, {.best_sum = most + 1}, clock, nullptr);
-            EXPECT_EQ(found.found, least[r] != no_sum);
-            if (found.found) {
-                EXPECT_EQ(found.best_sum, least[r]);
-                EXPECT_EQ(numbering_score(p, found.best).sum, least[r]);
-                EXPECT_TRUE(valid_numbering(p, found.best));
-            }
-            if (least[r] != no_sum && least[r] > 0) {
-                cap_sets tight;
-                prepare_cap(tight, p, rounds[r], least_round, {}, clock);
-                tight = price_cap(std::move(tight), least[r] - 1, 100000000, clock);
-                EXPECT_LE(sum_bound(tight), least[r]);
-            }
+            visit(cap_case{p, rounds[r], least[r], most, least_round, clock, cs});
         }
     }
+}
+
+}  // namespace
+
+TEST(PairoptCapSearch, FindsTheLeastSumWithinEveryCapAndNeverBoundsAboveIt)
+{
+    // At every cap: the priced bound, with the upper sum that the solver gives
+    // before any numbering is known and with the one just below the least; and
+    // the search under the cap from no numbering at all, which must find it.
+    for_every_cap({}, [](const cap_case& c) {
+        c.cs = price_cap(std::move(c.cs), c.most, 100000000, c.clock);
+        if (c.least != no_sum) {
+            EXPECT_LE(sum_bound(c.cs), c.least);
+        }
+        const cap_result found = search_cap(c.cs, {.best_sum = c.most + 1}, c.clock, nullptr);
+        EXPECT_EQ(found.found, c.least != no_sum);
+        if (found.found) {
+            EXPECT_EQ(found.best_sum, c.least);
+            EXPECT_EQ(numbering_score(c.p, found.best).sum, c.least);
+            EXPECT_TRUE(valid_numbering(c.p, found.best));
+        }
+        if (c.least != no_sum && c.least > 0) {
+            cap_sets tight;
+            prepare_cap(tight, c.p, c.cap, c.least_round, {}, c.clock);
+            tight = price_cap(std::move(tight), c.least - 1, 100000000, c.clock);
+            EXPECT_LE(sum_bound(tight), c.least);
+        }
+    });
 }
 
 TEST(PairoptCapSearch, FindsANumberingExactlyWhereOneExistsWithTheSetsHeldOrWalked)
@@ -79,42 +100,25 @@ TEST(PairoptCapSearch, FindsANumberingExactlyWhereOneExistsWithTheSetsHeldOrWalk
     search_limits lazy;
     lazy.class_sets = 0;
     lazy.apart_class_sets = 0;
-    for (unsigned seed = 0; seed < 600; ++seed) {
-        for (const search_limits& limits : {search_limits{}, lazy}) {
-            schedule s;
-            const numbering_problem p = draw_problem(seed, s);
-            SCOPED_TRACE("seed " + std::to_string(seed));
-            const std::vector<int> rounds = meeting_rounds(p);
-            const std::vector<std::int64_t> least = least_sums(p, rounds);
-            search_clock clock = fake_clock(1e9, 0);
-            const std::vector<int> least_round = least_rounds(p, rounds, clock);
-            for (std::size_t r = 0; r < rounds.size(); ++r) {
-                SCOPED_TRACE("cap " + std::to_string(rounds[r]));
-                const auto most =
-                    static_cast<std::int64_t>(p.countries.size()) * rounds[r] * rounds[r];
-                cap_sets cs;
-                if (prepare_cap(cs, p, rounds[r], least_round, limits, clock) != cap_fit::fits) {
-                    EXPECT_EQ(least[r], no_sum);
+    for (const search_limits& limits : {search_limits{}, lazy}) {
+        for_every_cap(limits, [](const cap_case& c) {
+            // The least sum; the first numbering by the walk alone; by a hunt first.
+            for (const auto& [first, hunt] :
+                 {std::pair{false, 0}, std::pair{true, 0}, std::pair{true, 20000}}) {
+                const cap_result found = search_cap(
+                    c.cs, {.best_sum = c.most + 1, .stop_at_first = first, .hunt_trials = hunt},
+                    c.clock, nullptr);
+                EXPECT_EQ(found.found, c.least != no_sum);
+                if (!found.found)
                     continue;
-                }
-                // The least sum; the first numbering by the walk alone; by a hunt first.
-                for (const auto& [first, hunt] :
-                     {std::pair{false, 0}, std::pair{true, 0}, std::pair{true, 20000}}) {
-                    const cap_result found = search_cap(
-                        cs, {.best_sum = most + 1, .stop_at_first = first, .hunt_trials = hunt},
-                        clock, nullptr);
-                    EXPECT_EQ(found.found, least[r] != no_sum);
-                    if (!found.found)
-                        continue;
-                    EXPECT_TRUE(valid_numbering(p, found.best));
-                    EXPECT_EQ(numbering_score(p, found.best).sum, found.best_sum);
-                    EXPECT_LE(numbering_score(p, found.best).round, rounds[r]);
-                    if (!first) {
-                        EXPECT_EQ(found.best_sum, least[r]);
-                    }
+                EXPECT_TRUE(valid_numbering(c.p, found.best));
+                EXPECT_EQ(numbering_score(c.p, found.best).sum, found.best_sum);
+                EXPECT_LE(numbering_score(c.p, found.best).round, c.cap);
+                if (!first) {
+                    EXPECT_EQ(found.best_sum, c.least);
                 }
             }
-        }
+        });
     }
 }
 
