@@ -156,18 +156,27 @@ void price(solve_state& st, cap_sets& cs, std::int64_t upper, std::size_t work)
     raise_bound(st, bound, bound.sum <= most_sum(*st.problem, static_cast<int>(bound.round)));
 }
 
+// Swaps within the cap from the best, the numbering they reach improved and
+// offered as the best; true when they reached the cap.
+bool hunt_numbering(solve_state& st, int cap)
+{
+    show_cap_phase(*st.clock, cap, "hunt", st.result.bound);
+    owner_table hunted = st.result.best;
+    const numbering_problem& p = *st.problem;
+    if (!hunt_within_cap(p, hunted, cap, st.limits.hunt_trials, static_cast<std::uint64_t>(cap),
+                         *st.clock))
+        return false;
+    improve_numbering(p, hunted, *st.clock);
+    take_numbering(st, hunted);
+    return true;
+}
+
 // Swaps may find a numbering within the cap long before the search does; it then
 // gives the prices a target to aim at. The sum a numbering must now beat.
 std::int64_t hunt(solve_state& st, cap_sets& cs, std::int64_t best_sum)
 {
-    show_cap_phase(*st.clock, cs.cap, "hunt", st.result.bound);
-    owner_table hunted = st.result.best;
-    const numbering_problem& p = *st.problem;
-    if (!hunt_within_cap(p, hunted, cs.cap, st.limits.hunt_trials,
-                         static_cast<std::uint64_t>(cs.cap), *st.clock))
+    if (!hunt_numbering(st, cs.cap))
         return best_sum;
-    improve_numbering(p, hunted, *st.clock);
-    take_numbering(st, hunted);
     price(st, cs, st.result.best_score.sum, st.limits.thorough_prices);
     return st.result.best_score.sum;
 }
@@ -204,21 +213,6 @@ cap_result search(solve_state& st, cap_sets& cs, std::int64_t best_sum)
 }
 
 enum class cap_outcome { solved, empty, timed_out };
-
-// A numbering within the cap, when none is known yet, by the hunt.
-void hunt_for_pass(solve_state& st, int cap)
-{
-    if (st.result.best_score.round <= cap)
-        return;
-    const numbering_problem& p = *st.problem;
-    show_cap_phase(*st.clock, cap, "hunt", st.result.bound);
-    owner_table hunted = st.result.best;
-    if (hunt_within_cap(p, hunted, cap, st.limits.hunt_trials, static_cast<std::uint64_t>(cap),
-                        *st.clock)) {
-        improve_numbering(p, hunted, *st.clock);
-        take_numbering(st, hunted);
-    }
-}
 
 // One pass along the tables at the cap, aimed below `below` with room for `states`
 // at a table; the restarts wait meanwhile.
@@ -258,7 +252,10 @@ std::optional<cap_outcome> pass_tables(solve_state& st, int cap)
 {
     if (st.tables.tables == 0)
         return std::nullopt;
-    hunt_for_pass(st, cap);
+    // A numbering within the cap first, when none is known yet: aimed at its sum,
+    // the pass keeps far fewer states than aimed at the cap's largest.
+    if (st.result.best_score.round > cap)
+        hunt_numbering(st, cap);
     sync(st);
     const numbering_problem& p = *st.problem;
     if (st.result.best_score.round != cap) {

@@ -50,6 +50,9 @@ struct pass_item {
     int ghost_s = 0;
 };
 
+// The cost of a class of which no shape fits within the cap.
+constexpr std::int64_t no_shape = std::int64_t{1} << 60;
+
 // The largest classes and wrap that a state of the pass has room for.
 constexpr std::size_t most_classes = 64;
 constexpr int most_wrap = 128;
@@ -130,10 +133,10 @@ bool never_difference(const table_rotation& t, pass_model& m)
 
 // The shapes of every class; a ghost where the never-meeting difference lets a
 // country with a single pair in one group do without one number of its window.
-void add_shapes(const numbering_problem& p, pass_model& m)
+void add_shapes(const std::vector<country_class>& classes, pass_model& m)
 {
-    for (std::size_t c = 0; c < p.classes.size(); ++c) {
-        const country_class& k = p.classes[c];
+    for (std::size_t c = 0; c < classes.size(); ++c) {
+        const country_class& k = classes[c];
         const int a = k.need[0];
         const int b = k.need[1];
         const int cls = static_cast<int>(c);
@@ -150,10 +153,11 @@ void add_shapes(const numbering_problem& p, pass_model& m)
     }
 }
 
-// The least cost of a country of every class, over its shapes.
+// The least cost of a country of every class, over its shapes that fit the cap;
+// no_shape when none does.
 void least_costs(pass_model& m)
 {
-    m.least.assign(m.mult.size(), std::int64_t{1} << 60);
+    m.least.assign(m.mult.size(), no_shape);
     for (const pass_item& it : m.items) {
         const int s = it.a + it.b - 2;
         if (s < m.span)
@@ -190,8 +194,7 @@ bool make_model(const numbering_problem& p, const table_rotation& t, int cap, pa
         return false;
     m.free_s = p.singles[0];
     m.free_m = p.singles[1];
-    numbering_problem q = p;
-    q.classes.clear();
+    std::vector<country_class> meeting;  // the classes with pairs in both groups
     for (const country_class& k : p.classes) {
         if (k.need[0] == 0 || k.need[1] == 0) {
             m.free_s += k.need[0] * static_cast<int>(k.members.size());
@@ -199,15 +202,12 @@ bool make_model(const numbering_problem& p, const table_rotation& t, int cap, pa
         } else if (k.need[0] > 250 || k.need[1] > 250 || k.members.size() > 250) {
             return false;
         } else {
-            q.classes.push_back(k);
+            meeting.push_back(k);
             m.origin.push_back(static_cast<int>(&k - p.classes.data()));
         }
     }
-    add_shapes(q, m);
+    add_shapes(meeting, m);
     least_costs(m);
-    for (std::size_t c = 0; c < m.least.size(); ++c)
-        if (m.least[c] >= std::int64_t{1} << 60)
-            m.mult[c] = -1;
     m.opening = opening_class(m);
     // With more than one country that may use the never-meeting difference, or
     // one with a single pair in each group or two in each, whose ghosts could lie
@@ -508,11 +508,12 @@ bool free_pairs_suffice(const pass_model& m, const pass_state& st, int at)
 {
     if (at >= m.n)
         return true;
+    // Moving places are the even bits, stationary ones the odd.
     int kept_m = 0;
     int kept_s = 0;
-    for (int q = 0; q < m.wrap; ++q) {
-        kept_m += kept_bit(st, 2 * q) ? 1 : 0;
-        kept_s += kept_bit(st, 2 * q + 1) ? 1 : 0;
+    for (const std::uint8_t byte : st.kept) {
+        kept_m += std::popcount(static_cast<unsigned>(byte & 0x55U));
+        kept_s += std::popcount(static_cast<unsigned>(byte & 0xaaU));
     }
     const auto [moving, stationary] = placed(m, st);
     return at + 1 - moving - kept_m <= m.free_m + st.ghost_m &&
@@ -549,7 +550,7 @@ struct pass_trace {
 };
 
 struct pass_layer {
-    std::vector<std::string> keys;  // ascending
+    std::vector<std::string> keys;  // by part of their hash, then ascending
     std::vector<std::int64_t> sums;
 };
 
@@ -882,7 +883,7 @@ pass_answer pass_cap(const numbering_problem& p, const table_rotation& t, int ca
     pass_model m;
     if (!make_model(p, t, cap, m))
         return answer;
-    if (std::any_of(m.mult.begin(), m.mult.end(), [](int k) { return k < 0; })) {
+    if (std::find(m.least.begin(), m.least.end(), no_shape) != m.least.end()) {
         answer.verdict = pass_verdict::none;
         return answer;
     }
