@@ -38,7 +38,7 @@ struct search_limits {
     std::size_t memo_bytes = std::size_t{128} << 20;  // states explored, remembered
     // States that the pass along the tables of a two-group field may keep at one
     // table, a few hundred bytes each while the table is under way; the way back
-    // keeps 12 bytes for every state of every table, up to 12 times this many.
+    // keeps 12 bytes for every state of every table, up to 20 times this many.
     // Two groups of 100 in countries of 17 take 830,000 at round 18, aimed just
     // above its least sum, and 23 million on the way back.
     std::size_t pass_states = 1500000;

@@ -269,7 +269,11 @@ std::optional<cap_outcome> pass_tables(solve_state& st, int cap)
         sync(st);
         const bool held = st.result.best_score.round == cap;
         const std::int64_t top = (held ? st.result.best_score.sum : most_sum(p, cap)) + 1;
-        const std::int64_t below = std::min(top, st.result.bound.sum + step);
+        // An aim that would leave only the best's own sum above it aims at the
+        // best too: the one pass then proves it and gives the tie rule its numbering.
+        std::int64_t below = st.result.bound.sum + step;
+        if (below + 1 >= top)
+            below = top;
         const pass_answer a = pass_once(st, cap, below, st.limits.pass_states);
         if (a.verdict == pass_verdict::none && below == top)
             return held ? cap_outcome::solved : cap_outcome::empty;

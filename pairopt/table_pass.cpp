@@ -508,12 +508,11 @@ bool free_pairs_suffice(const pass_model& m, const pass_state& st, int at)
 {
     if (at >= m.n)
         return true;
-    // Moving places are the even bits, stationary ones the odd.
     int kept_m = 0;
     int kept_s = 0;
-    for (const std::uint8_t byte : st.kept) {
-        kept_m += std::popcount(static_cast<unsigned>(byte & 0x55U));
-        kept_s += std::popcount(static_cast<unsigned>(byte & 0xaaU));
+    for (int q = 0; q < m.wrap; ++q) {
+        kept_m += kept_bit(st, 2 * q) ? 1 : 0;
+        kept_s += kept_bit(st, 2 * q + 1) ? 1 : 0;
     }
     const auto [moving, stationary] = placed(m, st);
     return at + 1 - moving - kept_m <= m.free_m + st.ghost_m &&
@@ -648,8 +647,9 @@ void run_jobs(int threads, std::size_t jobs, Job job)
 }
 
 // The way back of all tables together may hold this many entries for every state
-// that one table may keep.
-constexpr std::size_t trail_per_state = 12;
+// that one table may keep: two groups of 100 in countries of 17 take 23 million
+// at round 18, aimed just above the least sum.
+constexpr std::size_t trail_per_state = 20;
 
 // The number of parts that the states of a table are sorted into by their keys:
 // fixed, so that the order of a layer does not hang on the threads.
