@@ -8,11 +8,11 @@
 #include <numeric>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <tuple>
 #include <unordered_map>
 
 #include "pairseat/schedule.h"
+#include "run_jobs.h"
 
 table_rotation find_table_rotation(const numbering_problem& p)
 {
@@ -75,53 +75,64 @@ struct pass_model {
     int opening = -1;  // the class of which one country starts at the first table
 };
 
-// The shift that makes the allowed meeting differences 0 .. span - 1, with rounds
-// that never fall along them; false when the cap allows no such run.
-bool allowed_run(const table_rotation& t, int cap, pass_model& m)
+}  // namespace
+
+bool find_meeting_run(const table_rotation& t, int cap, meeting_run& run)
 {
     const int n = t.tables;
-    auto meets = [&](int d) {
-        const int r = t.round_at[static_cast<std::size_t>(((d % n) + n) % n)];
-        return r > 0 && r <= cap;
-    };
+    auto round_at = [&](int d) { return t.round_at[static_cast<std::size_t>(((d % n) + n) % n)]; };
+    auto meets = [&](int d) { return round_at(d) > 0 && round_at(d) <= cap; };
     int start = -1;
     for (int d = 0; d < n && start < 0; ++d)
         if (meets(d) && !meets(d - 1))
             start = d;
     if (start < 0)
         return false;
-    int span = 0;
-    while (span < n && meets(start + span))
-        ++span;
-    for (int d = span; d < n; ++d)
+    run = meeting_run{};
+    run.d0 = start;
+    while (run.span < n && meets(start + run.span))
+        ++run.span;
+    for (int d = run.span; d < n; ++d) {
         if (meets(start + d))
             return false;
-    m.n = n;
-    m.d0 = start;
-    m.span = span;
-    m.wrap = span - 1;
-    for (int d = 0; d < span; ++d) {
-        const std::int64_t r = t.round_at[static_cast<std::size_t>((start + d) % n)];
-        if (d > 0 && r * r < m.cost.back())
-            return false;
-        m.cost.push_back(r * r);
+        if (round_at(start + d) == 0) {
+            if (run.never >= 0)
+                return false;
+            run.never = d;
+        }
     }
-    return span + 1 < n;
+    for (int d = 0; d < run.span; ++d) {
+        const std::int64_t r = round_at(start + d);
+        if (d > 0 && r * r < run.cost.back())
+            return false;
+        run.cost.push_back(r * r);
+    }
+    return true;
 }
 
-// The difference that never meets, and whether a country that pairs two numbers
-// at it must then have a single pair in a group, or two in each: no other two of
-// its numbers can then fall within the window.
-bool never_difference(const table_rotation& t, pass_model& m)
+namespace {
+
+// The run of differences that the cap allows, and the difference that never meets.
+bool allowed_run(const table_rotation& t, int cap, pass_model& m)
+{
+    meeting_run run;
+    if (!find_meeting_run(t, cap, run))
+        return false;
+    m.n = t.tables;
+    m.d0 = run.d0;
+    m.span = run.span;
+    m.wrap = run.span - 1;
+    m.never = run.never;
+    m.cost = run.cost;
+    return run.span + 1 < m.n;
+}
+
+// Whether a country that pairs two numbers at the difference that never meets
+// must then have a single pair in a group, or two in each: no other two of its
+// numbers can then fall within the window.
+bool never_difference(pass_model& m)
 {
     const int n = m.n;
-    for (int d = 0; d < n; ++d) {
-        if (t.round_at[static_cast<std::size_t>((m.d0 + d) % n)] != 0)
-            continue;
-        if (m.never >= 0)
-            return false;
-        m.never = d;
-    }
     if (m.never < 0)
         return true;
     for (int x = 0; x < m.span; ++x)
@@ -190,7 +201,7 @@ int opening_class(const pass_model& m)
 // The model of the cap; false when the pass does not cover it.
 bool make_model(const numbering_problem& p, const table_rotation& t, int cap, pass_model& m)
 {
-    if (t.tables == 0 || !allowed_run(t, cap, m) || !never_difference(t, m) || m.wrap >= most_wrap)
+    if (t.tables == 0 || !allowed_run(t, cap, m) || !never_difference(m) || m.wrap >= most_wrap)
         return false;
     m.free_s = p.singles[0];
     m.free_m = p.singles[1];
@@ -624,26 +635,6 @@ void expand(pass_run& run, const pass_layer& layer, int at, std::size_t first, s
                 run.gave_up = true;
         }
     }
-}
-
-// Runs job(k) for k in [0, jobs) on `threads` threads; in this one when 1.
-template <typename Job>
-void run_jobs(int threads, std::size_t jobs, Job job)
-{
-    if (threads <= 1) {
-        for (std::size_t k = 0; k < jobs; ++k)
-            job(k);
-        return;
-    }
-    std::atomic<std::size_t> next{0};
-    std::vector<std::thread> pool;
-    for (int t = 0; t < threads; ++t)
-        pool.emplace_back([&] {
-            for (std::size_t k = next++; k < jobs; k = next++)
-                job(k);
-        });
-    for (std::thread& t : pool)
-        t.join();
 }
 
 // The way back of all tables together may hold this many entries for every state

@@ -24,6 +24,20 @@ struct table_rotation {
 
 table_rotation find_table_rotation(const numbering_problem& p);
 
+// The meetings that a round cap allows in such a movement, as a run of
+// differences: with the stationary places shifted by d0, a stationary and a
+// moving pair may meet within the cap when their places differ by 0 .. span - 1.
+struct meeting_run {
+    int d0 = 0;
+    int span = 0;
+    int never = -1;                  // the shifted difference that never meets; -1 for none
+    std::vector<std::int64_t> cost;  // per difference of the run: its round, squared
+};
+
+// The run of the cap; false when the cap allows no single run with rounds that
+// never fall along it, or when more than one difference never meets.
+bool find_meeting_run(const table_rotation& t, int cap, meeting_run& run);
+
 enum class pass_verdict {
     unknown,  // not decided: the cap's shape is not one the pass covers, or it ran out of room
     none,     // no numbering within the cap has a sum below the one given
