@@ -42,4 +42,10 @@ struct search_limits {
     // Two groups of 100 in countries of 17 take 830,000 at round 18, aimed just
     // above its least sum, and 23 million on the way back.
     std::size_t pass_states = 1500000;
+    // Steps of the multipliers of the bound of a two-group movement's windows
+    // where the pass does not decide the cap, and the memory of its windows'
+    // counts: two groups of 100 in 12 countries of skewed sizes take 1,000 steps
+    // to come within 10 of where the bound stands after 3,000, and 40 MB.
+    int window_steps = 1000;
+    std::size_t window_bytes = std::size_t{256} << 20;
 };

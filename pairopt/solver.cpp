@@ -22,6 +22,7 @@
 #include "search_report.h"
 #include "symmetry.h"
 #include "table_pass.h"
+#include "window_bound.h"
 
 namespace {
 
@@ -283,12 +284,40 @@ std::optional<cap_outcome> pass_tables(solve_state& st, int cap)
     }
 }
 
+// The bound of the windows, on a two-group movement whose cap the pass did not
+// decide: it raises the bound of the cap's sum, and so proves the best when it
+// reaches the best's sum, or the cap empty when no country has a window in it.
+std::optional<cap_outcome> bound_windows(solve_state& st, int cap)
+{
+    if (st.tables.tables == 0)
+        return std::nullopt;
+    sync(st);
+    const numbering_problem& p = *st.problem;
+    const bool held = st.result.best_score.round == cap;
+    const std::int64_t target = held ? st.result.best_score.sum : most_sum(p, cap);
+    show_cap_phase(*st.clock, cap, "windows", st.result.bound);
+    const window_limits limits{st.limits.window_steps, st.limits.window_bytes, st.limits.jobs};
+    st.shared->passing = true;
+    const std::int64_t bound = window_bound(p, st.tables, cap, target, limits, *st.clock);
+    st.shared->passing = false;
+    if (bound == no_window_bound)
+        return std::nullopt;
+    if (bound > most_sum(p, cap))
+        return cap_outcome::empty;
+    raise_bound(st, {cap, bound});
+    if (held && bound >= st.result.best_score.sum)
+        return cap_outcome::solved;
+    return std::nullopt;
+}
+
 // One cap: its sets, their prices, the hunt and the search. Solved when the best
 // numbering has this round and no lower sum within the cap remains.
 cap_outcome solve_cap(solve_state& st, int cap)
 {
     if (const std::optional<cap_outcome> passed = pass_tables(st, cap))
         return *passed;
+    if (const std::optional<cap_outcome> bounded = bound_windows(st, cap))
+        return *bounded;
     const numbering_problem& p = *st.problem;
     solver_result& result = st.result;
     show_cap_phase(*st.clock, cap, "sets", result.bound);

@@ -1,5 +1,6 @@
-// The pass along the tables of a two-group movement, against the score of every
-// numbering, and the schedules that it takes for such a movement.
+// The pass along the tables of a two-group movement and the bound of its
+// windows, against the score of every numbering, and the schedules that they
+// take for such a movement.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,6 +10,7 @@
 
 #include "pairopt/solver.h"
 #include "pairopt/table_pass.h"
+#include "pairopt/window_bound.h"
 #include "pairopt_fields.h"
 
 namespace {
@@ -36,7 +38,25 @@ struct verdicts {
     int found = 0;
     int none = 0;
     int bound = 0;
+    int windows = 0;  // caps that the bound of the windows covers
 };
+
+// The bound of the windows at the cap, never above its least sum (and so the
+// whole sum only where there is no numbering within the cap).
+void check_windows(const numbering_problem& p, const table_rotation& t, int cap,
+                   const std::map<int, std::int64_t>& least, const std::string& where,
+                   verdicts& seen)
+{
+    search_clock clock = fake_clock(60, 0);
+    const std::int64_t target = least.count(cap) != 0 ? least.at(cap) : 1000;
+    const std::int64_t bound = window_bound(p, t, cap, target, window_limits{200}, clock);
+    if (bound == no_window_bound)
+        return;
+    ++seen.windows;
+    if (least.count(cap) != 0) {
+        EXPECT_LE(bound, least.at(cap)) << where;
+    }
+}
 
 // Every cap of the field checked against the enumeration: the pass finds the
 // least sum with a numbering that scores it, proves a cap empty only when it is,
@@ -53,6 +73,7 @@ void check_field(const numbering_problem& p, const std::string& field, verdicts&
         const pass_answer a = pass_cap(p, t, cap, std::int64_t{1} << 40, 100000, 1, clock);
         const pass_answer b = pass_cap(p, t, cap, std::int64_t{1} << 40, 100000, 3, clock);
         EXPECT_EQ(a.numbering, b.numbering) << where;
+        check_windows(p, t, cap, least, where, seen);
         switch (a.verdict) {
         case pass_verdict::found:
             ++seen.found;
@@ -97,6 +118,7 @@ TEST(TablePass, AgreesWithEveryNumberingOnSmallMovements)
     EXPECT_GT(seen.found, 20);
     EXPECT_GT(seen.none, 20);
     EXPECT_EQ(seen.bound, 0);
+    EXPECT_GT(seen.windows, 200);
 }
 
 // A country of one stationary pair and three moving ones in two groups of 8: at
@@ -115,6 +137,22 @@ TEST(TablePass, PlacesTheGhostWhereThePairsNeverMeet)
     EXPECT_EQ(cap, 2);
     EXPECT_EQ(a.least_sum, least.begin()->second);
     EXPECT_EQ(numbering_score(p, a.numbering), (score{cap, a.least_sum}));
+}
+
+// Two groups of 6, countries of 2 + 3, 2 + 2 and 1 + 1 at round 3: the cheapest
+// windows alone cost 10, but they cannot all lie where they would; the
+// multipliers price the tables that they crowd and find the least sum, 18.
+TEST(TablePass, WindowBoundPricesTheCrowdedTables)
+{
+    schedule s;
+    const numbering_problem p = two_groups(6, {{2, 3}, {1, 1}, {2, 2}}, s);
+    const table_rotation t = find_table_rotation(p);
+    ASSERT_EQ(least_sums(p).at(3), 18);
+    search_clock clock = fake_clock(60, 0);
+    EXPECT_EQ(window_bound(p, t, 3, 18, window_limits{1}, clock), 10);
+    EXPECT_EQ(window_bound(p, t, 3, 18, window_limits{200}, clock), 18);
+    // No window of the country of 2 + 3 within round 2.
+    EXPECT_EQ(window_bound(p, t, 2, 18, window_limits{200}, clock), most_sum_value);
 }
 
 TEST(TablePass, TakesOnlyTwoGroupMovements)

@@ -1,0 +1,412 @@
+#include "window_bound.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "run_jobs.h"
+
+namespace {
+
+// The places of a window lie on the tables unrolled past the last one: position
+// q stands for the place q mod n, so that a window that wraps round stays whole.
+// The cuts of a frame that starts at place f take the places f, f + 1, ... mod n.
+struct bound_model {
+    int n = 0;
+    meeting_run run;
+    int frame = 0;
+    int cuts = 0;  // 0 .. n - 2: the last cut would hold every place
+    std::size_t rows() const { return 2 * static_cast<std::size_t>(cuts); }
+};
+
+// The positions of [first, last] whose places lie within the cut of k + 1 places.
+int overlap(const bound_model& b, int first, int last, int k)
+{
+    int in = 0;
+    for (int turn = -1; turn <= 2; ++turn) {
+        const int from = b.frame + turn * b.n;
+        in += std::max(0, std::min(last, from + k) - std::max(first, from) + 1);
+    }
+    return in;
+}
+
+bool within_cut(const bound_model& b, int q, int k)
+{
+    return ((q - b.frame) % b.n + b.n) % b.n <= k;
+}
+
+// One way for a country to hold its numbers: its cost, and per cut and group
+// (row 2k for the moving group, 2k + 1 for the stationary one) the least and the
+// most of its numbers that can lie within the cut.
+struct window_option {
+    std::int64_t cost = 0;
+    std::vector<std::int16_t> lo;
+    std::vector<std::int16_t> hi;
+};
+
+window_option new_option(const bound_model& b, std::int64_t cost)
+{
+    return {cost, std::vector<std::int16_t>(b.rows(), 0), std::vector<std::int16_t>(b.rows(), 0)};
+}
+
+// `count` numbers of a group (0 moving, 1 stationary) among the positions
+// [first, last], one of them at `held`.
+void add_numbers(const bound_model& b, window_option& o, int group, int count, int first, int last,
+                 int held)
+{
+    const int size = last - first + 1;
+    for (int k = 0; k < b.cuts; ++k) {
+        const int in = overlap(b, first, last, k);
+        const int h = within_cut(b, held, k) ? 1 : 0;
+        const std::size_t row = 2 * static_cast<std::size_t>(k) + static_cast<std::size_t>(group);
+        o.hi[row] = static_cast<std::int16_t>(o.hi[row] + std::min(count - 1 + h, in));
+        o.lo[row] = static_cast<std::int16_t>(o.lo[row] + std::max(h, count - (size - in)));
+    }
+}
+
+void add_number(const bound_model& b, window_option& o, int group, int place)
+{
+    add_numbers(b, o, group, 1, place, place, place);
+}
+
+// A window of a stationary and m moving numbers on [first, first + d]: the
+// moving ones from its first place, before the stationary ones, which end at
+// its last place.
+window_option window(const bound_model& b, int a, int m, int first, int d, std::int64_t cost)
+{
+    window_option o = new_option(b, cost);
+    const int last = first + d;
+    add_numbers(b, o, 0, m, first, last - a + 1, first);
+    add_numbers(b, o, 1, a, first + m - 1, last, last);
+    return o;
+}
+
+// The windows of a country of a stationary and m moving pairs that pairs two of
+// its numbers at the difference that never meets, nu, half the tables round. All
+// its other numbers then lie in one window with one of the two; only a country of
+// two and two can pair two couples so. With m >= 2 the moving number so paired
+// lies before the window, and the country's latest difference is then at least
+// half of nu plus the width of its other numbers.
+void never_windows(const bound_model& b, int a, int m, int x, std::vector<window_option>& out)
+{
+    const int nu = b.run.never;
+    const int span = b.run.span;
+    const auto cost = [&](int d) { return b.run.cost[static_cast<std::size_t>(d)]; };
+    if (a == 1 && m == 1) {
+        window_option o = new_option(b, 0);
+        add_number(b, o, 1, x);
+        add_number(b, o, 0, (x - nu + b.n) % b.n);
+        out.push_back(std::move(o));
+    }
+    if (m >= 2) {
+        const int least = a == 1 ? 0 : (nu + a + m - 3) / 2;
+        for (int d = a + m - 3; d < span && std::max(d, least) < span; ++d) {
+            window_option o = window(b, a, m - 1, x, d, cost(std::max(d, least)));
+            add_number(b, o, 0, (x + d - nu + b.n) % b.n);
+            out.push_back(std::move(o));
+        }
+    }
+    if (m == 1 && a >= 2)
+        for (int d = a - 2; d < span; ++d) {
+            window_option o = window(b, a - 1, 1, x, d, cost(d));
+            add_number(b, o, 1, (x + nu) % b.n);
+            out.push_back(std::move(o));
+        }
+    if (a == 2 && m == 2) {
+        window_option o = new_option(b, cost(0));
+        for (const int q : {x, x + nu})
+            for (const int group : {0, 1})
+                add_number(b, o, group, q % b.n);
+        out.push_back(std::move(o));
+    }
+}
+
+// Every way for a country of a stationary and m moving pairs to hold its
+// numbers within the cap, its window starting at one of the places 0 .. starts - 1.
+std::vector<window_option> options_of(const bound_model& b, int a, int m, int starts)
+{
+    std::vector<window_option> out;
+    for (int x = 0; x < starts; ++x) {
+        for (int d = a + m - 2; d < b.run.span; ++d)
+            out.push_back(window(b, a, m, x, d, b.run.cost[static_cast<std::size_t>(d)]));
+        if (b.run.never >= 0)
+            never_windows(b, a, m, x, out);
+    }
+    return out;
+}
+
+// The pairs that meet no compatriot, so many of each group: anywhere.
+window_option free_pairs(const bound_model& b, int moving, int stationary)
+{
+    window_option o = new_option(b, 0);
+    for (int k = 0; k < b.cuts; ++k)
+        for (const int group : {0, 1}) {
+            const int count = group == 0 ? moving : stationary;
+            const std::size_t row =
+                2 * static_cast<std::size_t>(k) + static_cast<std::size_t>(group);
+            o.hi[row] = static_cast<std::int16_t>(std::min(count, k + 1));
+            o.lo[row] = static_cast<std::int16_t>(std::max(0, count - (b.n - k - 1)));
+        }
+    return o;
+}
+
+// The options of one country, or of several alike.
+struct option_set {
+    std::vector<window_option> options;
+    int countries = 0;
+};
+
+// The class of the largest countries with pairs in both groups: one of them
+// opens, its window at place 0, as every numbering turned round has one;
+// nullptr when no country can meet a compatriot.
+const country_class* opening_class(const numbering_problem& p)
+{
+    const country_class* opening = nullptr;
+    for (const country_class& k : p.classes)
+        if (k.need[0] > 0 && k.need[1] > 0 && (opening == nullptr || k.size > opening->size))
+            opening = &k;
+    return opening;
+}
+
+// The options of every class, and of the pairs that meet no compatriot.
+std::vector<option_set> make_sets(const numbering_problem& p, const bound_model& b,
+                                  const country_class* opening)
+{
+    int free_m = p.singles[1];
+    int free_s = p.singles[0];
+    std::vector<option_set> sets;
+    for (const country_class& k : p.classes) {
+        const int members = static_cast<int>(k.members.size());
+        if (k.need[0] == 0 || k.need[1] == 0) {
+            free_s += k.need[0] * members;
+            free_m += k.need[1] * members;
+            continue;
+        }
+        const int others = members - (&k == opening ? 1 : 0);
+        if (others > 0)
+            sets.push_back({options_of(b, k.need[0], k.need[1], b.n), others});
+        if (&k == opening)
+            sets.push_back({options_of(b, k.need[0], k.need[1], 1), 1});
+    }
+    sets.push_back({{free_pairs(b, free_m, free_s)}, 1});
+    return sets;
+}
+
+// The least and the most that any option of each set holds at every row, and
+// those of all sets together.
+struct set_ranges {
+    std::vector<std::vector<int>> low;
+    std::vector<std::vector<int>> high;
+    std::vector<int> least;
+    std::vector<int> most;
+};
+
+set_ranges ranges_of(const std::vector<option_set>& sets, std::size_t rows)
+{
+    set_ranges r{{}, {}, std::vector<int>(rows, 0), std::vector<int>(rows, 0)};
+    for (const option_set& s : sets) {
+        std::vector<int> low(rows, std::numeric_limits<int>::max());
+        std::vector<int> high(rows, 0);
+        for (const window_option& o : s.options)
+            for (std::size_t k = 0; k < rows; ++k) {
+                low[k] = std::min<int>(low[k], o.lo[k]);
+                high[k] = std::max<int>(high[k], o.hi[k]);
+            }
+        for (std::size_t k = 0; k < rows; ++k) {
+            r.least[k] += s.countries * low[k];
+            r.most[k] += s.countries * high[k];
+        }
+        r.low.push_back(std::move(low));
+        r.high.push_back(std::move(high));
+    }
+    return r;
+}
+
+// Drops the options that cannot fit whatever the other countries do: at some
+// cut they hold more numbers than the places leave beside the fewest that the
+// others hold, or fewer than the places need beside the most. Again until no
+// more drop, or a set has none left.
+void prune(std::vector<option_set>& sets, std::size_t rows)
+{
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        const set_ranges r = ranges_of(sets, rows);
+        for (std::size_t i = 0; i < sets.size(); ++i) {
+            const auto misfit = [&](const window_option& o) {
+                for (std::size_t k = 0; k < rows; ++k) {
+                    const int places = static_cast<int>(k / 2) + 1;
+                    if (r.least[k] - r.low[i][k] + o.lo[k] > places ||
+                        r.most[k] - r.high[i][k] + o.hi[k] < places)
+                        return true;
+                }
+                return false;
+            };
+            dropped = std::erase_if(sets[i].options, misfit) > 0 || dropped;
+            if (sets[i].options.empty())
+                return;
+        }
+    }
+}
+
+// The options of a set in runs of this many, each run a job of its own.
+constexpr std::size_t options_per_job = 1024;
+
+struct priced_job {
+    std::size_t set = 0;
+    std::size_t first = 0;
+    std::size_t last = 0;
+    double value = 0;  // of the cheapest option of the run
+    std::size_t cheapest = 0;
+};
+
+// The cheapest option of a run under the multipliers: cost, less up * hi and
+// plus down * lo, where up and down are the multipliers' positive and negative parts.
+void price_run(const option_set& s, const std::vector<double>& up, const std::vector<double>& down,
+               priced_job& job)
+{
+    job.value = std::numeric_limits<double>::infinity();
+    for (std::size_t i = job.first; i < job.last; ++i) {
+        const window_option& o = s.options[i];
+        double v = static_cast<double>(o.cost);
+        for (std::size_t k = 0; k < up.size(); ++k)
+            v += down[k] * o.lo[k] - up[k] * o.hi[k];
+        if (v < job.value) {
+            job.value = v;
+            job.cheapest = i;
+        }
+    }
+}
+
+struct relaxation {
+    const bound_model* model = nullptr;
+    std::vector<option_set> sets;
+    std::vector<priced_job> jobs;
+    int threads = 1;
+};
+
+// The bound under the multipliers, and its slope: per row, the places less the
+// numbers that the cheapest options hold there (the most when its multiplier is
+// positive, the least when negative, either that is off when it is 0).
+double relaxed(relaxation& r, const std::vector<double>& lambda, std::vector<double>& slope)
+{
+    std::vector<double> up(lambda.size());
+    std::vector<double> down(lambda.size());
+    for (std::size_t k = 0; k < lambda.size(); ++k) {
+        up[k] = std::max(lambda[k], 0.0);
+        down[k] = std::max(-lambda[k], 0.0);
+    }
+    run_jobs(r.threads, r.jobs.size(),
+             [&](std::size_t j) { price_run(r.sets[r.jobs[j].set], up, down, r.jobs[j]); });
+    std::vector<const priced_job*> best(r.sets.size(), nullptr);
+    for (const priced_job& job : r.jobs)
+        if (best[job.set] == nullptr || job.value < best[job.set]->value)
+            best[job.set] = &job;
+    double value = 0;
+    std::vector<double> most(lambda.size(), 0);
+    std::vector<double> least(lambda.size(), 0);
+    for (std::size_t i = 0; i < r.sets.size(); ++i) {
+        const double countries = r.sets[i].countries;
+        value += countries * best[i]->value;
+        const window_option& o = r.sets[i].options[best[i]->cheapest];
+        for (std::size_t k = 0; k < lambda.size(); ++k) {
+            most[k] += countries * o.hi[k];
+            least[k] += countries * o.lo[k];
+        }
+    }
+    for (std::size_t k = 0; k < lambda.size(); ++k) {
+        const std::size_t cut = k / 2;
+        const double places = static_cast<double>(cut + 1);
+        value += lambda[k] * places;
+        const double over = places - most[k];
+        const double under = places - least[k];
+        slope[k] = lambda[k] > 0   ? over
+                   : lambda[k] < 0 ? under
+                                   : std::max(over, 0.0) + std::min(under, 0.0);
+    }
+    return value;
+}
+
+// The best bound of the relaxation over the steps: each step moves the
+// multipliers along the slope, by the gap to the target over the slope's length
+// squared, times a factor that halves whenever the bound stood still a while.
+double best_relaxed(relaxation& r, std::int64_t target, int steps, search_clock& clock)
+{
+    std::vector<double> lambda(r.model->rows(), 0.0);
+    std::vector<double> slope(lambda.size());
+    double best = -std::numeric_limits<double>::infinity();
+    double factor = 1.0;
+    int still = 0;
+    for (int step = 0; step < std::max(steps, 1) && factor > 1e-4; ++step) {
+        const double value = relaxed(r, lambda, slope);
+        if (value > best + 1e-9) {
+            best = value;
+            still = 0;
+        } else if (++still == 30) {
+            factor /= 2;
+            still = 0;
+        }
+        double length = 0;
+        for (const double g : slope)
+            length += g * g;
+        if (length == 0 || time_is_up(clock))
+            break;
+        const double move = factor * std::max(static_cast<double>(target) - value, 1.0) / length;
+        for (std::size_t k = 0; k < lambda.size(); ++k)
+            lambda[k] += move * slope[k];
+    }
+    return best;
+}
+
+// The runs of options to price, per set.
+std::vector<priced_job> price_jobs(const std::vector<option_set>& sets)
+{
+    std::vector<priced_job> jobs;
+    for (std::size_t i = 0; i < sets.size(); ++i)
+        for (std::size_t first = 0; first < sets[i].options.size(); first += options_per_job)
+            jobs.push_back({i, first, std::min(first + options_per_job, sets[i].options.size())});
+    return jobs;
+}
+
+// The options that the classes may have, at the most: every start, and per start
+// a window of every width in each of its shapes.
+std::size_t most_options(const numbering_problem& p, const bound_model& b)
+{
+    const auto per_country =
+        static_cast<std::size_t>(b.n) * 3 * static_cast<std::size_t>(b.run.span + 1);
+    return (p.classes.size() + 1) * per_country;
+}
+
+}  // namespace
+
+std::int64_t window_bound(const numbering_problem& p, const table_rotation& t, int cap,
+                          std::int64_t target, const window_limits& limits, search_clock& clock)
+{
+    bound_model b;
+    b.n = t.tables;
+    if (b.n < 3 || !find_meeting_run(t, cap, b.run))
+        return no_window_bound;
+    // The shapes with a pair that never meets hold for a never-meeting difference
+    // of half the tables round, beyond the cap's run.
+    if (b.run.never >= 0 && (2 * b.run.never != b.n || b.run.span > b.run.never))
+        return no_window_bound;
+    const country_class* opening = opening_class(p);
+    if (opening == nullptr)
+        return 0;
+    b.cuts = b.n - 1;
+    if (most_options(p, b) * b.rows() * 4 > limits.most_bytes)
+        return no_window_bound;
+    // The cuts run from the place after the opening country's moving numbers: a
+    // window that crosses it holds moving numbers where the opening country may
+    // hold them all. From place 0 every window that wraps round would cross.
+    b.frame = opening->need[1] % b.n;
+    relaxation r{&b, make_sets(p, b, opening), {}, limits.threads};
+    prune(r.sets, b.rows());
+    for (const option_set& s : r.sets)
+        if (s.options.empty())
+            return most_sum_value;
+    r.jobs = price_jobs(r.sets);
+    const double best = best_relaxed(r, target, limits.steps, clock);
+    // A sum is a whole number, and the bound is off by rounding at most a hair.
+    return static_cast<std::int64_t>(std::ceil(best - 1e-6 * std::max(1.0, std::abs(best))));
+}
