@@ -285,16 +285,16 @@ std::optional<cap_outcome> pass_tables(solve_state& st, int cap)
 }
 
 // The bound of the windows, on a two-group movement whose cap the pass did not
-// decide: it raises the bound of the cap's sum, and so proves the best when it
-// reaches the best's sum, or the cap empty when no country has a window in it.
+// decide and that holds the best numbering: it raises the bound of the cap's sum,
+// and so proves the best when it reaches the best's sum. Below the best round the
+// sets prove caps empty, and a second or so per cap would only delay them.
 std::optional<cap_outcome> bound_windows(solve_state& st, int cap)
 {
-    if (st.tables.tables == 0)
-        return std::nullopt;
     sync(st);
+    if (st.tables.tables == 0 || st.result.best_score.round != cap)
+        return std::nullopt;
     const numbering_problem& p = *st.problem;
-    const bool held = st.result.best_score.round == cap;
-    const std::int64_t target = held ? st.result.best_score.sum : most_sum(p, cap);
+    const std::int64_t target = st.result.best_score.sum;
     show_cap_phase(*st.clock, cap, "windows", st.result.bound);
     const window_limits limits{st.limits.window_steps, st.limits.window_bytes, st.limits.jobs};
     st.shared->passing = true;
@@ -302,10 +302,8 @@ std::optional<cap_outcome> bound_windows(solve_state& st, int cap)
     st.shared->passing = false;
     if (bound == no_window_bound)
         return std::nullopt;
-    if (bound > most_sum(p, cap))
-        return cap_outcome::empty;
-    raise_bound(st, {cap, bound});
-    if (held && bound >= st.result.best_score.sum)
+    raise_bound(st, {cap, std::min(bound, target)});
+    if (bound >= target)
         return cap_outcome::solved;
     return std::nullopt;
 }
