@@ -44,8 +44,10 @@ struct search_limits {
     std::size_t pass_states = 1500000;
     // Steps of the multipliers of the bound of a two-group movement's windows
     // where the pass does not decide the cap, and the memory of its windows'
-    // counts: two groups of 100 in 12 countries of skewed sizes take 1,000 steps
-    // to come within 10 of where the bound stands after 3,000, and 40 MB.
+    // counts. The steps end sooner once their length has halved 14 times: two
+    // groups of 100 in 12 countries of skewed sizes reach 6342 after 300 steps
+    // and 6351 after 700, where they stay, ending after about 900 (1.5 s with 8
+    // jobs, 60 MB in all).
     int window_steps = 1000;
     std::size_t window_bytes = std::size_t{256} << 20;
 };

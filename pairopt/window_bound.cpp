@@ -226,7 +226,7 @@ set_ranges ranges_of(const std::vector<option_set>& sets, std::size_t rows)
 // Drops the options that cannot fit whatever the other countries do: at some
 // cut they hold more numbers than the places leave beside the fewest that the
 // others hold, or fewer than the places need beside the most. Again until no
-// more drop, or a set has none left.
+// more drop, or a set has none left. Every set has options to begin with.
 void prune(std::vector<option_set>& sets, std::size_t rows)
 {
     for (bool dropped = true; dropped;) {
@@ -401,10 +401,12 @@ std::int64_t window_bound(const numbering_problem& p, const table_rotation& t, i
     // hold them all. From place 0 every window that wraps round would cross.
     b.frame = opening->need[1] % b.n;
     relaxation r{&b, make_sets(p, b, opening), {}, limits.threads};
+    const auto none = [](const option_set& s) { return s.options.empty(); };
+    if (std::any_of(r.sets.begin(), r.sets.end(), none))
+        return most_sum_value;
     prune(r.sets, b.rows());
-    for (const option_set& s : r.sets)
-        if (s.options.empty())
-            return most_sum_value;
+    if (std::any_of(r.sets.begin(), r.sets.end(), none))
+        return most_sum_value;
     r.jobs = price_jobs(r.sets);
     const double best = best_relaxed(r, target, limits.steps, clock);
     // A sum is a whole number, and the bound is off by rounding at most a hair.
