@@ -139,6 +139,39 @@ TEST(TablePass, PlacesTheGhostWhereThePairsNeverMeet)
     EXPECT_EQ(numbering_score(p, a.numbering), (score{cap, a.least_sum}));
 }
 
+// On fields too large to enumerate, against the least sums that the pass finds:
+// tables enough for windows to wrap round and to lie far from the first table.
+TEST(TablePass, WindowBoundStaysBelowThePassOnLargerMovements)
+{
+    std::mt19937 rng(5);
+    int checked = 0;
+    for (int trial = 0; trial < 8; ++trial) {
+        const int n = 9 + trial % 4;
+        std::vector<int> sizes;
+        for (int left = 2 * n - static_cast<int>(rng() % 3); left > 0;) {
+            const int k = std::min(left, 1 + static_cast<int>(rng() % 6));
+            sizes.push_back(k);
+            left -= k;
+        }
+        schedule s;
+        const numbering_problem p = two_groups(n, random_countries({n, n}, sizes, rng), s);
+        const table_rotation t = find_table_rotation(p);
+        for (const int cap : meeting_rounds(p)) {
+            search_clock clock = fake_clock(60, 0);
+            const pass_answer a = pass_cap(p, t, cap, std::int64_t{1} << 40, 100000, 2, clock);
+            if (a.verdict != pass_verdict::found)
+                continue;
+            const std::int64_t bound = window_bound(
+                p, t, cap, a.least_sum, window_limits{300, std::size_t{256} << 20, 2}, clock);
+            if (bound == no_window_bound)
+                continue;
+            ++checked;
+            EXPECT_LE(bound, a.least_sum) << "field " << trial << ", cap " << cap;
+        }
+    }
+    EXPECT_GT(checked, 10);
+}
+
 // Two groups of 6, countries of 2 + 3, 2 + 2 and 1 + 1 at round 3: the cheapest
 // windows alone cost 10, but they cannot all lie where they would; the
 // multipliers price the tables that they crowd and find the least sum, 18.
