@@ -368,13 +368,14 @@ std::vector<priced_job> price_jobs(const std::vector<option_set>& sets)
     return jobs;
 }
 
-// The options that the classes may have, at the most: every start, and per start
-// a window of every width in each of its shapes.
-std::size_t most_options(const numbering_problem& p, const bound_model& b)
+// The bytes that the options' counts may take, at the most: every start, and per
+// start a window of every width in each of its shapes. In 64 bits, since the
+// page's size_t has 32 and a field of 2,500 pairs asks for far more.
+std::uint64_t most_bytes(const numbering_problem& p, const bound_model& b)
 {
-    const auto per_country =
-        static_cast<std::size_t>(b.n) * 3 * static_cast<std::size_t>(b.run.span + 1);
-    return (p.classes.size() + 1) * per_country;
+    const std::uint64_t per_country = std::uint64_t{3} * static_cast<std::uint64_t>(b.n) *
+                                      static_cast<std::uint64_t>(b.run.span + 1);
+    return (p.classes.size() + 1) * per_country * b.rows() * 2 * sizeof(std::int16_t);
 }
 
 }  // namespace
@@ -394,7 +395,7 @@ std::int64_t window_bound(const numbering_problem& p, const table_rotation& t, i
     if (opening == nullptr)
         return 0;
     b.cuts = b.n - 1;
-    if (most_options(p, b) * b.rows() * 4 > limits.most_bytes)
+    if (most_bytes(p, b) > limits.most_bytes)
         return no_window_bound;
     // The cuts run from the place after the opening country's moving numbers: a
     // window that crosses it holds moving numbers where the opening country may

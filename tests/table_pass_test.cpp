@@ -188,6 +188,21 @@ TEST(TablePass, WindowBoundPricesTheCrowdedTables)
     EXPECT_EQ(window_bound(p, t, 2, 18, window_limits{200}, clock), most_sum_value);
 }
 
+// Two groups of 300 at round 150 would keep counts of every window at every table
+// far beyond the room: the bound leaves the cap alone instead of running out of
+// memory, and takes it once the room suffices.
+TEST(TablePass, WindowBoundLeavesAFieldTooLargeForItsRoom)
+{
+    schedule s;
+    const numbering_problem p = two_groups(301, {{120, 30}, {30, 120}}, s);
+    const table_rotation t = find_table_rotation(p);
+    search_clock clock = fake_clock(60, 0);
+    EXPECT_EQ(window_bound(p, t, 150, 50000, window_limits{5}, clock), no_window_bound);
+    const numbering_problem small = two_groups(31, {{12, 3}, {3, 12}}, s);
+    EXPECT_NE(window_bound(small, find_table_rotation(small), 15, 500, window_limits{5}, clock),
+              no_window_bound);
+}
+
 TEST(TablePass, TakesOnlyTwoGroupMovements)
 {
     schedule s;
