@@ -215,15 +215,27 @@ cap_result search(solve_state& st, cap_sets& cs, std::int64_t best_sum)
 
 enum class cap_outcome { solved, empty, timed_out };
 
+// Runs work() on every job, the restarts waiting meanwhile, until it returns or throws.
+template <typename Work>
+auto with_every_job(solve_state& st, Work work)
+{
+    struct release {
+        std::atomic<bool>& passing;
+        ~release() { passing = false; }
+    };
+    st.shared->passing = true;
+    const release done{st.shared->passing};
+    return work();
+}
+
 // One pass along the tables at the cap, aimed below `below` with room for `states`
-// at a table; the restarts wait meanwhile.
+// at a table.
 pass_answer pass_once(solve_state& st, int cap, std::int64_t below, std::size_t states)
 {
     show_cap_phase(*st.clock, cap, "tables", st.result.bound);
-    st.shared->passing = true;
-    pass_answer a = pass_cap(*st.problem, st.tables, cap, below, states, st.limits.jobs, *st.clock);
-    st.shared->passing = false;
-    return a;
+    return with_every_job(st, [&] {
+        return pass_cap(*st.problem, st.tables, cap, below, states, st.limits.jobs, *st.clock);
+    });
 }
 
 // What a pass that found a numbering or bounded the sum tells the climb.
@@ -297,9 +309,8 @@ std::optional<cap_outcome> bound_windows(solve_state& st, int cap)
     const std::int64_t target = st.result.best_score.sum;
     show_cap_phase(*st.clock, cap, "windows", st.result.bound);
     const window_limits limits{st.limits.window_steps, st.limits.window_bytes, st.limits.jobs};
-    st.shared->passing = true;
-    const std::int64_t bound = window_bound(p, st.tables, cap, target, limits, *st.clock);
-    st.shared->passing = false;
+    const std::int64_t bound = with_every_job(
+        st, [&] { return window_bound(p, st.tables, cap, target, limits, *st.clock); });
     if (bound == no_window_bound)
         return std::nullopt;
     raise_bound(st, {cap, std::min(bound, target)});

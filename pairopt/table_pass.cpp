@@ -77,6 +77,17 @@ struct pass_model {
 
 }  // namespace
 
+free_pair_counts free_pairs_of(const numbering_problem& p)
+{
+    free_pair_counts free{p.singles[0], p.singles[1]};
+    for (const country_class& k : p.classes)
+        if (k.need[0] == 0 || k.need[1] == 0) {
+            free.stationary += k.need[0] * static_cast<int>(k.members.size());
+            free.moving += k.need[1] * static_cast<int>(k.members.size());
+        }
+    return free;
+}
+
 bool find_meeting_run(const table_rotation& t, int cap, meeting_run& run)
 {
     const int n = t.tables;
@@ -203,19 +214,17 @@ bool make_model(const numbering_problem& p, const table_rotation& t, int cap, pa
 {
     if (t.tables == 0 || !allowed_run(t, cap, m) || !never_difference(m) || m.wrap >= most_wrap)
         return false;
-    m.free_s = p.singles[0];
-    m.free_m = p.singles[1];
+    const free_pair_counts free = free_pairs_of(p);
+    m.free_s = free.stationary;
+    m.free_m = free.moving;
     std::vector<country_class> meeting;  // the classes with pairs in both groups
     for (const country_class& k : p.classes) {
-        if (k.need[0] == 0 || k.need[1] == 0) {
-            m.free_s += k.need[0] * static_cast<int>(k.members.size());
-            m.free_m += k.need[1] * static_cast<int>(k.members.size());
-        } else if (k.need[0] > 250 || k.need[1] > 250 || k.members.size() > 250) {
+        if (k.need[0] == 0 || k.need[1] == 0)
+            continue;
+        if (k.need[0] > 250 || k.need[1] > 250 || k.members.size() > 250)
             return false;
-        } else {
-            meeting.push_back(k);
-            m.origin.push_back(static_cast<int>(&k - p.classes.data()));
-        }
+        meeting.push_back(k);
+        m.origin.push_back(static_cast<int>(&k - p.classes.data()));
     }
     add_shapes(meeting, m);
     least_costs(m);

@@ -24,6 +24,15 @@ struct table_rotation {
 
 table_rotation find_table_rotation(const numbering_problem& p);
 
+// In such a movement no pair meets its own group, so the pairs of a country with
+// pairs in one group only meet no compatriot, like those of one-pair countries:
+// their count in each group.
+struct free_pair_counts {
+    int stationary = 0;
+    int moving = 0;
+};
+free_pair_counts free_pairs_of(const numbering_problem& p);
+
 // The meetings that a round cap allows in such a movement, as a run of
 // differences: with the stationary places shifted by d0, a stationary and a
 // moving pair may meet within the cap when their places differ by 0 .. span - 1.

@@ -31,6 +31,14 @@ int overlap(const bound_model& b, int first, int last, int k)
     return in;
 }
 
+// The row of cut k and a group (0 moving, 1 stationary), and the places of a row's cut.
+std::size_t row_of(int k, int group)
+{
+    return 2 * static_cast<std::size_t>(k) + static_cast<std::size_t>(group);
+}
+
+int places_of(std::size_t row) { return static_cast<int>(row / 2) + 1; }
+
 bool within_cut(const bound_model& b, int q, int k)
 {
     return ((q - b.frame) % b.n + b.n) % b.n <= k;
@@ -59,7 +67,7 @@ void add_numbers(const bound_model& b, window_option& o, int group, int count, i
     for (int k = 0; k < b.cuts; ++k) {
         const int in = overlap(b, first, last, k);
         const int h = within_cut(b, held, k) ? 1 : 0;
-        const std::size_t row = 2 * static_cast<std::size_t>(k) + static_cast<std::size_t>(group);
+        const std::size_t row = row_of(k, group);
         o.hi[row] = static_cast<std::int16_t>(o.hi[row] + std::min(count - 1 + h, in));
         o.lo[row] = static_cast<std::int16_t>(o.lo[row] + std::max(h, count - (size - in)));
     }
@@ -143,8 +151,7 @@ window_option free_pairs(const bound_model& b, int moving, int stationary)
     for (int k = 0; k < b.cuts; ++k)
         for (const int group : {0, 1}) {
             const int count = group == 0 ? moving : stationary;
-            const std::size_t row =
-                2 * static_cast<std::size_t>(k) + static_cast<std::size_t>(group);
+            const std::size_t row = row_of(k, group);
             o.hi[row] = static_cast<std::int16_t>(std::min(count, k + 1));
             o.lo[row] = static_cast<std::int16_t>(std::max(0, count - (b.n - k - 1)));
         }
@@ -173,23 +180,18 @@ const country_class* opening_class(const numbering_problem& p)
 std::vector<option_set> make_sets(const numbering_problem& p, const bound_model& b,
                                   const country_class* opening)
 {
-    int free_m = p.singles[1];
-    int free_s = p.singles[0];
     std::vector<option_set> sets;
     for (const country_class& k : p.classes) {
-        const int members = static_cast<int>(k.members.size());
-        if (k.need[0] == 0 || k.need[1] == 0) {
-            free_s += k.need[0] * members;
-            free_m += k.need[1] * members;
+        if (k.need[0] == 0 || k.need[1] == 0)
             continue;
-        }
-        const int others = members - (&k == opening ? 1 : 0);
+        const int others = static_cast<int>(k.members.size()) - (&k == opening ? 1 : 0);
         if (others > 0)
             sets.push_back({options_of(b, k.need[0], k.need[1], b.n), others});
         if (&k == opening)
             sets.push_back({options_of(b, k.need[0], k.need[1], 1), 1});
     }
-    sets.push_back({{free_pairs(b, free_m, free_s)}, 1});
+    const free_pair_counts free = free_pairs_of(p);
+    sets.push_back({{free_pairs(b, free.moving, free.stationary)}, 1});
     return sets;
 }
 
@@ -235,7 +237,7 @@ void prune(std::vector<option_set>& sets, std::size_t rows)
         for (std::size_t i = 0; i < sets.size(); ++i) {
             const auto misfit = [&](const window_option& o) {
                 for (std::size_t k = 0; k < rows; ++k) {
-                    const int places = static_cast<int>(k / 2) + 1;
+                    const int places = places_of(k);
                     if (r.least[k] - r.low[i][k] + o.lo[k] > places ||
                         r.most[k] - r.high[i][k] + o.hi[k] < places)
                         return true;
@@ -315,8 +317,7 @@ double relaxed(relaxation& r, const std::vector<double>& lambda, std::vector<dou
         }
     }
     for (std::size_t k = 0; k < lambda.size(); ++k) {
-        const std::size_t cut = k / 2;
-        const double places = static_cast<double>(cut + 1);
+        const double places = places_of(k);
         value += lambda[k] * places;
         const double over = places - most[k];
         const double under = places - least[k];

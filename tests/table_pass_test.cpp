@@ -21,6 +21,19 @@ numbering_problem two_groups(int n, const std::vector<std::vector<int>>& countri
     return make_problem(s, countries);
 }
 
+// Two groups of n in countries of 1 to `largest` pairs, dealt at random, with up
+// to two numbers left to one-pair countries.
+numbering_problem random_two_groups(int n, int largest, std::mt19937& rng, schedule& s)
+{
+    std::vector<int> sizes;
+    for (int left = 2 * n - static_cast<int>(rng() % 3); left > 0;) {
+        const int k = std::min(left, 1 + static_cast<int>(rng() % static_cast<unsigned>(largest)));
+        sizes.push_back(k);
+        left -= k;
+    }
+    return two_groups(n, random_countries({n, n}, sizes, rng), s);
+}
+
 // Per cap: the least sum of a numbering within it, by enumerating them all.
 std::map<int, std::int64_t> least_sums(const numbering_problem& p)
 {
@@ -103,15 +116,8 @@ TEST(TablePass, AgreesWithEveryNumberingOnSmallMovements)
     std::mt19937 rng(11);
     verdicts seen;
     for (int trial = 0; trial < 90; ++trial) {
-        const int n = 4 + trial % 4;
-        std::vector<int> sizes;
-        for (int left = 2 * n - static_cast<int>(rng() % 3); left > 0;) {
-            const int k = std::min(left, 1 + static_cast<int>(rng() % 5));
-            sizes.push_back(k);
-            left -= k;
-        }
         schedule s;
-        const numbering_problem p = two_groups(n, random_countries({n, n}, sizes, rng), s);
+        const numbering_problem p = random_two_groups(4 + trial % 4, 5, rng, s);
         check_field(p, "field " + std::to_string(trial), seen);
     }
     // Where the pass answers, it answers exactly.
@@ -146,15 +152,8 @@ TEST(TablePass, WindowBoundStaysBelowThePassOnLargerMovements)
     std::mt19937 rng(5);
     int checked = 0;
     for (int trial = 0; trial < 8; ++trial) {
-        const int n = 9 + trial % 4;
-        std::vector<int> sizes;
-        for (int left = 2 * n - static_cast<int>(rng() % 3); left > 0;) {
-            const int k = std::min(left, 1 + static_cast<int>(rng() % 6));
-            sizes.push_back(k);
-            left -= k;
-        }
         schedule s;
-        const numbering_problem p = two_groups(n, random_countries({n, n}, sizes, rng), s);
+        const numbering_problem p = random_two_groups(9 + trial % 4, 6, rng, s);
         const table_rotation t = find_table_rotation(p);
         for (const int cap : meeting_rounds(p)) {
             search_clock clock = fake_clock(60, 0);
