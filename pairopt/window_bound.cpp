@@ -59,16 +59,17 @@ window_option new_option(const bound_model& b, std::int64_t cost)
 }
 
 // `count` numbers of a group (0 moving, 1 stationary) among the positions
-// [first, last], one of them at `held`.
+// [first, last], one of them at `held` unless it is negative.
 void add_numbers(const bound_model& b, window_option& o, int group, int count, int first, int last,
                  int held)
 {
     const int size = last - first + 1;
+    const int fixed = held >= 0 ? 1 : 0;
     for (int k = 0; k < b.cuts; ++k) {
         const int in = overlap(b, first, last, k);
-        const int h = within_cut(b, held, k) ? 1 : 0;
+        const int h = fixed == 1 && within_cut(b, held, k) ? 1 : 0;
         const std::size_t row = row_of(k, group);
-        o.hi[row] = static_cast<std::int16_t>(o.hi[row] + std::min(count - 1 + h, in));
+        o.hi[row] = static_cast<std::int16_t>(o.hi[row] + std::min(count - fixed + h, in));
         o.lo[row] = static_cast<std::int16_t>(o.lo[row] + std::max(h, count - (size - in)));
     }
 }
@@ -94,8 +95,10 @@ window_option window(const bound_model& b, int a, int m, int first, int d, std::
 // its numbers at the difference that never meets, nu, half the tables round. All
 // its other numbers then lie in one window with one of the two; only a country of
 // two and two can pair two couples so. With m >= 2 the moving number so paired
-// lies before the window, and the country's latest difference is then at least
-// half of nu plus the width of its other numbers.
+// lies nu before the window's last place, where its partner is. With a >= 2 too,
+// the other stationary numbers meet that moving number within the cap, so they
+// lie at most span - 1 after it, and the last of them meets it at least
+// nu + a + m - 4 - d after it, for a window of span d.
 void never_windows(const bound_model& b, int a, int m, int x, std::vector<window_option>& out)
 {
     const int nu = b.run.never;
@@ -107,14 +110,26 @@ void never_windows(const bound_model& b, int a, int m, int x, std::vector<window
         add_number(b, o, 0, (x - nu + b.n) % b.n);
         out.push_back(std::move(o));
     }
-    if (m >= 2) {
-        const int least = a == 1 ? 0 : (nu + a + m - 3) / 2;
-        for (int d = a + m - 3; d < span && std::max(d, least) < span; ++d) {
-            window_option o = window(b, a, m - 1, x, d, cost(std::max(d, least)));
-            add_number(b, o, 0, (x + d - nu + b.n) % b.n);
+    if (m >= 2)
+        for (int d = a + m - 3; d < span; ++d) {
+            const int paired = x + d - nu;
+            if (a == 1) {
+                window_option o = window(b, 1, m - 1, x, d, cost(d));
+                add_number(b, o, 0, (paired + b.n) % b.n);
+                out.push_back(std::move(o));
+                continue;
+            }
+            const int latest = std::max(d, nu + a + m - 4 - d);
+            const int last_s = paired + span - 1;  // of the other stationary numbers
+            if (latest >= span || last_s - (x + m - 2) + 1 < a - 1)
+                continue;
+            window_option o = new_option(b, cost(latest));
+            add_numbers(b, o, 0, m - 1, x, last_s - a + 2, x);
+            add_numbers(b, o, 1, a - 1, x + m - 2, last_s, -1);
+            add_number(b, o, 1, x + d);
+            add_number(b, o, 0, (paired + b.n) % b.n);
             out.push_back(std::move(o));
         }
-    }
     if (m == 1 && a >= 2)
         for (int d = a - 2; d < span; ++d) {
             window_option o = window(b, a - 1, 1, x, d, cost(d));
