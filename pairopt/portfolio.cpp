@@ -19,6 +19,12 @@ constexpr double restart_slice = 0.25;
 // How often a restart looks whether the climb's pass along the tables is over.
 constexpr int pass_wait_ms = 10;
 
+// The seconds of a pass along the tables that hold every restart. Two groups of
+// 100 in countries of 17 take 3 s at round 17, and a restart that runs beside
+// that pass changes the numbering that the climb hunts from at round 18, which
+// then took 46 s to prove against 30 s.
+constexpr double pass_alone_seconds = 5;
+
 // Swaps of a perturbation, beyond the first two: at most half the pairs, and few
 // enough on a large field that the local search settles again soon. Measured on
 // fields of 200 and 2,500 pairs, 64 beat 16.
@@ -97,10 +103,14 @@ void descend(helper& h)
     }
 }
 
-// Waits while the climb passes along the tables, which then has the cores.
+// Waits while the climb passes along the tables, or only while the pass is young.
 void wait_for_pass(helper& h)
 {
-    while (h.shared->passing && !time_is_up(h.clock))
+    const auto held = [&] {
+        return h.waits_for_pass ||
+               elapsed_seconds(h.clock) < h.shared->pass_since + pass_alone_seconds;
+    };
+    while (h.shared->passing && held() && !time_is_up(h.clock))
         std::this_thread::sleep_for(std::chrono::milliseconds(pass_wait_ms));
 }
 
@@ -154,6 +164,8 @@ constexpr std::uint64_t restart_seed = 11;
 
 int restart_jobs(int jobs) { return std::max(0, jobs - 2); }
 
+int jobs_for_pass(int jobs) { return restart_jobs(jobs) > 0 ? jobs - 1 : jobs; }
+
 void start_portfolio(portfolio& pf, const helper& base, int jobs)
 {
     if (jobs < 2)
@@ -170,6 +182,7 @@ void start_portfolio(portfolio& pf, const helper& base, int jobs)
         h.clock = base.clock;
         h.over = &pf.over;
         h.seed = restart_seed + static_cast<std::uint64_t>(i);
+        h.waits_for_pass = i > 1;
         h.watch.lower_round = true;
         h.clock.halt = i == 0 ? &h.watch.halt : &pf.over;
     }

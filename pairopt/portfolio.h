@@ -32,6 +32,7 @@ struct helper {
     const std::atomic<bool>* over = nullptr;  // the search is over
     std::exception_ptr failure;               // what ended the thread, when it did not return
     std::uint64_t seed = 0;                   // of a restart's perturbations
+    bool waits_for_pass = true;  // held while the climb passes, not only at the pass's start
 };
 
 struct portfolio {
@@ -43,6 +44,12 @@ struct portfolio {
 // How many of the jobs restart the local search: all but the climb from the
 // bound and the descent.
 int restart_jobs(int jobs);
+
+// The threads of the climb's pass along the tables and bound of the windows.
+// They hold the restarts, but the first of them only for the pass's first
+// seconds: a pass that runs long, and may then run out of room, does not leave
+// the best standing while it runs, and a short one, as most are, has every core.
+int jobs_for_pass(int jobs);
 
 // Starts the descent and restart_jobs(jobs) restarts on the incumbent, the
 // descent's watch registered there first; `base` is the helpers' common part, its

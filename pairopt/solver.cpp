@@ -223,6 +223,7 @@ auto with_every_job(solve_state& st, Work work)
         std::atomic<bool>& passing;
         ~release() { passing = false; }
     };
+    st.shared->pass_since = elapsed_seconds(*st.clock);
     st.shared->passing = true;
     const release done{st.shared->passing};
     return work();
@@ -512,6 +513,7 @@ void solve_in_threads(solve_state& st, const std::vector<int>& rounds, bool cut,
     portfolio pf;
     solve_state climb = st;
     climb.limits = split_limits(st.limits);
+    climb.limits.jobs = jobs_for_pass(jobs);
     climb.clock = &climb_clock;
     climb.watch = &watch;
     climb.over = &pf.over;
