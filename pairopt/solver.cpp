@@ -267,10 +267,19 @@ std::optional<cap_outcome> pass_tables(solve_state& st, int cap)
     if (st.tables.tables == 0)
         return std::nullopt;
     // A numbering within the cap first, when none is known yet: aimed at its sum,
-    // the pass keeps far fewer states than aimed at the cap's largest.
-    if (st.result.best_score.round > cap)
-        hunt_numbering(st, cap);
-    sync(st);
+    // the pass keeps far fewer states than aimed at the cap's largest. Again
+    // whenever the helpers have posted a better one above the cap since, which the
+    // hunt may take within it: two groups of 100 in countries of 17 were proven in
+    // 47 s, against 30 s, when the best of round 19 came after the hunt at round 18.
+    score hunted_from = no_limit;
+    const auto hunt_anew = [&] {
+        sync(st);
+        if (st.result.best_score.round > cap && st.result.best_score != hunted_from) {
+            hunted_from = st.result.best_score;
+            hunt_numbering(st, cap);
+        }
+    };
+    hunt_anew();
     const numbering_problem& p = *st.problem;
     if (st.result.best_score.round != cap) {
         const pass_answer a = pass_once(st, cap, most_sum(p, cap) + 1, st.limits.pass_states);
@@ -280,7 +289,7 @@ std::optional<cap_outcome> pass_tables(solve_state& st, int cap)
             return take_pass(st, cap, a);
     }
     for (std::int64_t step = pass_first_step;; step += step / 2) {
-        sync(st);
+        hunt_anew();
         const bool held = st.result.best_score.round == cap;
         const std::int64_t top = (held ? st.result.best_score.sum : most_sum(p, cap)) + 1;
         // An aim that would leave only the best's own sum above it aims at the
