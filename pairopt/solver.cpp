@@ -215,9 +215,10 @@ cap_result search(solve_state& st, cap_sets& cs, std::int64_t best_sum)
 
 enum class cap_outcome { solved, empty, timed_out };
 
-// Runs work() on every job, the restarts waiting meanwhile, until it returns or throws.
+// Runs work() on the climb's jobs, the restarts waiting meanwhile as portfolio.h
+// says, until it returns or throws.
 template <typename Work>
-auto with_every_job(solve_state& st, Work work)
+auto holding_restarts(solve_state& st, Work work)
 {
     struct release {
         std::atomic<bool>& passing;
@@ -234,7 +235,7 @@ auto with_every_job(solve_state& st, Work work)
 pass_answer pass_once(solve_state& st, int cap, std::int64_t below, std::size_t states)
 {
     show_cap_phase(*st.clock, cap, "tables", st.result.bound);
-    return with_every_job(st, [&] {
+    return holding_restarts(st, [&] {
         return pass_cap(*st.problem, st.tables, cap, below, states, st.limits.jobs, *st.clock);
     });
 }
@@ -319,7 +320,7 @@ std::optional<cap_outcome> bound_windows(solve_state& st, int cap)
     const std::int64_t target = st.result.best_score.sum;
     show_cap_phase(*st.clock, cap, "windows", st.result.bound);
     const window_limits limits{st.limits.window_steps, st.limits.window_bytes, st.limits.jobs};
-    const std::int64_t bound = with_every_job(
+    const std::int64_t bound = holding_restarts(
         st, [&] { return window_bound(p, st.tables, cap, target, limits, *st.clock); });
     if (bound == no_window_bound)
         return std::nullopt;
