@@ -44,8 +44,8 @@ struct incumbent {
     std::vector<cap_watch*> watches;            // fixed before the threads start
     // Some cap search ran out of room for its sets or its memo and made do with less.
     std::atomic<bool> limited{false};
-    // The climb passes along the tables with its jobs, since the second given: the
-    // restarts wait meanwhile (portfolio.h says how long).
+    // The climb passes along the tables with its jobs, since the second in
+    // pass_since: the restarts wait meanwhile (portfolio.h says how long).
     std::atomic<bool> passing{false};
     std::atomic<double> pass_since{0};
 };

@@ -159,17 +159,14 @@ std::vector<window_option> options_of(const bound_model& b, int a, int m, int st
     return out;
 }
 
-// The pairs that meet no compatriot, so many of each group: anywhere.
+// The pairs that meet no compatriot, so many of each group: anywhere, on the
+// places of the frame once round.
 window_option free_pairs(const bound_model& b, int moving, int stationary)
 {
     window_option o = new_option(b, 0);
-    for (int k = 0; k < b.cuts; ++k)
-        for (const int group : {0, 1}) {
-            const int count = group == 0 ? moving : stationary;
-            const std::size_t row = row_of(k, group);
-            o.hi[row] = static_cast<std::int16_t>(std::min(count, k + 1));
-            o.lo[row] = static_cast<std::int16_t>(std::max(0, count - (b.n - k - 1)));
-        }
+    const int last = b.frame + b.n - 1;
+    add_numbers(b, o, 0, moving, b.frame, last, -1);
+    add_numbers(b, o, 1, stationary, b.frame, last, -1);
     return o;
 }
 
