@@ -75,6 +75,9 @@ constexpr double improvement_slice = 0.25;
 // further aim goes half as far again.
 constexpr std::int64_t pass_first_step = 16;
 
+// The states that the first beam of the pass over blocks keeps at a table.
+constexpr std::size_t first_beam = 256;
+
 // Seconds that the bound at the start may take before the first numbering is
 // told; the rest of it comes after the local search.
 constexpr double quick_bound_seconds = 0.3;
@@ -236,7 +239,7 @@ pass_answer pass_once(solve_state& st, int cap, std::int64_t below, std::size_t 
 {
     show_cap_phase(*st.clock, cap, "tables", st.result.bound);
     return holding_restarts(st, [&] {
-        return pass_cap(*st.problem, st.tables, cap, below, states, st.limits.jobs, *st.clock);
+        return pass_cap(*st.problem, st.tables, cap, below, {states, st.limits.jobs}, *st.clock);
     });
 }
 
@@ -330,10 +333,41 @@ std::optional<cap_outcome> bound_windows(solve_state& st, int cap)
     return std::nullopt;
 }
 
-// One cap: its sets, their prices, the hunt and the search. Solved when the best
-// numbering has this round and no lower sum within the cap remains.
+// The pass along the tables over numberings in which each country holds
+// consecutive tables in each group, before the whole pass: a quick search for a
+// better numbering, not a proof. Its beam keeps few states at first, and four
+// times as many again while a beam that left states out found a better one. On
+// two groups of 100 in 12 countries of 2 to 45 pairs the narrowest found 44/6712
+// in 0.2 s, where the other searches stood at 44/7735 and reached 44/6794 to
+// 44/6924 in 60 s; in 14 countries of 7 to 25, 24/3306 at once, where they
+// reached 24/3441 in 60 s.
+void pass_blocks(solve_state& st, int cap)
+{
+    if (st.tables.tables == 0)
+        return;
+    const numbering_problem& p = *st.problem;
+    pass_limits limits{st.limits.pass_states, st.limits.jobs, pass_shapes::blocks, first_beam};
+    for (; limits.beam <= st.limits.pass_states / 16; limits.beam *= 4) {
+        sync(st);
+        const bool held = st.result.best_score.round == cap;
+        const std::int64_t below = held ? st.result.best_score.sum : most_sum(p, cap) + 1;
+        show_cap_phase(*st.clock, cap, "blocks", st.result.bound);
+        const pass_answer a = holding_restarts(
+            st, [&] { return pass_cap(p, st.tables, cap, below, limits, *st.clock); });
+        if (a.verdict != pass_verdict::found)
+            return;
+        take_numbering(st, a.numbering);
+        if (!a.narrowed)
+            return;
+    }
+}
+
+// One cap: on a two-group movement the passes along the tables and the bound of
+// the windows, then its sets, their prices, the hunt and the search. Solved when
+// the best numbering has this round and no lower sum within the cap remains.
 cap_outcome solve_cap(solve_state& st, int cap)
 {
+    pass_blocks(st, cap);
     if (const std::optional<cap_outcome> passed = pass_tables(st, cap))
         return *passed;
     if (const std::optional<cap_outcome> bounded = bound_windows(st, cap))
@@ -575,7 +609,7 @@ void break_tie(solve_state& st, const std::vector<int>& rounds)
     }
     if (st.tables.tables != 0) {
         const pass_answer a =
-            pass_cap(p, st.tables, cap, best.sum + 1, st.limits.pass_states, st.limits.jobs, clock);
+            pass_cap(p, st.tables, cap, best.sum + 1, {st.limits.pass_states, st.limits.jobs}, clock);
         if (a.verdict == pass_verdict::found && numbering_score(p, a.numbering) == best) {
             st.result.best = a.numbering;
             return;

@@ -73,6 +73,7 @@ struct pass_model {
     int free_m = 0;                   // moving places of pairs that meet no compatriot
     int free_s = 0;
     int opening = -1;  // the class of which one country starts at the first table
+    bool blocks = false;  // each country on consecutive tables in each group, ghosts ahead
 };
 
 }  // namespace
@@ -168,7 +169,9 @@ void add_shapes(const std::vector<country_class>& classes, pass_model& m)
         if (m.never < 0 || !((a == 1 || b == 1) || (a == 2 && b == 2)))
             continue;
         m.ghosted += static_cast<int>(k.members.size());
-        if (a == 1 && b > 1)
+        if (m.blocks && a == 1 && b == 1)
+            m.items.push_back({cls, 0, 1, 0, 1});
+        else if (a == 1 && b > 1)
             m.items.push_back({cls, 1, b - 1, 1, 0});
         else if (b == 1 && a > 1)
             m.items.push_back({cls, a - 1, 1, 0, 1});
@@ -182,7 +185,9 @@ void least_costs(pass_model& m)
     m.least.assign(m.mult.size(), no_shape);
     for (const pass_item& it : m.items) {
         const int s = it.a + it.b - 2;
-        if (s < m.span)
+        if (s < 0)
+            m.least[static_cast<std::size_t>(it.cls)] = 0;
+        else if (s < m.span)
             m.least[static_cast<std::size_t>(it.cls)] = std::min(
                 m.least[static_cast<std::size_t>(it.cls)], m.cost[static_cast<std::size_t>(s)]);
     }
@@ -194,11 +199,15 @@ void least_costs(pass_model& m)
 // else the class of most moving pairs,
 // which leaves the fewest places at the start to the countries that wrap round
 // (on two groups of 100 with countries of 17, the pass took 3 s from a country of
-// 5 + 12, 23 s from one of 10 + 7 and ran out of room from one of 13 + 4).
+// 5 + 12, 23 s from one of 10 + 7 and ran out of room from one of 13 + 4). In
+// blocks every ghost lies ahead, and the largest country, whose window leaves
+// the fewest shapes, opens.
 int opening_class(const pass_model& m)
 {
     int best = -1;
     auto rank = [&](std::size_t c) {
+        if (m.blocks)
+            return std::tuple{0, -(m.need[c].first + m.need[c].second), -m.need[c].second};
         const bool ghosted = m.never >= 0 && (m.need[c].first == 1 || m.need[c].second == 1);
         return std::tuple{ghosted ? 0 : 1, -m.need[c].second, -m.mult[c]};
     };
@@ -210,9 +219,13 @@ int opening_class(const pass_model& m)
 }
 
 // The model of the cap; false when the pass does not cover it.
-bool make_model(const numbering_problem& p, const table_rotation& t, int cap, pass_model& m)
+bool make_model(const numbering_problem& p, const table_rotation& t, int cap, bool blocks,
+                pass_model& m)
 {
-    if (t.tables == 0 || !allowed_run(t, cap, m) || !never_difference(m) || m.wrap >= most_wrap)
+    m.blocks = blocks;
+    // Blocks keep to the shapes below, whatever else the never-meeting difference allows.
+    if (t.tables == 0 || !allowed_run(t, cap, m) || (!blocks && !never_difference(m)) ||
+        m.wrap >= most_wrap)
         return false;
     const free_pair_counts free = free_pairs_of(p);
     m.free_s = free.stationary;
@@ -233,7 +246,7 @@ bool make_model(const numbering_problem& p, const table_rotation& t, int cap, pa
     // one with a single pair in each group or two in each, whose ghosts could lie
     // anywhere, the pass would keep more states than the sets take time.
     const bool ghost_opens = m.ghosted == 0 || m.items.size() > m.mult.size();
-    return m.ghosted <= 1 && ghost_opens && m.opening >= 0 && m.items.size() < 128 &&
+    return (m.blocks || (m.ghosted <= 1 && ghost_opens)) && m.opening >= 0 && m.items.size() < 128 &&
            m.mult.size() <= most_classes;
 }
 
@@ -379,13 +392,30 @@ struct pass_step {
     std::int64_t cost = 0;
 };
 
-// The last table (as an age) that an open country can end on, at the least.
-int least_end(const pass_model& m, const open_country& o)
+// The last table (as an age) that an open country can end on, at the least, when
+// the stationary places of the next `busy` tables are another's.
+int least_end(const pass_model& m, const open_country& o, int busy)
 {
     const pass_item& it = m.items[o.item];
     if (o.moving < it.b)
-        return o.age + (it.b - o.moving) + it.a - 2;
+        return o.age + std::max(it.b - o.moving - 1, busy) + it.a - 1;
+    if (o.stationary == 0)
+        return o.age + busy + it.a - 1;
     return o.age + (it.a - o.stationary) - 1;
+}
+
+// In blocks, the stationary places that the country amid its stationary block
+// still takes, one a table from the next: no other country begins there before.
+int busy_tables(const pass_model& m, const pass_state& st)
+{
+    if (!m.blocks)
+        return 0;
+    for (const open_country& o : st.open) {
+        const int a = m.items[o.item].a;
+        if (o.stationary > 0 && o.stationary < a)
+            return a - o.stationary;
+    }
+    return 0;
 }
 
 // Takes the ghost's place at this table, if there is one: then it is the only choice.
@@ -402,11 +432,42 @@ bool ghost_takes(const pass_state& st, int place, std::uint32_t code, pass_step 
 }
 
 // A ghost whose place lies ahead holds it from now; one behind sits in any free
-// place, which only bounds the sum.
-void place_ghost(const pass_model& m, pass_state& st, int at, int place, bool moving)
+// place, which only bounds the sum. In blocks a ghost must lie ahead, in a place
+// of its own: false when it cannot.
+bool place_ghost(const pass_model& m, pass_state& st, int at, int place, bool moving)
 {
-    if (place > at && place < m.n)
-        st.ghost_places.push_back(2 * place + (moving ? 0 : 1));
+    const int code = 2 * place + (moving ? 0 : 1);
+    const bool ahead = place > at && place < m.n;
+    if (ahead && std::find(st.ghost_places.begin(), st.ghost_places.end(), code) ==
+                     st.ghost_places.end()) {
+        st.ghost_places.push_back(code);
+        return true;
+    }
+    return !m.blocks;
+}
+
+// Whether a place may be kept for a country that wraps round: in blocks only
+// the places from the first table on, each after one kept, as the block of the
+// country that wraps round goes on there.
+bool keeps(const pass_model& m, const pass_state& st, int place, bool moving)
+{
+    const int g = moving ? 0 : 1;
+    return place < m.wrap && (!m.blocks || place == 0 || kept_bit(st, 2 * (place - 1) + g));
+}
+
+// In blocks, the open country whose numbers of the group have begun and not
+// ended, which alone may take the group's place; none when there is none.
+const open_country* open_block(const pass_model& m, const pass_state& st, bool moving)
+{
+    if (!m.blocks)
+        return nullptr;
+    for (const open_country& o : st.open) {
+        const pass_item& it = m.items[o.item];
+        const int done = moving ? o.moving : o.stationary;
+        if (done > 0 && done < (moving ? it.b : it.a))
+            return &o;
+    }
+    return nullptr;
 }
 
 // The moving place of table `at`: taken by an open country, by one that starts,
@@ -419,9 +480,11 @@ void fill_moving(const pass_model& m, const pass_state& st, int at, std::vector<
     const bool wanted = past && place < m.wrap && kept_bit(st, 2 * place);
     if (!past && ghost_takes(st, 2 * at, 0, pass_step{st}, out))
         return;
+    const open_country* block = open_block(m, st, true);
     for (std::size_t i = 0; i < st.open.size(); ++i) {
         const open_country& o = st.open[i];
-        if (o.moving >= m.items[o.item].b || (i > 0 && o == st.open[i - 1]) || (past && !wanted))
+        if (o.moving >= m.items[o.item].b || (i > 0 && o == st.open[i - 1]) || (past && !wanted) ||
+            (block != nullptr && !(o == *block)))
             continue;
         pass_step s{st, record_code(o)};
         ++s.state.open[i].moving;
@@ -434,6 +497,8 @@ void fill_moving(const pass_model& m, const pass_state& st, int at, std::vector<
             out.push_back({st, by_nobody});
         return;
     }
+    if (block != nullptr)
+        return;
     for (std::size_t c = 0; c < m.items.size(); ++c) {
         const pass_item& it = m.items[c];
         const auto cls = static_cast<std::size_t>(it.cls);
@@ -443,15 +508,18 @@ void fill_moving(const pass_model& m, const pass_state& st, int at, std::vector<
         --s.state.left[cls];
         s.state.ghost_m += it.ghost_m;
         s.state.ghost_s += it.ghost_s;
-        s.state.open.push_back({static_cast<std::uint8_t>(c), 0, 1, 0});
-        if (it.ghost_s > 0)
-            place_ghost(m, s.state, at, (at + m.never) % m.n, false);
+        if (it.ghost_s > 0 && !place_ghost(m, s.state, at, (at + m.never) % m.n, false))
+            continue;
+        // A country of one pair in each group, paired at the never-meeting
+        // difference, is placed whole: its ghost is its only other number.
+        if (it.a > 0)
+            s.state.open.push_back({static_cast<std::uint8_t>(c), 0, 1, 0});
         out.push_back(s);
     }
     if (at == 0)
         return;
     out.push_back({st, by_free});
-    if (place < m.wrap) {
+    if (keeps(m, st, place, true)) {
         pass_step s{st, by_wrap};
         flip_bit(s.state, 2 * place);
         out.push_back(s);
@@ -469,17 +537,19 @@ void fill_stationary(const pass_model& m, const pass_step& from, int at,
     const bool wanted = past && place < m.wrap && kept_bit(st, 2 * place + 1);
     if (!past && ghost_takes(st, 2 * at + 1, 1, from, out))
         return;
+    const open_country* block = open_block(m, st, false);
     for (std::size_t i = 0; i < st.open.size(); ++i) {
         const open_country& o = st.open[i];
         const pass_item& it = m.items[o.item];
-        if (o.moving < it.b || (i > 0 && o == st.open[i - 1]) || (past && !wanted))
+        if (o.moving < it.b || (i > 0 && o == st.open[i - 1]) || (past && !wanted) ||
+            (block != nullptr && !(o == *block)))
             continue;
         pass_step s = from;
         s.stationary = record_code(o);
         if (wanted)
             flip_bit(s.state, 2 * place + 1);
-        if (it.ghost_m > 0)
-            place_ghost(m, s.state, at, (at - m.never + m.n) % m.n, true);
+        if (it.ghost_m > 0 && !place_ghost(m, s.state, at, (at - m.never + m.n) % m.n, true))
+            continue;
         if (++s.state.open[i].stationary == it.a) {
             s.cost += m.cost[o.age];
             s.state.open.erase(s.state.open.begin() + i);
@@ -491,10 +561,12 @@ void fill_stationary(const pass_model& m, const pass_step& from, int at,
             out.push_back(from);
         return;
     }
+    if (block != nullptr)
+        return;
     pass_step s = from;
     s.stationary = by_free;
     out.push_back(s);
-    if (place < m.wrap) {
+    if (keeps(m, st, place, false)) {
         s.stationary = by_wrap;
         flip_bit(s.state, 2 * place + 1);
         out.push_back(s);
@@ -534,17 +606,23 @@ bool free_pairs_suffice(const pass_model& m, const pass_state& st, int at)
         kept_m += kept_bit(st, 2 * q) ? 1 : 0;
         kept_s += kept_bit(st, 2 * q + 1) ? 1 : 0;
     }
+    // In blocks a ghost ahead holds its own place: none of the places so far.
+    int ahead_m = 0;
+    int ahead_s = 0;
+    for (const int g : st.ghost_places)
+        (g % 2 == 0 ? ahead_m : ahead_s) += m.blocks ? 1 : 0;
     const auto [moving, stationary] = placed(m, st);
-    return at + 1 - moving - kept_m <= m.free_m + st.ghost_m &&
-           at + 1 - stationary - kept_s <= m.free_s + st.ghost_s;
+    return at + 1 - moving - kept_m <= m.free_m + st.ghost_m - ahead_m &&
+           at + 1 - stationary - kept_s <= m.free_s + st.ghost_s - ahead_s;
 }
 
 // On to the next table: every open country a table older, none past its window.
 bool age_open(const pass_model& m, pass_state& st)
 {
+    const int busy = busy_tables(m, st);
     for (open_country& o : st.open) {
         ++o.age;
-        if (least_end(m, o) >= m.span)
+        if (least_end(m, o, busy) >= m.span)
             return false;
     }
     return true;
@@ -554,8 +632,9 @@ bool age_open(const pass_model& m, pass_state& st)
 std::int64_t cost_to_come(const pass_model& m, const pass_state& st)
 {
     std::int64_t sum = 0;
+    const int busy = busy_tables(m, st);
     for (const open_country& o : st.open)
-        sum += m.cost[static_cast<std::size_t>(least_end(m, o))];
+        sum += m.cost[static_cast<std::size_t>(least_end(m, o, busy))];
     for (std::size_t c = 0; c < m.least.size(); ++c)
         sum += st.left[c] * m.least[c];
     return sum;
@@ -577,6 +656,8 @@ struct pass_run {
     const pass_model* model = nullptr;
     std::int64_t below = 0;
     std::size_t most_states = 0;
+    std::size_t beam = 0;  // the states kept at a table, the best; 0 for all
+    bool narrowed = false;
     int threads = 1;
     std::vector<std::vector<pass_trace>> trail;  // per table, in the order of its layer
     std::size_t traced = 0;                      // entries of the trail
@@ -590,17 +671,20 @@ struct pass_batch {
     std::deque<std::string> keys;  // never moved, so that the index may point into them
     std::vector<std::int64_t> sums;
     std::vector<pass_trace> trace;
+    std::vector<std::int64_t> rest;  // the least still to come from the state
     std::unordered_map<std::string_view, std::size_t> index;
 };
 
 // Takes a state into the batch, or its lower sum; true when it is new there.
-bool offer(pass_batch& b, std::string key, std::int64_t sum, const pass_trace& how)
+bool offer(pass_batch& b, std::string key, std::int64_t sum, const pass_trace& how,
+           std::int64_t rest)
 {
     const auto it = b.index.find(key);
     if (it == b.index.end()) {
         b.keys.push_back(std::move(key));
         b.sums.push_back(sum);
         b.trace.push_back(how);
+        b.rest.push_back(rest);
         b.index.emplace(b.keys.back(), b.keys.size() - 1);
         return true;
     }
@@ -631,19 +715,57 @@ void expand(pass_run& run, const pass_layer& layer, int at, std::size_t first, s
             const std::int64_t sum = layer.sums[i] + s.cost;
             if (s.state.open.spilled || s.state.ghost_places.spilled)
                 run.gave_up = true;
-            if (!age_open(m, s.state) || !free_pairs_suffice(m, s.state, at) ||
-                sum + cost_to_come(m, s.state) >= run.below)
+            if (!age_open(m, s.state) || !free_pairs_suffice(m, s.state, at))
+                continue;
+            const std::int64_t rest = cost_to_come(m, s.state);
+            if (sum + rest >= run.below)
                 continue;
             std::string key = state_key(s.state);
             pass_batch& part = parts[hash(key) % parts.size()];
             // The threads' states together, before they are merged: a table that
             // would keep too many gives up while it is under way.
             if (offer(part, std::move(key), sum,
-                      {static_cast<std::int32_t>(i), s.moving, s.stationary}) &&
+                      {static_cast<std::int32_t>(i), s.moving, s.stationary}, rest) &&
                 ++run.offered > 2 * run.most_states)
                 run.gave_up = true;
         }
     }
+}
+
+// In a beam, the states kept at a table: those of the least sum with the least
+// still to come, ties to the lowest key.
+struct beam_cut {
+    bool active = false;
+    std::int64_t value = 0;
+    std::string key;
+    bool beyond(std::int64_t v, const std::string& k) const
+    {
+        return v > value || (v == value && k > key);
+    }
+};
+
+beam_cut beam_threshold(const pass_run& run, std::vector<pass_batch>& parts)
+{
+    beam_cut cut;
+    std::size_t total = 0;
+    for (const pass_batch& b : parts)
+        total += b.keys.size();
+    if (run.beam == 0 || total <= run.beam)
+        return cut;
+    std::vector<std::pair<std::int64_t, const std::string*>> all;
+    all.reserve(total);
+    for (const pass_batch& b : parts)
+        for (std::size_t k = 0; k < b.keys.size(); ++k)
+            all.emplace_back(b.sums[k] + b.rest[k], &b.keys[k]);
+    const auto less = [](const auto& x, const auto& y) {
+        return x.first < y.first || (x.first == y.first && *x.second < *y.second);
+    };
+    std::nth_element(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(run.beam - 1), all.end(),
+                     less);
+    cut.active = true;
+    cut.value = all[run.beam - 1].first;
+    cut.key = *all[run.beam - 1].second;
+    return cut;
 }
 
 // The way back of all tables together may hold this many entries for every state
@@ -675,7 +797,7 @@ pass_layer next_layer(pass_run& run, const pass_layer& layer, int at)
         for (std::vector<pass_batch>& chunk : found) {
             pass_batch& b = chunk[part];
             for (std::size_t k = 0; k < b.keys.size(); ++k)
-                offer(merged[part], std::move(b.keys[k]), b.sums[k], b.trace[k]);
+                offer(merged[part], std::move(b.keys[k]), b.sums[k], b.trace[k], b.rest[k]);
             b = pass_batch{};
         }
         const pass_batch& b = merged[part];
@@ -685,11 +807,15 @@ pass_layer next_layer(pass_run& run, const pass_layer& layer, int at)
         std::sort(order.begin(), order.end(),
                   [&](std::size_t x, std::size_t y) { return b.keys[x] < b.keys[y]; });
     });
+    const beam_cut cut = beam_threshold(run, merged);
+    run.narrowed = run.narrowed || cut.active;
     pass_layer next;
     std::vector<pass_trace> trace;
     for (std::size_t part = 0; part < layer_parts; ++part) {
         pass_batch& b = merged[part];
         for (const std::size_t k : orders[part]) {
+            if (cut.active && cut.beyond(b.sums[k] + b.rest[k], b.keys[k]))
+                continue;
             next.keys.push_back(std::move(b.keys[k]));
             next.sums.push_back(b.sums[k]);
             trace.push_back(b.trace[k]);
@@ -877,11 +1003,11 @@ bool holds_every_pair(const numbering_problem& p, const owner_table& owner)
 }  // namespace
 
 pass_answer pass_cap(const numbering_problem& p, const table_rotation& t, int cap,
-                     std::int64_t below, std::size_t most_states, int threads, search_clock& clock)
+                     std::int64_t below, const pass_limits& limits, search_clock& clock)
 {
     pass_answer answer;
     pass_model m;
-    if (!make_model(p, t, cap, m))
+    if (!make_model(p, t, cap, limits.shapes == pass_shapes::blocks, m))
         return answer;
     if (std::find(m.least.begin(), m.least.end(), no_shape) != m.least.end()) {
         answer.verdict = pass_verdict::none;
@@ -890,14 +1016,16 @@ pass_answer pass_cap(const numbering_problem& p, const table_rotation& t, int ca
     pass_run run;
     run.model = &m;
     run.below = below;
-    run.most_states = most_states;
-    run.threads = threads;
+    run.most_states = limits.most_states;
+    run.beam = limits.beam;
+    run.threads = limits.threads;
     pass_layer layer = first_layer(m);
     for (int at = 0; at < m.n + m.wrap && !layer.keys.empty(); ++at) {
         layer = next_layer(run, layer, at);
         if (run.gave_up || time_is_up(clock))
             return answer;
     }
+    answer.narrowed = run.narrowed;
     const std::int64_t last = final_state(m, layer);
     if (last < 0) {
         answer.verdict = pass_verdict::none;

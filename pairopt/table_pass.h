@@ -58,6 +58,19 @@ struct pass_answer {
     pass_verdict verdict = pass_verdict::unknown;
     owner_table numbering;       // for found
     std::int64_t least_sum = 0;  // for found and bound
+    bool narrowed = false;       // a beam left states out: the verdict holds for those it kept
+};
+
+enum class pass_shapes {
+    any,     // every numbering within the cap
+    blocks,  // those in which each country holds consecutive tables in each group
+};
+
+struct pass_limits {
+    std::size_t most_states = 0;  // at one table
+    int threads = 1;              // that share the work of every table
+    pass_shapes shapes = pass_shapes::any;
+    std::size_t beam = 0;  // the states kept at a table, those of least sum to come; 0 for all
 };
 
 // The numberings within the cap whose sum is below `below`. Of the countries that
@@ -65,7 +78,12 @@ struct pass_answer {
 // takes one with a single pair in a group, and starts from it so that the number
 // so paired lies ahead, in its exact place; with more, it leaves the cap unknown.
 // A numbering is found only when it scores what the pass promised. At most
-// `most_states` states at one table, and the time limit; `threads` share the
-// work of every table.
+// `most_states` states at one table, and the time limit.
+//
+// In blocks, or with a beam, the pass is a search for a good numbering, not a
+// proof: its verdicts hold only for the numberings it looked at. Blocks take
+// every country that may pair numbers at the never-meeting difference, each so
+// that the number so paired lies ahead; a country of one pair in each group may
+// pair both.
 pass_answer pass_cap(const numbering_problem& p, const table_rotation& t, int cap,
-                     std::int64_t below, std::size_t most_states, int threads, search_clock& clock);
+                     std::int64_t below, const pass_limits& limits, search_clock& clock);

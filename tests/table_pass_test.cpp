@@ -83,8 +83,8 @@ void check_field(const numbering_problem& p, const std::string& field, verdicts&
         const std::string where = field + ", cap " + std::to_string(cap);
         const bool held = least.count(cap) != 0;
         search_clock clock = fake_clock(60, 0);
-        const pass_answer a = pass_cap(p, t, cap, std::int64_t{1} << 40, 100000, 1, clock);
-        const pass_answer b = pass_cap(p, t, cap, std::int64_t{1} << 40, 100000, 3, clock);
+        const pass_answer a = pass_cap(p, t, cap, std::int64_t{1} << 40, {100000, 1}, clock);
+        const pass_answer b = pass_cap(p, t, cap, std::int64_t{1} << 40, {100000, 3}, clock);
         EXPECT_EQ(a.numbering, b.numbering) << where;
         check_windows(p, t, cap, least, where, seen);
         switch (a.verdict) {
@@ -138,7 +138,7 @@ TEST(TablePass, PlacesTheGhostWhereThePairsNeverMeet)
     const table_rotation t = find_table_rotation(p);
     search_clock clock = fake_clock(60, 0);
     const int cap = least.begin()->first;
-    const pass_answer a = pass_cap(p, t, cap, std::int64_t{1} << 40, 100000, 1, clock);
+    const pass_answer a = pass_cap(p, t, cap, std::int64_t{1} << 40, {100000, 1}, clock);
     ASSERT_EQ(a.verdict, pass_verdict::found);
     EXPECT_EQ(cap, 2);
     EXPECT_EQ(a.least_sum, least.begin()->second);
@@ -157,7 +157,7 @@ TEST(TablePass, WindowBoundStaysBelowThePassOnLargerMovements)
         const table_rotation t = find_table_rotation(p);
         for (const int cap : meeting_rounds(p)) {
             search_clock clock = fake_clock(60, 0);
-            const pass_answer a = pass_cap(p, t, cap, std::int64_t{1} << 40, 100000, 2, clock);
+            const pass_answer a = pass_cap(p, t, cap, std::int64_t{1} << 40, {100000, 2}, clock);
             if (a.verdict != pass_verdict::found)
                 continue;
             const std::int64_t bound = window_bound(
@@ -200,6 +200,133 @@ TEST(TablePass, WindowBoundLeavesAFieldTooLargeForItsRoom)
     const numbering_problem small = two_groups(31, {{12, 3}, {3, 12}}, s);
     EXPECT_NE(window_bound(small, find_table_rotation(small), 15, 500, window_limits{5}, clock),
               no_window_bound);
+}
+
+// Whether every country with pairs in both groups holds consecutive tables in
+// each group, cyclically, leaving out the numbers that never meet a compatriot:
+// a ghost and its partner may lie anywhere, a ghost within another's run.
+bool holds_blocks(const numbering_problem& p, const owner_table& owner)
+{
+    const int n = p.groups[0].last;
+    const auto never_meets = [&](int k) {
+        const int c = owner[static_cast<std::size_t>(k)];
+        const int other = k <= n ? n + 1 : 1;
+        for (int j = other; j < other + n && c != single_owner; ++j)
+            if (owner[static_cast<std::size_t>(j)] == c && play_in_round(*p.sched, k, j) == 0)
+                return true;
+        return false;
+    };
+    for (const int first : {1, n + 1}) {
+        std::vector<int> line;
+        for (int k = first; k < first + n; ++k)
+            if (!never_meets(k))
+                line.push_back(owner[static_cast<std::size_t>(k)]);
+        std::map<int, int> runs;
+        for (std::size_t i = 0; i < line.size(); ++i)
+            if (line[i] != line[(i + line.size() - 1) % line.size()])
+                ++runs[line[i]];
+        for (const auto& [c, count] : runs) {
+            const std::vector<int>& need = p.countries[static_cast<std::size_t>(c)];
+            if (c != single_owner && need[0] > 0 && need[1] > 0 && count > 1)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The pass over blocks against the enumeration: what it finds is a numbering
+// within the cap that scores what it says and never less than the least; a beam
+// keeps some of the states, so it finds no less than the whole pass over blocks,
+// and says that it left states out. Every country's numbers lie on consecutive
+// tables, which sometimes costs more than the least.
+TEST(TablePass, BlocksFindNumberingsWithinTheCap)
+{
+    std::mt19937 rng(23);
+    int found = 0;
+    int dearer = 0;  // caps where blocks miss the least sum
+    int narrowed = 0;
+    for (int trial = 0; trial < 60; ++trial) {
+        schedule s;
+        const numbering_problem p = random_two_groups(4 + trial % 4, 5, rng, s);
+        const table_rotation t = find_table_rotation(p);
+        const std::map<int, std::int64_t> least = least_sums(p);
+        for (const int cap : meeting_rounds(p)) {
+            const std::string where = "field " + std::to_string(trial) + ", cap " + std::to_string(cap);
+            search_clock clock = fake_clock(60, 0);
+            const pass_limits whole{100000, 2, pass_shapes::blocks};
+            const pass_answer a = pass_cap(p, t, cap, std::int64_t{1} << 40, whole, clock);
+            const pass_limits beam{100000, 2, pass_shapes::blocks, 3};
+            const pass_answer b = pass_cap(p, t, cap, std::int64_t{1} << 40, beam, clock);
+            EXPECT_FALSE(a.narrowed) << where;
+            narrowed += b.narrowed ? 1 : 0;
+            if (b.verdict == pass_verdict::found) {
+                ASSERT_EQ(a.verdict, pass_verdict::found) << where;
+                EXPECT_LE(a.least_sum, b.least_sum) << where;
+            }
+            if (a.verdict != pass_verdict::found)
+                continue;
+            ++found;
+            ASSERT_EQ(least.count(cap), 1U) << where;
+            EXPECT_TRUE(valid_numbering(p, a.numbering)) << where;
+            EXPECT_EQ(numbering_score(p, a.numbering).sum, a.least_sum) << where;
+            EXPECT_LE(numbering_score(p, a.numbering).round, cap) << where;
+            EXPECT_GE(a.least_sum, least.at(cap)) << where;
+            EXPECT_TRUE(holds_blocks(p, a.numbering)) << where;
+            dearer += a.least_sum > least.at(cap) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(found, 60);
+    EXPECT_GT(dearer, 0);
+    EXPECT_GT(narrowed, 0);
+}
+
+// Two groups of 16 to 23: where the whole pass covers the cap but runs out of
+// room, blocks keep so few states that they find numberings in the same room at
+// a fifth of those caps.
+TEST(TablePass, BlocksKeepFewerStates)
+{
+    std::mt19937 rng(31);
+    int found = 0;
+    for (int trial = 0; trial < 10; ++trial) {
+        schedule s;
+        const numbering_problem p = random_two_groups(16 + trial % 8, 8, rng, s);
+        const table_rotation t = find_table_rotation(p);
+        for (const int cap : meeting_rounds(p)) {
+            const std::string where = "field " + std::to_string(trial) + ", cap " + std::to_string(cap);
+            search_clock clock = fake_clock(60, 0);
+            // Aimed below 1, a pass that covers the cap ends at once.
+            const bool covered = pass_cap(p, t, cap, 1, {3000, 1}, clock).verdict != pass_verdict::unknown;
+            const std::int64_t all = std::int64_t{1} << 40;
+            if (!covered || pass_cap(p, t, cap, all, {3000, 2}, clock).verdict != pass_verdict::unknown)
+                continue;
+            const pass_answer b = pass_cap(p, t, cap, all, {3000, 2, pass_shapes::blocks}, clock);
+            if (b.verdict == pass_verdict::found) {
+                ++found;
+                EXPECT_EQ(numbering_score(p, b.numbering).sum, b.least_sum) << where;
+                EXPECT_LE(numbering_score(p, b.numbering).round, cap) << where;
+            }
+        }
+    }
+    EXPECT_GE(found, 6);
+}
+
+// Two groups of 8 at round 1, a country of one pair in each group and one of two
+// stationary pairs and a moving one: each must pair two numbers at the difference
+// that never meets to score 1 in all. The whole pass leaves two such countries
+// unknown; blocks find the 1.
+TEST(TablePass, BlocksPairACountryOfTwoWhereItNeverMeets)
+{
+    schedule s;
+    const numbering_problem p = two_groups(8, {{1, 1}, {2, 1}}, s);
+    const table_rotation t = find_table_rotation(p);
+    search_clock clock = fake_clock(60, 0);
+    ASSERT_EQ(least_sums(p).at(1), 1);
+    const pass_answer a = pass_cap(p, t, 1, std::int64_t{1} << 40, {100000, 1}, clock);
+    EXPECT_EQ(a.verdict, pass_verdict::unknown);
+    const pass_answer b =
+        pass_cap(p, t, 1, std::int64_t{1} << 40, {100000, 1, pass_shapes::blocks}, clock);
+    ASSERT_EQ(b.verdict, pass_verdict::found);
+    EXPECT_EQ(numbering_score(p, b.numbering), (score{1, 1}));
 }
 
 TEST(TablePass, TakesOnlyTwoGroupMovements)
