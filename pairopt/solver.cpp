@@ -78,6 +78,12 @@ constexpr std::int64_t pass_first_step = 16;
 // The states that the first beam of the pass over blocks keeps at a table.
 constexpr std::size_t first_beam = 256;
 
+// The tables from which the pass over blocks goes first at every cap, where the
+// whole pass may then run for many seconds. On fewer the exact search decides in
+// a fraction of a second, which blocks would only lengthen: two groups of 40 in
+// 16 countries of 5 were proven in 158 ms with blocks, 62 ms without.
+constexpr int blocks_tables = 50;
+
 // Seconds that the bound at the start may take before the first numbering is
 // told; the rest of it comes after the local search.
 constexpr double quick_bound_seconds = 0.3;
@@ -334,8 +340,8 @@ std::optional<cap_outcome> bound_windows(solve_state& st, int cap)
 }
 
 // The pass along the tables over numberings in which each country holds
-// consecutive tables in each group, before the whole pass: a quick search for a
-// better numbering, not a proof. Its beam keeps few states at first, and four
+// consecutive tables in each group: a quick search for a better numbering, not
+// a proof. Its beam keeps few states at first, and four
 // times as many again while a beam that left states out found a better one. On
 // two groups of 100 in 12 countries of 2 to 45 pairs the narrowest found 44/6712
 // in 0.2 s, where the other searches stood at 44/7735 and reached 44/6794 to
@@ -367,7 +373,8 @@ void pass_blocks(solve_state& st, int cap)
 // the best numbering has this round and no lower sum within the cap remains.
 cap_outcome solve_cap(solve_state& st, int cap)
 {
-    pass_blocks(st, cap);
+    if (st.tables.tables >= blocks_tables)
+        pass_blocks(st, cap);
     if (const std::optional<cap_outcome> passed = pass_tables(st, cap))
         return *passed;
     if (const std::optional<cap_outcome> bounded = bound_windows(st, cap))
@@ -608,8 +615,8 @@ void break_tie(solve_state& st, const std::vector<int>& rounds)
         return;
     }
     if (st.tables.tables != 0) {
-        const pass_answer a =
-            pass_cap(p, st.tables, cap, best.sum + 1, {st.limits.pass_states, st.limits.jobs}, clock);
+        const pass_answer a = pass_cap(p, st.tables, cap, best.sum + 1,
+                                       {st.limits.pass_states, st.limits.jobs}, clock);
         if (a.verdict == pass_verdict::found && numbering_score(p, a.numbering) == best) {
             st.result.best = a.numbering;
             return;

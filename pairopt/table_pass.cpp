@@ -72,7 +72,7 @@ struct pass_model {
     std::vector<std::int64_t> least;  // per class: the least cost of one country
     int free_m = 0;                   // moving places of pairs that meet no compatriot
     int free_s = 0;
-    int opening = -1;  // the class of which one country starts at the first table
+    int opening = -1;     // the class of which one country starts at the first table
     bool blocks = false;  // each country on consecutive tables in each group, ghosts ahead
 };
 
@@ -246,8 +246,8 @@ bool make_model(const numbering_problem& p, const table_rotation& t, int cap, bo
     // one with a single pair in each group or two in each, whose ghosts could lie
     // anywhere, the pass would keep more states than the sets take time.
     const bool ghost_opens = m.ghosted == 0 || m.items.size() > m.mult.size();
-    return (m.blocks || (m.ghosted <= 1 && ghost_opens)) && m.opening >= 0 && m.items.size() < 128 &&
-           m.mult.size() <= most_classes;
+    return (m.blocks || (m.ghosted <= 1 && ghost_opens)) && m.opening >= 0 &&
+           m.items.size() < 128 && m.mult.size() <= most_classes;
 }
 
 }  // namespace
@@ -438,8 +438,8 @@ bool place_ghost(const pass_model& m, pass_state& st, int at, int place, bool mo
 {
     const int code = 2 * place + (moving ? 0 : 1);
     const bool ahead = place > at && place < m.n;
-    if (ahead && std::find(st.ghost_places.begin(), st.ghost_places.end(), code) ==
-                     st.ghost_places.end()) {
+    if (ahead &&
+        std::find(st.ghost_places.begin(), st.ghost_places.end(), code) == st.ghost_places.end()) {
         st.ghost_places.push_back(code);
         return true;
     }
@@ -760,8 +760,8 @@ beam_cut beam_threshold(const pass_run& run, std::vector<pass_batch>& parts)
     const auto less = [](const auto& x, const auto& y) {
         return x.first < y.first || (x.first == y.first && *x.second < *y.second);
     };
-    std::nth_element(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(run.beam - 1), all.end(),
-                     less);
+    std::nth_element(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(run.beam - 1),
+                     all.end(), less);
     cut.active = true;
     cut.value = all[run.beam - 1].first;
     cut.key = *all[run.beam - 1].second;

@@ -251,7 +251,8 @@ TEST(TablePass, BlocksFindNumberingsWithinTheCap)
         const table_rotation t = find_table_rotation(p);
         const std::map<int, std::int64_t> least = least_sums(p);
         for (const int cap : meeting_rounds(p)) {
-            const std::string where = "field " + std::to_string(trial) + ", cap " + std::to_string(cap);
+            const std::string where =
+                "field " + std::to_string(trial) + ", cap " + std::to_string(cap);
             search_clock clock = fake_clock(60, 0);
             const pass_limits whole{100000, 2, pass_shapes::blocks};
             const pass_answer a = pass_cap(p, t, cap, std::int64_t{1} << 40, whole, clock);
@@ -292,12 +293,15 @@ TEST(TablePass, BlocksKeepFewerStates)
         const numbering_problem p = random_two_groups(16 + trial % 8, 8, rng, s);
         const table_rotation t = find_table_rotation(p);
         for (const int cap : meeting_rounds(p)) {
-            const std::string where = "field " + std::to_string(trial) + ", cap " + std::to_string(cap);
+            const std::string where =
+                "field " + std::to_string(trial) + ", cap " + std::to_string(cap);
             search_clock clock = fake_clock(60, 0);
             // Aimed below 1, a pass that covers the cap ends at once.
-            const bool covered = pass_cap(p, t, cap, 1, {3000, 1}, clock).verdict != pass_verdict::unknown;
+            const bool covered =
+                pass_cap(p, t, cap, 1, {3000, 1}, clock).verdict != pass_verdict::unknown;
             const std::int64_t all = std::int64_t{1} << 40;
-            if (!covered || pass_cap(p, t, cap, all, {3000, 2}, clock).verdict != pass_verdict::unknown)
+            if (!covered ||
+                pass_cap(p, t, cap, all, {3000, 2}, clock).verdict != pass_verdict::unknown)
                 continue;
             const pass_answer b = pass_cap(p, t, cap, all, {3000, 2, pass_shapes::blocks}, clock);
             if (b.verdict == pass_verdict::found) {
