@@ -34,6 +34,20 @@ numbering_problem random_two_groups(int n, int largest, std::mt19937& rng, sched
     return two_groups(n, random_countries({n, n}, sizes, rng), s);
 }
 
+// `trials` random two-group fields, the i-th of tables + i % spread tables in
+// countries of up to `largest` pairs, each checked with its movement and name.
+template <typename Check>
+void each_random_movement(unsigned seed, int trials, int tables, int spread, int largest,
+                          Check check)
+{
+    std::mt19937 rng(seed);
+    for (int trial = 0; trial < trials; ++trial) {
+        schedule s;
+        const numbering_problem p = random_two_groups(tables + trial % spread, largest, rng, s);
+        check(p, find_table_rotation(p), "field " + std::to_string(trial));
+    }
+}
+
 // Per cap: the least sum of a numbering within it, by enumerating them all.
 std::map<int, std::int64_t> least_sums(const numbering_problem& p)
 {
@@ -149,25 +163,24 @@ TEST(TablePass, PlacesTheGhostWhereThePairsNeverMeet)
 // tables enough for windows to wrap round and to lie far from the first table.
 TEST(TablePass, WindowBoundStaysBelowThePassOnLargerMovements)
 {
-    std::mt19937 rng(5);
     int checked = 0;
-    for (int trial = 0; trial < 8; ++trial) {
-        schedule s;
-        const numbering_problem p = random_two_groups(9 + trial % 4, 6, rng, s);
-        const table_rotation t = find_table_rotation(p);
-        for (const int cap : meeting_rounds(p)) {
-            search_clock clock = fake_clock(60, 0);
-            const pass_answer a = pass_cap(p, t, cap, std::int64_t{1} << 40, {100000, 2}, clock);
-            if (a.verdict != pass_verdict::found)
-                continue;
-            const std::int64_t bound = window_bound(
-                p, t, cap, a.least_sum, window_limits{300, std::size_t{256} << 20, 2}, clock);
-            if (bound == no_window_bound)
-                continue;
-            ++checked;
-            EXPECT_LE(bound, a.least_sum) << "field " << trial << ", cap " << cap;
-        }
-    }
+    each_random_movement(
+        5, 8, 9, 4, 6,
+        [&](const numbering_problem& p, const table_rotation& t, const std::string& field) {
+            for (const int cap : meeting_rounds(p)) {
+                search_clock clock = fake_clock(60, 0);
+                const pass_answer a =
+                    pass_cap(p, t, cap, std::int64_t{1} << 40, {100000, 2}, clock);
+                if (a.verdict != pass_verdict::found)
+                    continue;
+                const std::int64_t bound = window_bound(
+                    p, t, cap, a.least_sum, window_limits{300, std::size_t{256} << 20, 2}, clock);
+                if (bound == no_window_bound)
+                    continue;
+                ++checked;
+                EXPECT_LE(bound, a.least_sum) << field << ", cap " << cap;
+            }
+        });
     EXPECT_GT(checked, 10);
 }
 
@@ -238,44 +251,41 @@ bool holds_blocks(const numbering_problem& p, const owner_table& owner)
 // within the cap that scores what it says and never less than the least; a beam
 // keeps some of the states, so it finds no less than the whole pass over blocks,
 // and says that it left states out. Every country's numbers lie on consecutive
-// tables, which sometimes costs more than the least.
+// tables; the shapes that blocks leave out sometimes cost less.
 TEST(TablePass, BlocksFindNumberingsWithinTheCap)
 {
-    std::mt19937 rng(23);
     int found = 0;
     int dearer = 0;  // caps where blocks miss the least sum
     int narrowed = 0;
-    for (int trial = 0; trial < 60; ++trial) {
-        schedule s;
-        const numbering_problem p = random_two_groups(4 + trial % 4, 5, rng, s);
-        const table_rotation t = find_table_rotation(p);
-        const std::map<int, std::int64_t> least = least_sums(p);
-        for (const int cap : meeting_rounds(p)) {
-            const std::string where =
-                "field " + std::to_string(trial) + ", cap " + std::to_string(cap);
-            search_clock clock = fake_clock(60, 0);
-            const pass_limits whole{100000, 2, pass_shapes::blocks};
-            const pass_answer a = pass_cap(p, t, cap, std::int64_t{1} << 40, whole, clock);
-            const pass_limits beam{100000, 2, pass_shapes::blocks, 3};
-            const pass_answer b = pass_cap(p, t, cap, std::int64_t{1} << 40, beam, clock);
-            EXPECT_FALSE(a.narrowed) << where;
-            narrowed += b.narrowed ? 1 : 0;
-            if (b.verdict == pass_verdict::found) {
-                ASSERT_EQ(a.verdict, pass_verdict::found) << where;
-                EXPECT_LE(a.least_sum, b.least_sum) << where;
+    each_random_movement(
+        23, 60, 4, 4, 5,
+        [&](const numbering_problem& p, const table_rotation& t, const std::string& field) {
+            const std::map<int, std::int64_t> least = least_sums(p);
+            for (const int cap : meeting_rounds(p)) {
+                const std::string where = field + ", cap " + std::to_string(cap);
+                search_clock clock = fake_clock(60, 0);
+                const pass_limits whole{100000, 2, pass_shapes::blocks};
+                const pass_answer a = pass_cap(p, t, cap, std::int64_t{1} << 40, whole, clock);
+                const pass_limits beam{100000, 2, pass_shapes::blocks, 3};
+                const pass_answer b = pass_cap(p, t, cap, std::int64_t{1} << 40, beam, clock);
+                EXPECT_FALSE(a.narrowed) << where;
+                narrowed += b.narrowed ? 1 : 0;
+                if (b.verdict == pass_verdict::found) {
+                    ASSERT_EQ(a.verdict, pass_verdict::found) << where;
+                    EXPECT_LE(a.least_sum, b.least_sum) << where;
+                }
+                if (a.verdict != pass_verdict::found)
+                    continue;
+                ++found;
+                ASSERT_EQ(least.count(cap), 1U) << where;
+                EXPECT_TRUE(valid_numbering(p, a.numbering)) << where;
+                EXPECT_EQ(numbering_score(p, a.numbering).sum, a.least_sum) << where;
+                EXPECT_LE(numbering_score(p, a.numbering).round, cap) << where;
+                EXPECT_GE(a.least_sum, least.at(cap)) << where;
+                EXPECT_TRUE(holds_blocks(p, a.numbering)) << where;
+                dearer += a.least_sum > least.at(cap) ? 1 : 0;
             }
-            if (a.verdict != pass_verdict::found)
-                continue;
-            ++found;
-            ASSERT_EQ(least.count(cap), 1U) << where;
-            EXPECT_TRUE(valid_numbering(p, a.numbering)) << where;
-            EXPECT_EQ(numbering_score(p, a.numbering).sum, a.least_sum) << where;
-            EXPECT_LE(numbering_score(p, a.numbering).round, cap) << where;
-            EXPECT_GE(a.least_sum, least.at(cap)) << where;
-            EXPECT_TRUE(holds_blocks(p, a.numbering)) << where;
-            dearer += a.least_sum > least.at(cap) ? 1 : 0;
-        }
-    }
+        });
     EXPECT_GT(found, 60);
     EXPECT_GT(dearer, 0);
     EXPECT_GT(narrowed, 0);
@@ -286,31 +296,29 @@ TEST(TablePass, BlocksFindNumberingsWithinTheCap)
 // a fifth of those caps.
 TEST(TablePass, BlocksKeepFewerStates)
 {
-    std::mt19937 rng(31);
     int found = 0;
-    for (int trial = 0; trial < 10; ++trial) {
-        schedule s;
-        const numbering_problem p = random_two_groups(16 + trial % 8, 8, rng, s);
-        const table_rotation t = find_table_rotation(p);
-        for (const int cap : meeting_rounds(p)) {
-            const std::string where =
-                "field " + std::to_string(trial) + ", cap " + std::to_string(cap);
-            search_clock clock = fake_clock(60, 0);
-            // Aimed below 1, a pass that covers the cap ends at once.
-            const bool covered =
-                pass_cap(p, t, cap, 1, {3000, 1}, clock).verdict != pass_verdict::unknown;
-            const std::int64_t all = std::int64_t{1} << 40;
-            if (!covered ||
-                pass_cap(p, t, cap, all, {3000, 2}, clock).verdict != pass_verdict::unknown)
-                continue;
-            const pass_answer b = pass_cap(p, t, cap, all, {3000, 2, pass_shapes::blocks}, clock);
-            if (b.verdict == pass_verdict::found) {
-                ++found;
-                EXPECT_EQ(numbering_score(p, b.numbering).sum, b.least_sum) << where;
-                EXPECT_LE(numbering_score(p, b.numbering).round, cap) << where;
+    each_random_movement(
+        31, 10, 16, 8, 8,
+        [&](const numbering_problem& p, const table_rotation& t, const std::string& field) {
+            for (const int cap : meeting_rounds(p)) {
+                const std::string where = field + ", cap " + std::to_string(cap);
+                search_clock clock = fake_clock(60, 0);
+                // Aimed below 1, a pass that covers the cap ends at once.
+                const bool covered =
+                    pass_cap(p, t, cap, 1, {3000, 1}, clock).verdict != pass_verdict::unknown;
+                const std::int64_t all = std::int64_t{1} << 40;
+                if (!covered ||
+                    pass_cap(p, t, cap, all, {3000, 2}, clock).verdict != pass_verdict::unknown)
+                    continue;
+                const pass_answer b =
+                    pass_cap(p, t, cap, all, {3000, 2, pass_shapes::blocks}, clock);
+                if (b.verdict == pass_verdict::found) {
+                    ++found;
+                    EXPECT_EQ(numbering_score(p, b.numbering).sum, b.least_sum) << where;
+                    EXPECT_LE(numbering_score(p, b.numbering).round, cap) << where;
+                }
             }
-        }
-    }
+        });
     EXPECT_GE(found, 6);
 }
 
