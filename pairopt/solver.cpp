@@ -340,13 +340,12 @@ std::optional<cap_outcome> bound_windows(solve_state& st, int cap)
 }
 
 // The pass along the tables over numberings in which each country holds
-// consecutive tables in each group: a quick search for a better numbering, not
-// a proof. Its beam keeps few states at first, and four
-// times as many again while a beam that left states out found a better one. On
-// two groups of 100 in 12 countries of 2 to 45 pairs the narrowest found 44/6712
-// in 0.2 s, where the other searches stood at 44/7735 and reached 44/6794 to
-// 44/6924 in 60 s; in 14 countries of 7 to 25, 24/3306 at once, where they
-// reached 24/3441 in 60 s.
+// consecutive tables in each group (table_pass.h): a quick search for a better
+// numbering, not a proof. Its beam keeps few states at first, and four times as
+// many again while a beam that left states out found a better one. On two groups
+// of 100 in 12 countries of 2 to 45 pairs it found 44/6684 within a second, where
+// the other searches stood at 44/7735 and reached 44/6794 to 44/6924 in 60 s; in
+// 14 countries of 7 to 25, 24/3306 at once, where they reached 24/3441 in 60 s.
 void pass_blocks(solve_state& st, int cap)
 {
     if (st.tables.tables == 0)

@@ -50,6 +50,12 @@ struct pass_item {
     int ghost_s = 0;
 };
 
+// In blocks, the most pairs of a country that may start within another's moving
+// block, whose stationary block then follows it: on two groups of 100 in 12
+// countries of 2 to 45 pairs, blocks found 44/6684 so, 44/6712 without. Larger
+// countries nested found no better and took longer.
+constexpr int most_nested = 4;
+
 // The cost of a class of which no shape fits within the cap.
 constexpr std::int64_t no_shape = std::int64_t{1} << 60;
 
@@ -456,18 +462,21 @@ bool keeps(const pass_model& m, const pass_state& st, int place, bool moving)
 }
 
 // In blocks, the open country whose numbers of the group have begun and not
-// ended, which alone may take the group's place; none when there is none.
+// ended, which alone may take the group's place, of a small country that may
+// start there; none when there is none. A country that started within another's
+// moving block ends its own first: the one that started last.
 const open_country* open_block(const pass_model& m, const pass_state& st, bool moving)
 {
     if (!m.blocks)
         return nullptr;
+    const open_country* inner = nullptr;
     for (const open_country& o : st.open) {
         const pass_item& it = m.items[o.item];
         const int done = moving ? o.moving : o.stationary;
-        if (done > 0 && done < (moving ? it.b : it.a))
-            return &o;
+        if (done > 0 && done < (moving ? it.b : it.a) && (inner == nullptr || o.age < inner->age))
+            inner = &o;
     }
-    return nullptr;
+    return inner;
 }
 
 // The moving place of table `at`: taken by an open country, by one that starts,
@@ -497,11 +506,11 @@ void fill_moving(const pass_model& m, const pass_state& st, int at, std::vector<
             out.push_back({st, by_nobody});
         return;
     }
-    if (block != nullptr)
-        return;
     for (std::size_t c = 0; c < m.items.size(); ++c) {
         const pass_item& it = m.items[c];
         const auto cls = static_cast<std::size_t>(it.cls);
+        if (block != nullptr && it.a + it.b > most_nested)
+            continue;
         if (st.left[cls] == 0 || (at == 0 && it.cls != m.opening))
             continue;
         pass_step s{st, starts | static_cast<std::uint32_t>(c)};
@@ -516,7 +525,7 @@ void fill_moving(const pass_model& m, const pass_state& st, int at, std::vector<
             s.state.open.push_back({static_cast<std::uint8_t>(c), 0, 1, 0});
         out.push_back(s);
     }
-    if (at == 0)
+    if (at == 0 || block != nullptr)
         return;
     out.push_back({st, by_free});
     if (keeps(m, st, place, true)) {

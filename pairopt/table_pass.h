@@ -63,7 +63,8 @@ struct pass_answer {
 
 enum class pass_shapes {
     any,     // every numbering within the cap
-    blocks,  // those in which each country holds consecutive tables in each group
+    blocks,  // those in which each country holds consecutive tables in each group,
+             // but that a small one may start within another's moving tables
 };
 
 struct pass_limits {

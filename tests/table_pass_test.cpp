@@ -215,34 +215,57 @@ TEST(TablePass, WindowBoundLeavesAFieldTooLargeForItsRoom)
               no_window_bound);
 }
 
-// Whether every country with pairs in both groups holds consecutive tables in
-// each group, cyclically, leaving out the numbers that never meet a compatriot:
-// a ghost and its partner may lie anywhere, a ghost within another's run.
+// The owners along a group's tables, leaving out the numbers that never meet a
+// compatriot (a ghost and its partner), which blocks may place anywhere, and the
+// pairs of countries with pairs in one group only.
+std::vector<int> owners_along(const numbering_problem& p, const owner_table& owner, int first)
+{
+    const int n = p.groups[0].last;
+    const int other = first == 1 ? n + 1 : 1;
+    std::vector<int> line;
+    for (int k = first; k < first + n; ++k) {
+        const int c = owner[static_cast<std::size_t>(k)];
+        if (c == single_owner || p.countries[static_cast<std::size_t>(c)][0] == 0 ||
+            p.countries[static_cast<std::size_t>(c)][1] == 0)
+            continue;
+        bool meets = true;
+        for (int j = other; j < other + n; ++j)
+            meets = meets && !(owner[static_cast<std::size_t>(j)] == c &&
+                               play_in_round(*p.sched, k, j) == 0);
+        if (meets)
+            line.push_back(c);
+    }
+    return line;
+}
+
+// The runs of the line, cyclically, counting only the owners that `keep` takes.
+template <typename Keep>
+int cyclic_runs(const std::vector<int>& line, Keep keep)
+{
+    std::vector<int> kept;
+    for (const int c : line)
+        if (keep(c))
+            kept.push_back(c);
+    int runs = 0;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        runs += kept[i] != kept[(i + kept.size() - 1) % kept.size()] ? 1 : 0;
+    return runs;
+}
+
+// Whether the numbering is one of blocks: each country on consecutive stationary
+// tables, cyclically, and in the moving group no two countries alternate (c, d,
+// c, d), as a small one may sit within another's block.
 bool holds_blocks(const numbering_problem& p, const owner_table& owner)
 {
     const int n = p.groups[0].last;
-    const auto never_meets = [&](int k) {
-        const int c = owner[static_cast<std::size_t>(k)];
-        const int other = k <= n ? n + 1 : 1;
-        for (int j = other; j < other + n && c != single_owner; ++j)
-            if (owner[static_cast<std::size_t>(j)] == c && play_in_round(*p.sched, k, j) == 0)
-                return true;
-        return false;
-    };
-    for (const int first : {1, n + 1}) {
-        std::vector<int> line;
-        for (int k = first; k < first + n; ++k)
-            if (!never_meets(k))
-                line.push_back(owner[static_cast<std::size_t>(k)]);
-        std::map<int, int> runs;
-        for (std::size_t i = 0; i < line.size(); ++i)
-            if (line[i] != line[(i + line.size() - 1) % line.size()])
-                ++runs[line[i]];
-        for (const auto& [c, count] : runs) {
-            const std::vector<int>& need = p.countries[static_cast<std::size_t>(c)];
-            if (c != single_owner && need[0] > 0 && need[1] > 0 && count > 1)
+    const std::vector<int> stationary = owners_along(p, owner, 1);
+    const std::vector<int> moving = owners_along(p, owner, n + 1);
+    for (int c = 0; c < static_cast<int>(p.countries.size()); ++c) {
+        if (cyclic_runs(stationary, [&](int o) { return o == c; }) > 1)
+            return false;
+        for (int d = c + 1; d < static_cast<int>(p.countries.size()); ++d)
+            if (cyclic_runs(moving, [&](int o) { return o == c || o == d; }) > 2)
                 return false;
-        }
     }
     return true;
 }
@@ -250,8 +273,8 @@ bool holds_blocks(const numbering_problem& p, const owner_table& owner)
 // The pass over blocks against the enumeration: what it finds is a numbering
 // within the cap that scores what it says and never less than the least; a beam
 // keeps some of the states, so it finds no less than the whole pass over blocks,
-// and says that it left states out. Every country's numbers lie on consecutive
-// tables; the shapes that blocks leave out sometimes cost less.
+// and says that it left states out. The numbering is one of blocks; the shapes
+// that blocks leave out sometimes cost less.
 TEST(TablePass, BlocksFindNumberingsWithinTheCap)
 {
     int found = 0;
@@ -320,6 +343,22 @@ TEST(TablePass, BlocksKeepFewerStates)
             }
         });
     EXPECT_GE(found, 6);
+}
+
+// Two groups of 9 in countries of 2 + 1, 4 + 2, 2 + 1 and 1 + 5 pairs at round 6:
+// blocks side by side score 74 at best, and 69 with a country of 2 + 1 within
+// the moving block of another.
+TEST(TablePass, BlocksNestASmallCountryWithinAMovingBlock)
+{
+    schedule s;
+    const numbering_problem p = two_groups(9, {{2, 1}, {4, 2}, {2, 1}, {1, 5}}, s);
+    const table_rotation t = find_table_rotation(p);
+    search_clock clock = fake_clock(60, 0);
+    const pass_answer a =
+        pass_cap(p, t, 6, std::int64_t{1} << 40, {100000, 1, pass_shapes::blocks}, clock);
+    ASSERT_EQ(a.verdict, pass_verdict::found);
+    EXPECT_EQ(numbering_score(p, a.numbering), (score{6, 69}));
+    EXPECT_TRUE(holds_blocks(p, a.numbering));
 }
 
 // Two groups of 8 at round 1, a country of one pair in each group and one of two
