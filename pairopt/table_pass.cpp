@@ -462,9 +462,9 @@ bool keeps(const pass_model& m, const pass_state& st, int place, bool moving)
 }
 
 // In blocks, the open country whose numbers of the group have begun and not
-// ended, which alone may take the group's place, of a small country that may
-// start there; none when there is none. A country that started within another's
-// moving block ends its own first: the one that started last.
+// ended: it alone takes the group's place, but that a small country may start
+// within its moving block. Of two so, the one that started last, which ends its
+// moving block first; none when there is none.
 const open_country* open_block(const pass_model& m, const pass_state& st, bool moving)
 {
     if (!m.blocks)
@@ -509,7 +509,7 @@ void fill_moving(const pass_model& m, const pass_state& st, int at, std::vector<
     for (std::size_t c = 0; c < m.items.size(); ++c) {
         const pass_item& it = m.items[c];
         const auto cls = static_cast<std::size_t>(it.cls);
-        if (block != nullptr && it.a + it.b > most_nested)
+        if (block != nullptr && m.need[cls].first + m.need[cls].second > most_nested)
             continue;
         if (st.left[cls] == 0 || (at == 0 && it.cls != m.opening))
             continue;
