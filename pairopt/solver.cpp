@@ -339,16 +339,16 @@ std::optional<cap_outcome> bound_windows(solve_state& st, int cap)
     return std::nullopt;
 }
 
-// The pass along the tables over numberings in which each country holds
-// consecutive tables in each group (table_pass.h): a quick search for a better
-// numbering, not a proof. Its beam keeps few states at first, and four times as
-// many again while a beam that left states out found a better one. On two groups
-// of 100 in 12 countries of 2 to 45 pairs it found 44/6684 within a second, where
-// the other searches stood at 44/7735 and reached 44/6794 to 44/6924 in 60 s; in
-// 14 countries of 7 to 25, 24/3306 at once, where they reached 24/3441 in 60 s.
+// On a movement of blocks_tables or more, the pass along the tables over
+// numberings in which each country holds consecutive tables in each group
+// (table_pass.h): a quick search for a better numbering, not a proof. Its beam keeps few states at
+// first, and four times as many again while a beam that left states out found a better one. On two
+// groups of 100 in 12 countries of 2 to 45 pairs it found 44/6684 within a second, where the other
+// searches stood at 44/7735 and reached 44/6794 to 44/6924 in 60 s; in 14 countries of 7 to 25,
+// 24/3306 at once, where they reached 24/3441 in 60 s.
 void pass_blocks(solve_state& st, int cap)
 {
-    if (st.tables.tables == 0)
+    if (st.tables.tables < blocks_tables)
         return;
     const numbering_problem& p = *st.problem;
     pass_limits limits{st.limits.pass_states, st.limits.jobs, pass_shapes::blocks, first_beam};
@@ -372,8 +372,7 @@ void pass_blocks(solve_state& st, int cap)
 // the best numbering has this round and no lower sum within the cap remains.
 cap_outcome solve_cap(solve_state& st, int cap)
 {
-    if (st.tables.tables >= blocks_tables)
-        pass_blocks(st, cap);
+    pass_blocks(st, cap);
     if (const std::optional<cap_outcome> passed = pass_tables(st, cap))
         return *passed;
     if (const std::optional<cap_outcome> bounded = bound_windows(st, cap))

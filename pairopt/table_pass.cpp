@@ -410,20 +410,6 @@ int least_end(const pass_model& m, const open_country& o, int busy)
     return o.age + (it.a - o.stationary) - 1;
 }
 
-// In blocks, the stationary places that the country amid its stationary block
-// still takes, one a table from the next: no other country begins there before.
-int busy_tables(const pass_model& m, const pass_state& st)
-{
-    if (!m.blocks)
-        return 0;
-    for (const open_country& o : st.open) {
-        const int a = m.items[o.item].a;
-        if (o.stationary > 0 && o.stationary < a)
-            return a - o.stationary;
-    }
-    return 0;
-}
-
 // Takes the ghost's place at this table, if there is one: then it is the only choice.
 bool ghost_takes(const pass_state& st, int place, std::uint32_t code, pass_step from,
                  std::vector<pass_step>& out)
@@ -477,6 +463,14 @@ const open_country* open_block(const pass_model& m, const pass_state& st, bool m
             inner = &o;
     }
     return inner;
+}
+
+// In blocks, the stationary places that the country amid its stationary block
+// still takes, one a table from the next: no other country begins there before.
+int busy_tables(const pass_model& m, const pass_state& st)
+{
+    const open_country* o = open_block(m, st, false);
+    return o == nullptr ? 0 : m.items[o->item].a - o->stationary;
 }
 
 // The moving place of table `at`: taken by an open country, by one that starts,
@@ -618,17 +612,18 @@ bool free_pairs_suffice(const pass_model& m, const pass_state& st, int at)
     // In blocks a ghost ahead holds its own place: none of the places so far.
     int ahead_m = 0;
     int ahead_s = 0;
-    for (const int g : st.ghost_places)
-        (g % 2 == 0 ? ahead_m : ahead_s) += m.blocks ? 1 : 0;
+    if (m.blocks)
+        for (const int g : st.ghost_places)
+            ++(g % 2 == 0 ? ahead_m : ahead_s);
     const auto [moving, stationary] = placed(m, st);
     return at + 1 - moving - kept_m <= m.free_m + st.ghost_m - ahead_m &&
            at + 1 - stationary - kept_s <= m.free_s + st.ghost_s - ahead_s;
 }
 
-// On to the next table: every open country a table older, none past its window.
-bool age_open(const pass_model& m, pass_state& st)
+// On to the next table: every open country a table older, none past its window,
+// with the stationary places of the next `busy` tables another's.
+bool age_open(const pass_model& m, pass_state& st, int busy)
 {
-    const int busy = busy_tables(m, st);
     for (open_country& o : st.open) {
         ++o.age;
         if (least_end(m, o, busy) >= m.span)
@@ -638,10 +633,9 @@ bool age_open(const pass_model& m, pass_state& st)
 }
 
 // The least that the countries open or still to start add to the sum.
-std::int64_t cost_to_come(const pass_model& m, const pass_state& st)
+std::int64_t cost_to_come(const pass_model& m, const pass_state& st, int busy)
 {
     std::int64_t sum = 0;
-    const int busy = busy_tables(m, st);
     for (const open_country& o : st.open)
         sum += m.cost[static_cast<std::size_t>(least_end(m, o, busy))];
     for (std::size_t c = 0; c < m.least.size(); ++c)
@@ -724,9 +718,10 @@ void expand(pass_run& run, const pass_layer& layer, int at, std::size_t first, s
             const std::int64_t sum = layer.sums[i] + s.cost;
             if (s.state.open.spilled || s.state.ghost_places.spilled)
                 run.gave_up = true;
-            if (!age_open(m, s.state) || !free_pairs_suffice(m, s.state, at))
+            const int busy = busy_tables(m, s.state);
+            if (!age_open(m, s.state, busy) || !free_pairs_suffice(m, s.state, at))
                 continue;
-            const std::int64_t rest = cost_to_come(m, s.state);
+            const std::int64_t rest = cost_to_come(m, s.state, busy);
             if (sum + rest >= run.below)
                 continue;
             std::string key = state_key(s.state);
