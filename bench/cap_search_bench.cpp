@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "pairopt/cap_heuristic.h"
-#include "pairopt/cap_search.h"
-#include "pairopt/solver.h"
-#include "pairopt/symmetry.h"
-#include "pairopt_fields.h"
+#include "pairopt/bounds/least_rounds.h"
+#include "pairopt/cap/cap_search.h"
+#include "pairopt/cap/symmetry.h"
+#include "pairopt/core/rotation.h"
+#include "pairopt/heuristics/hunt.h"
+#include "tests/pairopt_fields.h"
 
 namespace {
 
@@ -65,12 +66,6 @@ void find_least(cap_field& f)
 {
     search_clock clock = real_clock(1e9);
     f.least = least_rounds(f.problem, meeting_rounds(f.problem), clock);
-}
-
-// The sum of every country at the cap, the solver's upper sum before a numbering.
-std::int64_t most_sum(const numbering_problem& p, int cap)
-{
-    return static_cast<std::int64_t>(p.countries.size()) * cap * cap;
 }
 
 // Swaps that a hunt may weigh: about a second's worth.

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "numbering.h"
+#include "pairseat/numbering.h"
 
 struct direct_order_entry {
     struct pair* pair = nullptr;

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "baserota.h"
-#include "fullrota.h"
-#include "tworota.h"
-#include "writer_timing.h"
+#include "bench/writer_timing.h"
+#include "generators/baserota.h"
+#include "generators/fullrota.h"
+#include "generators/tworota.h"
 
 namespace {
 

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "common/progress.h"
-#include "fields.h"
-#include "pairopt/local_search.h"
+#include "pairopt/heuristics/local_search.h"
 #include "pairopt/optimal_numbering.h"
 #include "pairopt/roster_problem.h"
 #include "pairseat/numbering.h"
 #include "pairseat/roster.h"
 #include "pairseat/search.h"
+#include "tests/fields.h"
 
 namespace {
 

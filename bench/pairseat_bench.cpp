@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "direct_numbering.h"
-#include "fullrota.h"
-#include "numbering.h"
+#include "bench/direct_numbering.h"
+#include "generators/fullrota.h"
+#include "pairseat/numbering.h"
 
 namespace {
 

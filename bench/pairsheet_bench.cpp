@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
+#include "bench/writer_timing.h"
 #include "pairsheet/render.h"
 #include "pairsheet/text_sheets.h"
-#include "schedule_texts.h"
-#include "writer_timing.h"
+#include "tests/schedule_texts.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "baserota.h"
-#include "checks.h"
 #include "common/subr.h"
-#include "schedule.h"
+#include "fuzz/checks.h"
+#include "generators/baserota.h"
+#include "pairseat/schedule.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
-#include "checks.h"
 #include "common/subr.h"
+#include "fuzz/checks.h"
 #include "pairopt/optimal_numbering.h"
 #include "pairseat/roster.h"
 #include "pairseat/schedule.h"
-#include "rescore.h"
+#include "tests/rescore.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "checks.h"
 #include "common/subr.h"
-#include "numbering.h"
-#include "rescore.h"
-#include "roster.h"
-#include "schedule.h"
-#include "search.h"
+#include "fuzz/checks.h"
+#include "pairseat/numbering.h"
+#include "pairseat/roster.h"
+#include "pairseat/schedule.h"
+#include "pairseat/search.h"
+#include "tests/rescore.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "checks.h"
 #include "common/subr.h"
+#include "fuzz/checks.h"
 #include "pairsheet/check.h"
 #include "pairsheet/render.h"
 

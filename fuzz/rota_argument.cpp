@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "checks.h"
 #include "common/subr.h"
-#include "fullrota.h"
-#include "schedule.h"
-#include "tworota.h"
+#include "fuzz/checks.h"
+#include "generators/fullrota.h"
+#include "generators/tworota.h"
+#include "pairseat/schedule.h"
 
 namespace {
 

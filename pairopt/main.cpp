@@ -12,8 +12,8 @@
 #include "common/progress.h"
 #include "common/report.h"
 #include "common/subr.h"
-#include "optimal_numbering.h"
-#include "options.h"
+#include "pairopt/optimal_numbering.h"
+#include "pairopt/options.h"
 #include "pairseat/roster.h"
 #include "pairseat/schedule.h"
 

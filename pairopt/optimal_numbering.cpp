@@ -1,9 +1,9 @@
-#include "optimal_numbering.h"
+#include "pairopt/optimal_numbering.h"
 
 #include <algorithm>
 
+#include "pairopt/roster_problem.h"
 #include "pairseat/numbering.h"
-#include "roster_problem.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "common/clock.h"
 #include "common/report.h"
+#include "pairopt/driver/solver.h"
 #include "pairseat/roster.h"
 #include "pairseat/schedule.h"
-#include "solver.h"
 
 // The whole search on a schedule and the roster read after it: the greedy tries
 // (with a fixed seed), then the exact search. The numbering it ends with is

@@ -1,4 +1,4 @@
-#include "options.h"
+#include "pairopt/options.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "roster_problem.h"
+#include "pairopt/roster_problem.h"
 
 #include <algorithm>
 #include <string>

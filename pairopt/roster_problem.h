@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "pairopt/core/problem.h"
 #include "pairseat/roster.h"
-#include "problem.h"
 
 struct roster_problem {
     numbering_problem problem;

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <new>
 
-#include "numbering.h"
-#include "numbering_fields.h"
-#include "schedule_texts.h"
+#include "pairseat/numbering.h"
+#include "tests/numbering_fields.h"
+#include "tests/schedule_texts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "baserota.h"
+#include "generators/baserota.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "common/subr.h"
-#include "fatal_matcher.h"
-#include "fullrota.h"
-#include "schedule.h"
-#include "schedule_texts.h"
+#include "generators/fullrota.h"
+#include "pairseat/schedule.h"
+#include "tests/fatal_matcher.h"
+#include "tests/schedule_texts.h"
 
 namespace {
 

@@ -3,9 +3,8 @@
 
 #include <string>
 
-#include "pairopt/cap_heuristic.h"
-#include "pairopt/solver.h"
-#include "pairopt_fields.h"
+#include "pairopt/heuristics/hunt.h"
+#include "tests/pairopt_fields.h"
 
 TEST(PairoptCapHunt, FindsANumberingWithinAReachableCapAndNoneBelowTheBest)
 {

@@ -7,18 +7,18 @@
 #include <utility>
 #include <vector>
 
-#include "pairopt/cap_search.h"
-#include "pairopt/search_limits.h"
-#include "pairopt/solver.h"
-#include "pairopt_fields.h"
+#include "pairopt/bounds/least_rounds.h"
+#include "pairopt/cap/cap_search.h"
+#include "pairopt/core/search_limits.h"
+#include "tests/pairopt_fields.h"
 
 namespace {
 
 // Per round of the table, the least sum of the numberings within it as a cap;
-// no_sum where none is.
+// most_sum_value where none is.
 std::vector<std::int64_t> least_sums(const numbering_problem& p, const std::vector<int>& rounds)
 {
-    std::vector<std::int64_t> least(rounds.size(), no_sum);
+    std::vector<std::int64_t> least(rounds.size(), most_sum_value);
     score_every_numbering(p, [&](score found) {
         for (std::size_t r = 0; r < rounds.size(); ++r)
             if (found.round <= rounds[r])
@@ -31,7 +31,7 @@ std::vector<std::int64_t> least_sums(const numbering_problem& p, const std::vect
 struct cap_case {
     const numbering_problem& p;
     int cap;
-    std::int64_t least;  // the least sum within the cap, no_sum for none
+    std::int64_t least;  // the least sum within the cap, most_sum_value for none
     std::int64_t most;   // the largest sum within the cap
     const std::vector<int>& least_round;
     search_clock& clock;
@@ -56,7 +56,7 @@ void for_every_cap(const search_limits& limits, Visit visit)
             const auto most = static_cast<std::int64_t>(p.countries.size()) * rounds[r] * rounds[r];
             cap_sets cs;
             if (prepare_cap(cs, p, rounds[r], least_round, limits, clock) != cap_fit::fits) {
-                EXPECT_EQ(least[r], no_sum);
+                EXPECT_EQ(least[r], most_sum_value);
                 continue;
             }
             visit(cap_case{p, rounds[r], least[r], most, least_round, clock, cs});
@@ -73,17 +73,17 @@ TEST(PairoptCapSearch, FindsTheLeastSumWithinEveryCapAndNeverBoundsAboveIt)
     // the search under the cap from no numbering at all, which must find it.
     for_every_cap({}, [](const cap_case& c) {
         c.cs = price_cap(std::move(c.cs), c.most, 100000000, c.clock);
-        if (c.least != no_sum) {
+        if (c.least != most_sum_value) {
             EXPECT_LE(sum_bound(c.cs), c.least);
         }
         const cap_result found = search_cap(c.cs, {.best_sum = c.most + 1}, c.clock, nullptr);
-        EXPECT_EQ(found.found, c.least != no_sum);
+        EXPECT_EQ(found.found, c.least != most_sum_value);
         if (found.found) {
             EXPECT_EQ(found.best_sum, c.least);
             EXPECT_EQ(numbering_score(c.p, found.best).sum, c.least);
             EXPECT_TRUE(valid_numbering(c.p, found.best));
         }
-        if (c.least != no_sum && c.least > 0) {
+        if (c.least != most_sum_value && c.least > 0) {
             cap_sets tight;
             prepare_cap(tight, c.p, c.cap, c.least_round, {}, c.clock);
             tight = price_cap(std::move(tight), c.least - 1, 100000000, c.clock);
@@ -108,7 +108,7 @@ TEST(PairoptCapSearch, FindsANumberingExactlyWhereOneExistsWithTheSetsHeldOrWalk
                 const cap_result found = search_cap(
                     c.cs, {.best_sum = c.most + 1, .stop_at_first = first, .hunt_trials = hunt},
                     c.clock, nullptr);
-                EXPECT_EQ(found.found, c.least != no_sum);
+                EXPECT_EQ(found.found, c.least != most_sum_value);
                 if (!found.found)
                     continue;
                 EXPECT_TRUE(valid_numbering(c.p, found.best));
@@ -133,10 +133,10 @@ TEST(PairoptCapSearch, FindsTheSameLeastSumWhenTheMemoFillsAndForgets)
     const std::vector<int> least_round = least_rounds(p, meeting_rounds(p), clock);
     cap_sets cs;
     ASSERT_EQ(prepare_cap(cs, p, 15, least_round, {}, clock), cap_fit::fits);
-    const cap_result roomy = search_cap(cs, {.best_sum = no_sum}, clock, nullptr);
+    const cap_result roomy = search_cap(cs, {.best_sum = most_sum_value}, clock, nullptr);
     const std::size_t slot_bytes = 2 * sizeof(bit_word) + sizeof(std::int64_t) + 1;
-    const cap_result cramped =
-        search_cap(cs, {.best_sum = no_sum, .memo_bytes = 1024 * slot_bytes}, clock, nullptr);
+    const cap_result cramped = search_cap(
+        cs, {.best_sum = most_sum_value, .memo_bytes = 1024 * slot_bytes}, clock, nullptr);
     EXPECT_FALSE(roomy.forgot);
     EXPECT_TRUE(cramped.forgot);
     ASSERT_TRUE(roomy.found && cramped.found);

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "pairopt/cap_sets.h"
-#include "pairopt/solver.h"
-#include "pairopt_fields.h"
+#include "pairopt/bounds/least_rounds.h"
+#include "pairopt/cap/cap_sets.h"
+#include "tests/pairopt_fields.h"
 
 TEST(PairoptBound, ReachesTheOptimumOfTheLinearProgram)
 {

@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "pairopt/compatriot_bound.h"
-#include "pairopt/solver.h"
-#include "pairopt_fields.h"
+#include "pairopt/bounds/compatriot_bound.h"
+#include "pairopt/bounds/least_rounds.h"
+#include "tests/pairopt_fields.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <random>
 #include <vector>
 
-#include "pairopt/conflict_table.h"
-#include "pairopt_fields.h"
+#include "pairopt/heuristics/conflict_table.h"
+#include "tests/pairopt_fields.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "pairopt/cover_lp.h"
+#include "pairopt/bounds/cover_lp.h"
 
 namespace {
 

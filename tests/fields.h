@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "schedule.h"
-#include "schedule_texts.h"
+#include "pairseat/schedule.h"
+#include "tests/schedule_texts.h"
 
 // Meetings drawn at random, a pair number possibly meeting several times or never.
 inline std::string random_schedule_text(const std::vector<int>& groups, int rounds, int meetings,

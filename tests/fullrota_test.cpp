@@ -1,4 +1,4 @@
-#include "fullrota.h"
+#include "generators/fullrota.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "common/subr.h"
-#include "fatal_matcher.h"
-#include "schedule.h"
-#include "schedule_texts.h"
+#include "pairseat/schedule.h"
+#include "tests/fatal_matcher.h"
+#include "tests/schedule_texts.h"
 
 namespace {
 

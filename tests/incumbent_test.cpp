@@ -3,8 +3,8 @@
 // cap search whose cap became moot is halted.
 #include <gtest/gtest.h>
 
-#include "pairopt/incumbent.h"
-#include "pairopt_fields.h"
+#include "pairopt/driver/incumbent.h"
+#include "tests/pairopt_fields.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "pairopt/local_search.h"
-#include "pairopt_fields.h"
+#include "pairopt/heuristics/local_search.h"
+#include "tests/pairopt_fields.h"
 
 TEST(PairoptLocalSearch, EndsWhereNoSwapWithinAGroupLowersTheScore)
 {

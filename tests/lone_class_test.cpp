@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "pairopt/compatriot_bound.h"
-#include "pairopt/lone_class.h"
-#include "pairopt/sets.h"
-#include "pairopt/solver.h"
-#include "pairopt/symmetry.h"
-#include "pairopt_fields.h"
+#include "pairopt/bounds/class_alone.h"
+#include "pairopt/bounds/compatriot_bound.h"
+#include "pairopt/bounds/least_rounds.h"
+#include "pairopt/cap/set_walk.h"
+#include "pairopt/core/rotation.h"
+#include "tests/pairopt_fields.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "numbering.h"
-#include "rescore.h"
-#include "roster.h"
-#include "schedule.h"
+#include "pairseat/numbering.h"
+#include "pairseat/roster.h"
+#include "pairseat/schedule.h"
+#include "tests/rescore.h"
 
 struct field {
     schedule sched;

@@ -1,4 +1,4 @@
-#include "numbering.h"
+#include "pairseat/numbering.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "fatal_matcher.h"
-#include "numbering_fields.h"
-#include "schedule_texts.h"
+#include "tests/fatal_matcher.h"
+#include "tests/numbering_fields.h"
+#include "tests/schedule_texts.h"
 
 namespace {
 

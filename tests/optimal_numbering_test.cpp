@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "fields.h"
-#include "numbering.h"
-#include "numbering_fields.h"
-#include "optimal_numbering.h"
+#include "pairopt/optimal_numbering.h"
+#include "pairseat/numbering.h"
+#include "tests/fields.h"
+#include "tests/numbering_fields.h"
 
 TEST(PairoptProgram, WritesEveryPairOnceInItsGroupWithTheScoreItReports)
 {

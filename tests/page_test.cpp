@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "schedule_texts.h"
+#include "tests/schedule_texts.h"
 #include "web/page_steps.h"
 #include "web/search_adapter.h"
 

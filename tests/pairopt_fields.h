@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "fields.h"
-#include "pairopt/local_search.h"
-#include "pairopt/problem.h"
+#include "pairopt/core/problem.h"
+#include "pairopt/heuristics/local_search.h"
+#include "tests/fields.h"
 
 // True when the table gives every country exactly its pairs in every group and
 // leaves each group's one-pair countries exactly the numbers they need.

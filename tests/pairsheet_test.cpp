@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "fatal_matcher.h"
-#include "numbering_fields.h"
 #include "pairsheet/render.h"
 #include "pairsheet/text_sheets.h"
-#include "schedule_texts.h"
+#include "tests/fatal_matcher.h"
+#include "tests/numbering_fields.h"
+#include "tests/schedule_texts.h"
 
 namespace {
 

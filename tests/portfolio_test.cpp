@@ -6,9 +6,8 @@
 #include <chrono>
 #include <thread>
 
-#include "pairopt/portfolio.h"
-#include "pairopt/solver.h"
-#include "pairopt_fields.h"
+#include "pairopt/driver/portfolio.h"
+#include "tests/pairopt_fields.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "common/fatal.h"
-#include "pairopt/problem.h"
-#include "pairopt_fields.h"
+#include "pairopt/core/problem.h"
+#include "tests/pairopt_fields.h"
 
 TEST(PairoptProblem, GroupsInterchangeableCountriesAndCountsOnePairCountries)
 {

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "numbering.h"
-#include "roster.h"
-#include "schedule.h"
+#include "pairseat/numbering.h"
+#include "pairseat/roster.h"
+#include "pairseat/schedule.h"
 
 // The latest round in which two compatriots meet, by the numbers they hold in
 // numbering (entries 1..n), and the sum over the countries of those rounds'

@@ -1,4 +1,4 @@
-#include "roster.h"
+#include "pairseat/roster.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/subr.h"
-#include "fatal_matcher.h"
+#include "tests/fatal_matcher.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "schedule.h"
+#include "pairseat/schedule.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "common/subr.h"
-#include "fatal_matcher.h"
+#include "tests/fatal_matcher.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "common/output.h"
-#include "fullrota.h"
-#include "tworota.h"
+#include "generators/fullrota.h"
+#include "generators/tworota.h"
 
 // Runs write(out) on a writer that keeps its bytes, and returns them.
 template <typename Write>

@@ -1,4 +1,4 @@
-#include "search.h"
+#include "pairseat/search.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "numbering_fields.h"
-#include "schedule_texts.h"
+#include "tests/numbering_fields.h"
+#include "tests/schedule_texts.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "pairopt/sets.h"
-#include "pairopt_fields.h"
+#include "pairopt/cap/set_walk.h"
+#include "tests/pairopt_fields.h"
 
 TEST(PairoptSets, WalksExactlyTheSetsWithinTheCap)
 {

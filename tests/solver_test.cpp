@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "pairopt/local_search.h"
-#include "pairopt/solver.h"
-#include "pairopt_fields.h"
+#include "pairopt/driver/solver.h"
+#include "pairopt/heuristics/local_search.h"
+#include "tests/pairopt_fields.h"
 
 namespace {
 

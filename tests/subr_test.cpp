@@ -8,7 +8,7 @@
 
 #include "common/output.h"
 #include "common/subr.h"
-#include "fatal_matcher.h"
+#include "tests/fatal_matcher.h"
 
 TEST(ReadNumber, TakesSignAndDigitsAndLeavesTheNextByte)
 {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "pairopt/symmetry.h"
-#include "pairopt_fields.h"
+#include "pairopt/core/rotation.h"
+#include "tests/pairopt_fields.h"
 
 TEST(PairoptSymmetry, UsesTheMoveOfEveryPairOneTableOnOnlyWhereItKeepsTheRounds)
 {

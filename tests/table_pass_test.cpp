@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "pairopt/solver.h"
-#include "pairopt/table_pass.h"
-#include "pairopt/window_bound.h"
-#include "pairopt_fields.h"
+#include "pairopt/bounds/least_rounds.h"
+#include "pairopt/two_groups/table_pass.h"
+#include "pairopt/two_groups/window_bound.h"
+#include "tests/pairopt_fields.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tworota.h"
+#include "generators/tworota.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/subr.h"
-#include "schedule.h"
-#include "schedule_texts.h"
+#include "pairseat/schedule.h"
+#include "tests/schedule_texts.h"
 
 namespace {
 

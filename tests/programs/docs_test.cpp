@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "numbered_output.h"
+#include "tests/programs/numbered_output.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "numbered_output.h"
-#include "run_program.h"
+#include "tests/programs/numbered_output.h"
+#include "tests/programs/run_program.h"
 
 namespace {
 

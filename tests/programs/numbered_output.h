@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "numbering_fields.h"
-#include "schedule_texts.h"
+#include "tests/numbering_fields.h"
+#include "tests/schedule_texts.h"
 
 inline std::string source_file(const std::string& path)
 {

@@ -1,0 +1,195 @@
+#include "pairopt/cap/cap_sets.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+#include "pairopt/bounds/set_prices.h"
+
+namespace {
+
+const bit_word* set_row(const cap_sets& cs, std::size_t c, std::size_t index)
+{
+    return cs.sets[c].bits.data() + index * cs.words;
+}
+
+// The sets in the given order: row by row, with their costs and reduced costs.
+class_sets reordered(const class_sets& from, const std::vector<std::size_t>& order,
+                     const std::vector<std::int64_t>& reduced, std::size_t words)
+{
+    class_sets to;
+    to.least_cost = from.least_cost;
+    to.bits.resize(from.bits.size());
+    to.cost.reserve(order.size());
+    to.reduced.reserve(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        std::copy_n(from.bits.begin() + static_cast<std::ptrdiff_t>(order[i] * words), words,
+                    to.bits.begin() + static_cast<std::ptrdiff_t>(i * words));
+        to.cost.push_back(from.cost[order[i]]);
+        to.reduced.push_back(reduced[order[i]]);
+    }
+    return to;
+}
+
+// The order of the sets by the given key, ties in the order they stand.
+std::vector<std::size_t> ascending(const std::vector<std::int64_t>& key)
+{
+    std::vector<std::size_t> order(key.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return key[a] != key[b] ? key[a] < key[b] : a < b;
+    });
+    return order;
+}
+
+// Enumerates the sets of one class, cheapest first; false when they exceed the
+// room given (the class is then walked lazily) or time runs out.
+bool enumerate_class(const cap_sets& cs, const country_class& k, class_sets& out, std::size_t room,
+                     search_clock& clock)
+{
+    set_walk walk;
+    start_walk(walk, *cs.problem, cs.graph, k.need, cs.graph.all.data(), 0, &clock);
+    class_sets found;
+    while (next_set(walk)) {
+        if (found.cost.size() == room)
+            return false;
+        const std::size_t row = found.bits.size();
+        found.bits.resize(row + cs.words, 0);
+        for (int number : walk.chosen)
+            set_bit(found.bits.data() + row, number);
+        found.cost.push_back(square(walk.rounds.back()));
+    }
+    if (walk.timed_out)
+        return false;
+    out = reordered(found, ascending(found.cost), found.cost, cs.words);
+    return true;
+}
+
+// The sets a class may hold, within what the limits leave after `held` sets.
+std::size_t room_for(const cap_sets& cs, const search_limits& limits, int least_round,
+                     std::size_t held)
+{
+    // A held set takes its row of numbers, its cost and reduced cost, and an
+    // entry in the candidate lists.
+    const std::size_t bytes_per_set =
+        cs.words * sizeof(bit_word) + 2 * sizeof(std::int64_t) + sizeof(int);
+    return std::min({least_round == 0 ? limits.apart_class_sets : limits.class_sets,
+                     limits.total_sets - held, limits.set_bytes / bytes_per_set - held});
+}
+
+}  // namespace
+
+cap_fit prepare_cap(cap_sets& out, const numbering_problem& p, int cap,
+                    const std::vector<int>& least_round, const search_limits& limits,
+                    search_clock& clock)
+{
+    out.problem = &p;
+    out.cap = cap;
+    build_cap_graph(out.graph, p, cap);
+    out.words = out.graph.words;
+    out.sets.assign(p.classes.size(), class_sets{});
+    out.prices = cap_prices{};
+    out.held_back = false;
+    out.prices.price.assign(at(p.npairs) + 1, 0);
+    std::size_t held = 0;
+    for (std::size_t c = 0; c < p.classes.size(); ++c) {
+        class_sets& sets = out.sets[c];
+        const std::size_t room = room_for(out, limits, least_round[c], held);
+        if (!enumerate_class(out, p.classes[c], sets, room, clock)) {
+            if (time_is_up(clock))
+                return cap_fit::timed_out;
+            sets = class_sets{};
+            sets.lazy = true;
+            out.held_back =
+                out.held_back || !(least_round[c] == 0 && room == limits.apart_class_sets);
+            sets.least_cost = square(least_round[c]);
+            continue;
+        }
+        if (sets.cost.size() < p.classes[c].members.size())
+            return cap_fit::empty;
+        held += sets.cost.size();
+        sets.least_cost = sets.cost.front();
+    }
+    return cap_fit::fits;
+}
+
+namespace {
+
+// The relaxation of the cap's held sets, for the search of prices; false when
+// some class is held back (its sets are not at hand to price).
+bool make_relaxation(const cap_sets& cs, std::int64_t upper, relaxation& r)
+{
+    const numbering_problem& p = *cs.problem;
+    r.problem = &p;
+    r.upper = upper;
+    for (std::size_t c = 0; c < cs.sets.size(); ++c) {
+        const class_sets& sets = cs.sets[c];
+        if (sets.lazy)
+            return false;
+        priced_class k;
+        k.count = static_cast<int>(p.classes[c].members.size());
+        k.size = p.classes[c].size;
+        k.cost = sets.cost;
+        for (std::size_t s = 0; s < sets.cost.size(); ++s) {
+            const bit_word* row = set_row(cs, c, s);
+            for (int x = next_bit(row, 1, p.npairs); x > 0; x = next_bit(row, x + 1, p.npairs))
+                k.members.push_back(x);
+        }
+        r.classes.push_back(std::move(k));
+    }
+    return true;
+}
+
+// Each set's cost, in units of 1/scale, less the prices of its numbers.
+std::vector<std::int64_t> reduced_costs(const priced_class& k, const cap_prices& prices)
+{
+    std::vector<std::int64_t> reduced(k.cost.size());
+    const auto size = static_cast<std::size_t>(k.size);
+    for (std::size_t s = 0; s < reduced.size(); ++s) {
+        reduced[s] = k.cost[s] * prices.scale;
+        for (std::size_t i = 0; i < size; ++i)
+            reduced[s] -= prices.price[at(k.members[s * size + i])];
+    }
+    return reduced;
+}
+
+}  // namespace
+
+cap_sets price_cap(cap_sets cs, std::int64_t upper, std::size_t work, search_clock& clock)
+{
+    relaxation r;
+    if (cs.prices.exact || !make_relaxation(cs, upper, r))
+        return cs;
+    const prices found = find_prices(r, work, clock);
+    cs.prices.price = found.price;
+    cs.prices.scale = found.scale;
+    cs.prices.bound = found.bound;
+    cs.prices.exact = found.exact;
+    cs.prices.priced =
+        std::any_of(found.price.begin(), found.price.end(), [](std::int64_t v) { return v != 0; });
+    for (std::size_t c = 0; c < cs.sets.size(); ++c) {
+        const std::vector<std::int64_t> reduced = reduced_costs(r.classes[c], cs.prices);
+        cs.sets[c] = reordered(cs.sets[c], ascending(reduced), reduced, cs.words);
+    }
+    return cs;
+}
+
+std::int64_t sum_bound(const cap_sets& cs)
+{
+    std::int64_t bound = 0;
+    for (std::size_t c = 0; c < cs.sets.size(); ++c) {
+        const class_sets& sets = cs.sets[c];
+        const auto m = cs.problem->classes[c].members.size();
+        if (sets.lazy) {
+            bound = saturating_add(bound,
+                                   saturating_times(static_cast<std::int64_t>(m), sets.least_cost));
+            continue;
+        }
+        std::vector<std::int64_t> costs = sets.cost;
+        std::nth_element(costs.begin(), costs.begin() + static_cast<std::ptrdiff_t>(m - 1),
+                         costs.end());
+        for (std::size_t i = 0; i < m; ++i)
+            bound = saturating_add(bound, costs[i]);
+    }
+    return std::max(bound, cs.prices.bound);
+}

@@ -1,0 +1,69 @@
+// The numbering problem as the exact search sees it: pair numbers 1..n split into
+// groups of consecutive numbers, and the countries of two or more pairs, each as
+// the count of its pairs in every group. Compatriots are interchangeable, so a
+// numbering is the set of numbers that each such country holds; the pairs of
+// one-pair countries take whatever numbers are left in their groups.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "common/index.h"
+#include "common/score.h"
+#include "pairseat/schedule.h"
+
+struct group_range {
+    int first = 1;  // lowest pair number of the group
+    int last = 0;   // highest; last < first for an empty group
+};
+
+// Countries of the same make-up (the same count in every group) are
+// interchangeable as a whole, so the search places them as one class.
+struct country_class {
+    std::vector<int> need;     // pairs per group
+    int size = 0;              // pairs in all groups
+    std::vector<int> members;  // the countries of this make-up, by index
+};
+
+struct numbering_problem {
+    const schedule* sched = nullptr;
+    int npairs = 0;
+    std::vector<group_range> groups;
+    std::vector<int> group_of;                // per pair number 1..n; entry 0 unused
+    std::vector<std::vector<int>> countries;  // per country of two or more pairs: pairs per group
+    std::vector<int> singles;                 // per group: pairs of one-pair countries
+    std::vector<country_class> classes;
+};
+
+// The problem of a schedule and its countries, given as pairs per group (in group
+// order). Countries of a single pair fill left-over numbers; a roster that asks a
+// group for more pairs than it has numbers is refused.
+numbering_problem make_problem(const schedule& s,
+                               const std::vector<std::vector<int>>& country_pairs);
+
+// A numbering: for every pair number 1..n the country that holds it, or
+// single_owner for a pair of a one-pair country. Entry 0 is unused.
+constexpr int single_owner = -1;
+using owner_table = std::vector<int>;
+
+// Per country of the problem, the pair numbers that it holds, ascending.
+std::vector<std::vector<int>> numbers_per_country(const numbering_problem& p,
+                                                  const owner_table& owner);
+
+// The latest round in which two of the given pair numbers meet; 0 if none do.
+int latest_round(const schedule& s, const std::vector<int>& numbers);
+
+// The score of a complete numbering, from the meeting table.
+score numbering_score(const numbering_problem& p, const owner_table& owner);
+
+// Every round that a country can have as its latest: 0 and every round of the table,
+// ascending.
+std::vector<int> meeting_rounds(const numbering_problem& p);
+
+// The round of the table after `round`, or round itself when none comes after it.
+int next_round(const std::vector<int>& rounds, int round);
+// The round of the table before `round`, or -1 when none comes before it.
+int round_below(const std::vector<int>& rounds, int round);
+
+// The highest sum of a numbering within the cap: every country at the cap.
+std::int64_t most_sum(const numbering_problem& p, int cap);

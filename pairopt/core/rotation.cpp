@@ -1,0 +1,15 @@
+#include "pairopt/core/rotation.h"
+
+bool rotation_keeps_meetings(const numbering_problem& p)
+{
+    std::vector<int> moved(at(p.npairs) + 1, 0);
+    for (const group_range& g : p.groups)
+        for (int k = g.first; k <= g.last; ++k)
+            moved[at(k)] = k == g.last ? g.first : k + 1;
+    for (int a = 1; a <= p.npairs; ++a)
+        for (int b = 1; b <= p.npairs; ++b)
+            if (play_in_round(*p.sched, moved[at(a)], moved[at(b)]) !=
+                play_in_round(*p.sched, a, b))
+                return false;
+    return true;
+}

@@ -1,0 +1,85 @@
+#include "pairopt/driver/search_report.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string score_text(score s) { return std::to_string(s.round) + "/" + std::to_string(s.sum); }
+
+std::string seconds_text(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", seconds);
+    return text;
+}
+
+// A sum held at 2^63 - 1 is a floor of the true one, not the sum itself.
+std::string held_note(score s)
+{
+    return sum_saturated(s) ? " (the sum is too large to count and is shown at its limit)" : "";
+}
+
+// Sets walked for want of room to hold them, or states forgotten when the memo was
+// full: the search was slower than it could have been with more memory.
+std::string limits_clause(bool limited)
+{
+    return limited ? ", searched within its memory limits" : "";
+}
+
+}  // namespace
+
+void report_lower_bound(report_stream& report, score bound)
+{
+    write_report(report, "Lower bound " + score_text(bound) + "\n");
+}
+
+void report_bound_raised(report_stream& report, score bound, double seconds)
+{
+    write_report(report, "Lower bound " + score_text(bound) + " after " + seconds_text(seconds) +
+                             " seconds\n");
+}
+
+void report_score(report_stream& report, score found, search_clock& clock)
+{
+    const double seconds = elapsed_seconds(clock);
+    if (clock.status != nullptr) {
+        clock.status->found = true;
+        clock.status->best_round = found.round;
+        clock.status->best_sum = found.sum;
+    }
+    write_report(report,
+                 "Score " + score_text(found) + " after " + seconds_text(seconds) + " seconds\n");
+}
+
+void report_optimal(report_stream& report, score best, double seconds, bool limited)
+{
+    write_report(report, "Optimal score " + score_text(best) + ", proven in " +
+                             seconds_text(seconds) + " seconds" + limits_clause(limited) +
+                             held_note(best) + "\n");
+}
+
+void report_unproven(report_stream& report, score best, score bound, bool interrupted, bool limited)
+{
+    write_report(report, std::string(interrupted ? "Interrupted" : "Time limit reached") +
+                             ": best score " + score_text(best) + ", lower bound " +
+                             score_text(bound) + limits_clause(limited) + held_note(best) + "\n");
+}
+
+void show_phase(search_clock& clock, std::string_view phase)
+{
+    if (clock.status != nullptr)
+        clock.status->phase = phase;
+}
+
+void show_cap_phase(search_clock& clock, int cap, std::string_view step, score bound)
+{
+    search_status* const status = clock.status;
+    if (status == nullptr)
+        return;
+    status->bounded = true;
+    status->bound_round = bound.round;
+    status->bound_sum = bound.sum;
+    status->phase = "cap " + std::to_string(cap) + ": ";
+    status->phase += step;
+}
