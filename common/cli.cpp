@@ -1,27 +1,8 @@
 #include "cli.h"
 
-#include <cerrno>
 #include <unistd.h>
 
 #include "subr.h"
-
-namespace {
-
-// A line on standard error, written whole; a line that cannot be written is
-// dropped, since a hint or a warning never fails the run.
-void write_error_stream(std::string_view line)
-{
-    while (!line.empty()) {
-        const ssize_t wrote = ::write(STDERR_FILENO, line.data(), line.size());
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return;
-        line.remove_prefix(static_cast<std::size_t>(wrote));
-    }
-}
-
-}  // namespace
 
 std::string version_line(std::string_view program)
 {
@@ -68,10 +49,10 @@ std::string terminal_hint(std::string_view program, std::string_view what)
 void hint_at_terminal(int fd, std::string_view program, std::string_view what)
 {
     if (::isatty(fd) == 1)
-        write_error_stream(terminal_hint(program, what));
+        write_whole(STDERR_FILENO, terminal_hint(program, what));
 }
 
 void write_warning(std::string_view message)
 {
-    write_error_stream("Warning: " + std::string(message) + "\n");
+    write_whole(STDERR_FILENO, "Warning: " + std::string(message) + "\n");
 }

@@ -22,17 +22,21 @@ void flush_output(output& out)
         out.used = 0;
         return;
     }
-    std::size_t done = 0;
-    while (done < out.used) {
-        ssize_t wrote = ::write(out.fd, out.buf + done, out.used - done);
+    const int cause = write_whole(out.fd, std::string_view(out.buf, out.used));
+    out.used = 0;  // on a failure the bytes are lost; nothing is retried
+    if (cause != 0)
+        error(std::string("cannot write standard output: ") + std::strerror(cause));
+}
+
+int write_whole(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
         if (wrote < 0 && errno == EINTR)
             continue;
-        if (wrote <= 0) {
-            int cause = wrote < 0 ? errno : EIO;
-            out.used = 0;  // the bytes are lost; nothing is retried
-            error(std::string("cannot write standard output: ") + std::strerror(cause));
-        }
-        done += static_cast<std::size_t>(wrote);
+        if (wrote <= 0)
+            return wrote < 0 ? errno : EIO;
+        bytes.remove_prefix(static_cast<std::size_t>(wrote));
     }
-    out.used = 0;
+    return 0;
 }

@@ -1,11 +1,13 @@
 #include "progress.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <string_view>
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include "output.h"
+#include "score.h"
 
 namespace {
 
@@ -35,14 +37,8 @@ void draw(progress_line& p, std::string_view bytes)
         p.kept += bytes;
         return;
     }
-    while (!bytes.empty()) {
-        const ssize_t wrote = ::write(p.fd, bytes.data(), bytes.size());
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return;  // a status line is never worth failing the run for
-        bytes.remove_prefix(static_cast<std::size_t>(wrote));
-    }
+    // A status line is never worth failing the run for.
+    write_whole(p.fd, bytes);
 }
 
 // "45s", "12m05s", "3h07m"
@@ -58,11 +54,6 @@ std::string duration_text(double seconds)
     if (whole < 3600)
         return std::to_string(whole / 60) + "m" + two(whole % 60) + "s";
     return std::to_string(whole / 3600) + "h" + two(whole / 60 % 60) + "m";
-}
-
-std::string score_text(std::int64_t round, std::int64_t sum)
-{
-    return std::to_string(round) + "/" + std::to_string(sum);
 }
 
 }  // namespace
@@ -133,9 +124,9 @@ std::string status_text(const search_status& s, double seconds)
     if (s.limit > 0)
         text += " of " + duration_text(s.limit);
     if (s.found)
-        text += ", best " + score_text(s.best_round, s.best_sum);
+        text += ", best " + score_text({s.best_round, s.best_sum});
     if (s.bounded)
-        text += ", bound " + score_text(s.bound_round, s.bound_sum);
+        text += ", bound " + score_text({s.bound_round, s.bound_sum});
     if (!s.phase.empty())
         text += ", " + s.phase;
     return text;

@@ -274,11 +274,7 @@ void write_countries(output& out, const sheet& s)
     }
     put_gap(out, first);
     const score total = score_numbering(s).total;
-    put_text(out, "Score ");
-    put_number(out, total.round);
-    put_char(out, '/');
-    put_number(out, total.sum);
-    put_char(out, '\n');
+    put_text(out, "Score " + score_text(total) + "\n");
 }
 
 namespace {

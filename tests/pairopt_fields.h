@@ -85,11 +85,6 @@ inline score best_by_enumeration(const numbering_problem& p)
     return best;
 }
 
-inline std::string score_text(score s)
-{
-    return std::to_string(s.round) + "/" + std::to_string(s.sum);
-}
-
 struct small_field {
     std::string schedule_text;
     std::vector<int> groups;

@@ -5,8 +5,6 @@
 
 namespace {
 
-std::string score_text(score s) { return std::to_string(s.round) + "/" + std::to_string(s.sum); }
-
 std::string seconds_text(double seconds)
 {
     char text[32];
