@@ -1,7 +1,6 @@
 #include "progress.h"
 
 #include <algorithm>
-#include <chrono>
 #include <string_view>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -13,14 +12,6 @@ namespace {
 
 // The escape sequence that clears from the cursor to the end of the line.
 constexpr std::string_view clear_to_end = "\033[K";
-
-double now_seconds(const progress_line& p)
-{
-    if (p.fake)
-        return p.fake_now;
-    using seconds = std::chrono::duration<double>;
-    return seconds(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // A status line is drawn over, never let wrap: a wrapped line could not be erased.
 std::size_t terminal_width(int fd)
@@ -63,27 +54,12 @@ void open_progress(progress_line& p, int fd)
     p = progress_line{};
     p.on = ::isatty(fd) == 1;
     p.fd = fd;
-    p.start = now_seconds(p);
-    p.due = p.start + p.interval;
 }
 
 void open_kept_progress(progress_line& p)
 {
     p = progress_line{};
     p.on = true;
-    p.fake = true;
-    p.due = p.interval;
-}
-
-void show_progress(progress_line& p, const search_status& s)
-{
-    if (!p.on)
-        return;
-    const double now = now_seconds(p);
-    if (now < p.due)
-        return;
-    p.due = now + p.interval;
-    draw_progress(p, s, now - p.start);
 }
 
 void draw_progress(progress_line& p, const search_status& s, double seconds)

@@ -66,12 +66,9 @@ void search_numbering(const schedule& s, roster& r, const pairopt_options& optio
     status.phase = "greedy start";
     // The whole limit: the search holds its steps to shorter ones on the clock.
     status.limit = clock.limit;
-    if (status_line.on) {
-        clock.progress = &status_line;
-        clock.status = &status;
-        clock.redraw_at = status_line.interval;
+    watch_status(clock, status_line, status);
+    if (status_line.on)
         report.progress = &status_line;
-    }
     clock.stop = &interrupt_signal;
     catch_interrupts();
     search_limits limits;

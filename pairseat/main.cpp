@@ -48,11 +48,12 @@ void search_tries(search& state, numbering_state& tries, report_stream& reports,
                   progress_line& status)
 {
     open_progress(status, STDERR_FILENO);
-    state.progress = &status;
     reports.progress = &status;
-    // No time limit: the clock only times the budget's extensions, and carries
-    // the interrupt's flag.
+    // No time limit: the clock only times the budget's extensions and the status
+    // line, and carries the interrupt's flag.
     search_clock clock = real_clock(std::numeric_limits<double>::infinity());
+    search_status shown;
+    watch_status(clock, status, shown);
     clock.stop = &interrupt_signal;
     if (search_once(state, tries, clock, reports)) {
         catch_interrupts();

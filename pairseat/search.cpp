@@ -92,8 +92,10 @@ bool search_once(search& s, numbering_state& t, search_clock& clock, report_stre
     // The status line's clock is read every so many tries only: a try of a small
     // field takes well under a microsecond.
     constexpr std::int64_t tries_between_looks = 64;
-    if (s.progress != nullptr && s.try_number % tries_between_looks == 0)
-        show_progress(*s.progress, status_of(s));
+    if (clock.progress != nullptr && s.try_number % tries_between_looks == 0) {
+        show_status(s, *clock.status);
+        redraw_when_due(clock, elapsed_seconds(clock));
+    }
     return true;
 }
 
@@ -106,12 +108,17 @@ void run_search(search& s, numbering_state& t, search_clock& clock, report_strea
 search_status status_of(const search& s)
 {
     search_status status;
+    show_status(s, status);
+    return status;
+}
+
+void show_status(const search& s, search_status& status)
+{
     status.tries = s.try_number;
     status.budget = s.budget;
     status.found = s.found;
     status.best_round = s.best.round;
     status.best_sum = s.best.sum;
-    return status;
 }
 
 void report_final(const search& s, report_stream& reports)

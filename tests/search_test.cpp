@@ -182,9 +182,10 @@ TEST(Search, ShowsItsStatusWhenDueAndErasesItBeforeAReportLine)
     driver d(f->pairs.totalpairs);
     progress_line status;
     open_kept_progress(status);
-    d.s.progress = &status;
+    search_status shown;
+    watch_status(d.clock, status, shown);
     d.reports.progress = &status;
-    status.fake_now = 1;
+    d.clock.fake_now = 1;
     while (d.s.try_number < 64)
         ASSERT_TRUE(search_once(d.s, t, d.clock, d.reports));
     // Drawn at the 64th try, with the best score so far.
