@@ -9,18 +9,26 @@ std::string version_line(std::string_view program)
     return std::string(program) + " " + SUITE_VERSION + "\n";
 }
 
+help_request help_word(std::string_view word)
+{
+    if (word == "--help")
+        return help_request::help;
+    if (word == "--version")
+        return help_request::version;
+    return help_request::none;
+}
+
+bool answer_help(help_request request, const program_help& help, output& out)
+{
+    if (request == help_request::none)
+        return false;
+    (request == help_request::help ? write_help : write_version)(help, out);
+    return true;
+}
+
 bool answer_help_or_version(int argc, char** argv, const program_help& help, output& out)
 {
-    if (argc < 2)
-        return false;
-    const std::string_view first = argv[1];
-    if (first == "--help")
-        write_help(help, out);
-    else if (first == "--version")
-        write_version(help, out);
-    else
-        return false;
-    return true;
+    return argc >= 2 && answer_help(help_word(argv[1]), help, out);
 }
 
 void write_help(const program_help& help, output& out)

@@ -17,9 +17,16 @@ struct program_help {
 // "pairseat 0.1.0\n": the name and the suite's one version number.
 std::string version_line(std::string_view program);
 
-// When the first argument is exactly --help or --version, writes the usage or the
-// version line on out and returns true: the program then ends with status 0. Any
-// other argument keeps its meaning, so the answer is false.
+// What a word of the command line asks for: exactly --help or --version, or neither.
+enum class help_request { none, help, version };
+help_request help_word(std::string_view word);
+
+// Writes the usage, or the version line, for the request and flushes it; false,
+// with nothing written, for none. The program then ends with status 0.
+bool answer_help(help_request request, const program_help& help, output& out);
+
+// The same for the first argument alone, for the programs whose other arguments
+// keep their meaning whatever they are.
 bool answer_help_or_version(int argc, char** argv, const program_help& help, output& out);
 
 // Writes the usage, or the version line, and flushes it.

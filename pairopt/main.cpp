@@ -88,10 +88,8 @@ int main(int argc, char** argv)
     static progress_line status_line;
     try {
         const pairopt_options options = parse_options({argv + 1, argv + argc});
-        if (options.help || options.version) {
-            (options.help ? write_help : write_version)(help, out);
+        if (answer_help(options.help, help, out))
             return 0;
-        }
         hint_at_terminal(STDIN_FILENO, help.name, "a meeting schedule and then the roster");
         input in = input_from_fd(STDIN_FILENO);
         static schedule s;

@@ -41,9 +41,7 @@ int strict_number(const number_option& o, std::string_view text)
     const bool fits =
         std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc{};
     if (!fits || value < o.low || value > o.high)
-        usage_error("pairopt", std::string(o.name) + "(" + std::string(text) +
-                                   ") should be between " + std::to_string(o.low) + " and " +
-                                   std::to_string(o.high));
+        usage_error("pairopt", range_message(o.name, text, o.low, o.high));
     return static_cast<int>(value);
 }
 
@@ -94,9 +92,8 @@ pairopt_options parse_options(std::span<char* const> args)
             positional.push_back(word);
         } else if (word == "--") {
             options_end = true;
-        } else if (word == "--help" || word == "--version") {
-            o.help = word == "--help";
-            o.version = !o.help;
+        } else if (help_word(word) != help_request::none) {
+            o.help = help_word(word);
             return o;
         } else if (names_option(word, time_option.flag)) {
             o.seconds = option_value(args, i, time_option, timed, "the time limit is given twice");

@@ -4,11 +4,12 @@
 
 #include <span>
 
+#include "common/cli.h"
+
 struct pairopt_options {
     int seconds = 60;  // the time limit of the search
     int jobs = 1;      // threads of the search; parse_options sets the machine's cores
-    bool help = false;
-    bool version = false;
+    help_request help = help_request::none;  // --help or --version: nothing else is done
 };
 
 // The options of the arguments after the program's name. The positional SECONDS

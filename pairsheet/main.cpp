@@ -69,10 +69,9 @@ int main(int argc, char** argv)
     open_output(out, STDOUT_FILENO);
     try {
         const sheet_options o = parse_options(argc - 1, argv + 1);
-        if (o.action == sheet_action::write)
-            return run(o, out);
-        (o.action == sheet_action::help ? write_help : write_version)(help, out);
-        return 0;
+        if (answer_help(o.help, help, out))
+            return 0;
+        return run(o, out);
     } catch (...) {
         return report_failure();
     }

@@ -45,10 +45,9 @@ sheet_options parse_options(int argc, const char* const* argv)
     sheet_options o;
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "--version") {
-            o.action = arg == "--help" ? sheet_action::help : sheet_action::version;
+        o.help = help_word(arg);
+        if (o.help != help_request::none)
             return o;
-        }
         if (bool* flag = option_flag(o, arg)) {
             *flag = true;
             continue;

@@ -1,10 +1,10 @@
 // The command line of pairsheet: which sheets to write, or --help, --version.
 #pragma once
 
-enum class sheet_action { write, help, version };
+#include "common/cli.h"
 
 struct sheet_options {
-    sheet_action action = sheet_action::write;
+    help_request help = help_request::none;  // --help or --version: nothing else is done
     bool rounds = false;  // the round lists; also what is written when nothing is chosen
     bool tables = false;
     bool pairs = false;
