@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -35,7 +34,7 @@ std::string numbered_lines(field& f, std::uint64_t seed, score& made)
 // numbering, whatever the groups and the countries.
 TEST(Pairsheet, ScoresEveryNumberingAsPairseatDoes)
 {
-    std::mt19937 random(12);
+    random_generator random = seeded_generator(12);
     const std::string schedules[] = {two_group_text(12), round_robin_text(14), two_group_text(7)};
     for (const std::string& schedule : schedules) {
         input alone = input_from_text(schedule);
@@ -43,7 +42,8 @@ TEST(Pairsheet, ScoresEveryNumberingAsPairseatDoes)
         for (int run = 0; run < 20; ++run) {
             auto f = read_field(schedule + roster_lines(random_countries(pairs, random)));
             score made;
-            const std::string numbered = numbered_lines(*f, random(), made);
+            const std::string numbered =
+                numbered_lines(*f, static_cast<std::uint64_t>(random_value(random)), made);
             const country_rounds again = score_numbering(sheet_of(schedule + numbered));
             EXPECT_EQ(again.total, made);
         }
