@@ -16,7 +16,7 @@
 #include "tests/fields.h"
 #include "tests/numbering_fields.h"
 
-TEST(PairoptProgram, WritesEveryPairOnceInItsGroupWithTheScoreItReports)
+TEST(OptimalNumbering, WritesEveryPairOnceInItsGroupWithTheScoreItReports)
 {
     for (unsigned seed = 0; seed < 30; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -76,7 +76,7 @@ std::unique_ptr<field> late_field()
 
 }  // namespace
 
-TEST(PairoptProgram, MakesANumberingEvenWhenTheTimeIsUpBeforeItStarts)
+TEST(OptimalNumbering, MakesANumberingEvenWhenTheTimeIsUpBeforeItStarts)
 {
     const std::sig_atomic_t stop_requested = 1;
     for (const bool by_stop : {false, true}) {
@@ -102,7 +102,7 @@ TEST(PairoptProgram, MakesANumberingEvenWhenTheTimeIsUpBeforeItStarts)
     }
 }
 
-TEST(PairoptProgram, HoldsASumBeyond64BitsAtItsLimitAsPairseatDoes)
+TEST(OptimalNumbering, HoldsASumBeyond64BitsAtItsLimitAsPairseatDoes)
 {
     auto f = late_field();
     search_clock clock = fake_clock(1e9, 0);
@@ -122,7 +122,7 @@ TEST(PairoptProgram, HoldsASumBeyond64BitsAtItsLimitAsPairseatDoes)
     EXPECT_TRUE(sum_saturated(numbering_try(tries, no_limit)));
 }
 
-TEST(PairoptProgram, ShowsItsStepsAtTheClocksReadingsAndChangesNothingElse)
+TEST(OptimalNumbering, ShowsItsStepsAtTheClocksReadingsAndChangesNothingElse)
 {
     random_generator rng = seeded_generator(1);
     const std::string text = round_robin_text(20) + roster_text({20}, {5, 5, 5, 5}, rng);
@@ -189,7 +189,7 @@ TEST(PairoptProgram, ShowsItsStepsAtTheClocksReadingsAndChangesNothingElse)
 
 // The proven numbering is the tie rule's, not the first thread's to find one of
 // the optimal score: the same pair numbers with one job or many, run after run.
-TEST(PairoptProgram, WritesTheSameProvenNumberingWhateverTheJobs)
+TEST(OptimalNumbering, WritesTheSameProvenNumberingWhateverTheJobs)
 {
     int searched = 0;  // fields whose bound at the start was below the optimum
     for (unsigned seed = 0; seed < 6; ++seed) {
