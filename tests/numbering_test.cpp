@@ -1,3 +1,5 @@
+// One try of the randomized greedy numbering: where it places each pair, what it
+// scores and where it stops.
 #include "pairseat/numbering.h"
 
 #include <gtest/gtest.h>
