@@ -24,7 +24,8 @@ std::string random_schedule_text(const std::vector<int>& groups, int rounds, int
         n += size;
     }
     for (int i = 0; i < rounds * meetings; ++i) {
-        // The second number first: the order in which the fields have always been drawn.
+        // The second number first, as GCC evaluated the pair when it was one expression,
+        // so that the standard library's draws give the fields they always gave.
         const int b = 1 + draw_below(rng, n);
         const int a = 1 + draw_below(rng, n);
         text += " " + std::to_string(a) + " " + std::to_string(b);
