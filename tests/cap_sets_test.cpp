@@ -10,7 +10,7 @@
 #include "pairopt/cap/cap_sets.h"
 #include "tests/pairopt_fields.h"
 
-TEST(PairoptBound, ReachesTheOptimumOfTheLinearProgram)
+TEST(CapSets, ReachesTheOptimumOfTheLinearProgram)
 {
     // Round robins whose program of dealing the numbers out as sets has a
     // fractional optimum below the best sum, or a whole one equal to it; the

@@ -8,7 +8,7 @@
 #include <new>
 #include <string>
 
-TEST(Failure, WritesOneLineThatSaysWhoseFaultItIs)
+TEST(Fatal, WritesOneLineThatSaysWhoseFaultItIs)
 {
     const struct {
         std::function<void()> fail;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -56,6 +57,21 @@ program_run search_under_way(const searcher& p, bool output_pipe)
     return run;
 }
 
+// Waits until bytes stand in the unread output pipe, at most `seconds`: the
+// numbering is on its way, and being larger than the pipe it cannot be written whole.
+bool output_started(const program_run& run, double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (int waiting = 0; ioctl(run.output, FIONREAD, &waiting) == 0;) {
+        if (waiting > 0)
+            return true;
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        sleep_ms(10);
+    }
+    return false;
+}
+
 }  // namespace
 
 TEST(Interrupt, EndsTheSearchWithTheFinalLineAndTheBestNumbering)
@@ -87,7 +103,7 @@ TEST(Interrupt, ASecondSignalWhileTheNumberingIsWrittenEndsThePipelineAtOnce)
         ASSERT_EQ(kill(run.pid, SIGINT), 0);
         const std::string reports = read_until(run.error, p.final_start, 30);
         EXPECT_NE(reports.find(p.final_start), std::string::npos) << reports;
-        sleep_ms(200);
+        ASSERT_TRUE(output_started(run, 30)) << "no numbering written";
         EXPECT_EQ(wait_for(run, 0), -1) << "the program should wait in its write";
         ASSERT_EQ(kill(run.pid, SIGTERM), 0);
         const int status = wait_for(run, 5);

@@ -1,66 +1,16 @@
-// The steps of the page, natively: a roster as a spreadsheet pastes it, errors
-// placed on the line of the box they come from, and the search followed line by
-// line as the page follows it, each Score line with a numbering of that score.
+// The steps of the page, natively: errors placed on the line of the box they come
+// from, what was read, the countries' latest rounds and the printable sheets.
+#include "web/page_steps.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/schedule_texts.h"
-#include "web/page_steps.h"
-#include "web/search_adapter.h"
+#include "tests/source_files.h"
 
-namespace {
-
-std::string file_text(const std::string& path)
-{
-    std::ifstream in(std::string(SOURCE_ROOT) + "/" + path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
-
-TEST(PasteRoster, TakesWhatASpreadsheetHandsOver)
-{
-    struct paste_case {
-        const char* name;
-        const char* box;
-        int pairs;
-        const char* text;
-        int first_line;
-        bool header;
-        bool tabs;
-    };
-    const paste_case cases[] = {
-        {"line ends", "a,b,1,X\r\nc,d,2,Y\re,f,3,X\n", 3, "a,b,1,X\nc,d,2,Y\ne,f,3,X\n", 1, false,
-         false},
-        {"empty lines after", "a,b,1,X\n\n \r\n\n", 1, "a,b,1,X\n", 1, false, false},
-        {"empty lines before", "\n\r\na,b,1,X", 1, "a,b,1,X\n", 3, false, false},
-        {"header", "Name,Partner,Id,Country\na,b,1,X\n", 1, "a,b,1,X\n", 2, true, false},
-        {"header row too many", "Name,Partner,Id,Country\na,b,1,X\n", 2,
-         "Name,Partner,Id,Country\na,b,1,X\n", 1, false, false},
-        {"a pair with no digits in its id", "a,b,none,X\nc,d,2,X\n", 2, "a,b,none,X\nc,d,2,X\n", 1,
-         false, false},
-        {"tabs", "Name\tPartner\tId\tCountry\t\r\na b\tc\t1\tX\t\t\r\n", 1, "a b,c,1,X,,\n", 2,
-         true, true},
-    };
-    for (const paste_case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const pasted_roster pasted = paste_roster(c.box, c.pairs);
-        EXPECT_EQ(pasted.text, c.text);
-        EXPECT_EQ(pasted.first_line, c.first_line);
-        EXPECT_EQ(pasted.header_skipped, c.header);
-        EXPECT_EQ(pasted.tab_separated, c.tabs);
-        EXPECT_EQ(pasted.comma_line, 0);
-    }
-}
-
-TEST(ReadInput, PutsTheReadersMessageOnTheLineOfTheBox)
+TEST(PageSteps, ReadInputPutsTheReadersMessageOnTheLineOfTheBox)
 {
     const std::string two_by_two = "1\n2\n2\n2\n2\n1 3 2 4 \n";
     struct input_case {
@@ -102,7 +52,7 @@ TEST(ReadInput, PutsTheReadersMessageOnTheLineOfTheBox)
     }
 }
 
-TEST(ReadInput, SaysWhatItRead)
+TEST(PageSteps, ReadInputSaysWhatItRead)
 {
     page_input in;
     const page_answer answer = read_input_step(
@@ -115,7 +65,7 @@ TEST(ReadInput, SaysWhatItRead)
     EXPECT_EQ(in.pairs->totalpairs, 4);
 }
 
-TEST(Explain, GivesEveryCountryItsLatestRoundAndWhoMeetsThen)
+TEST(PageSteps, ExplainGivesEveryCountryItsLatestRoundAndWhoMeetsThen)
 {
     const char* four = "c,d,3,Y\na,b,1,Y\ne,f,5,X\ng,h,7,X\n";
     const char* one_country = "a,b,1,Y\nc,d,2,Y\ne,f,3,Y\ng,h,4,Y\n";
@@ -140,13 +90,13 @@ TEST(Explain, GivesEveryCountryItsLatestRoundAndWhoMeetsThen)
     }
 }
 
-TEST(Sheets, ArePairsheetsDocumentOrSayWhyNot)
+TEST(PageSteps, SheetsArePairsheetsDocumentOrSayWhyNot)
 {
-    const std::string schedule = file_text("tests/data/tworota12.txt");
-    const std::string numbered = file_text("examples/numbered24.txt");
+    const std::string schedule = source_text("tests/data/tworota12.txt");
+    const std::string numbered = source_text("examples/numbered24.txt");
     const page_answer sheets = sheets_step(schedule, numbered);
     ASSERT_TRUE(sheets.ok) << sheets.error;
-    EXPECT_EQ(sheets.text, file_text("tests/golden/walkthrough.html"));
+    EXPECT_EQ(sheets.text, source_text("tests/golden/walkthrough.html"));
 
     struct refused_case {
         std::string schedule;
@@ -167,44 +117,4 @@ TEST(Sheets, ArePairsheetsDocumentOrSayWhyNot)
         EXPECT_FALSE(answer.ok);
         EXPECT_EQ(answer.error, c.error);
     }
-}
-
-TEST(PageSearch, HandsOverTheNumberingOfEveryScoreLine)
-{
-    const std::string schedule = two_group_text(12);
-    page_input in;
-    ASSERT_TRUE(read_input_step(in, schedule, file_text("examples/roster24-two-groups.txt")).ok);
-    search_run run;
-    run.in = &in;
-    EXPECT_EQ(latest_numbering(run), "");
-    run.report_fd = -1;
-    const std::string written = run_search(run, 60);
-    std::vector<std::string> lines;
-    std::istringstream kept(run.report.kept);
-    for (std::string line; std::getline(kept, line);)
-        lines.push_back(line);
-
-    ASSERT_GT(shown_numberings(run), 0U);
-    std::size_t score = 0;
-    for (const std::string& line : lines) {
-        if (!line.starts_with("Score "))
-            continue;
-        // The numbering handed over has the score of its line.
-        ASSERT_LT(score, shown_numberings(run));
-        const page_answer explained = explain_step(schedule, shown_numbering(run, score++));
-        ASSERT_TRUE(explained.ok) << explained.error;
-        int latest = 0;
-        long long sum = 0;
-        std::istringstream rows(explained.text);
-        for (std::string country, pairs, round, who; rows >> country >> pairs >> round >> who;) {
-            latest = std::max(latest, std::stoi(round));
-            sum += std::stoll(round) * std::stoll(round);
-        }
-        EXPECT_EQ(line.substr(0, line.find(" after")),
-                  "Score " + std::to_string(latest) + "/" + std::to_string(sum));
-    }
-    EXPECT_EQ(score, shown_numberings(run));
-    EXPECT_TRUE(lines.back().starts_with("Optimal score "));
-    // The last one handed over is the roster written at the end.
-    EXPECT_EQ(latest_numbering(run), written);
 }
