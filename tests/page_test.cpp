@@ -5,10 +5,14 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <new>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "common/fatal.h"
 #include "schedule_texts.h"
 #include "web/page_steps.h"
 #include "web/search_adapter.h"
@@ -332,4 +336,32 @@ TEST(Movements, AreRefusedInWordsWhenMoreThanAPageHolds)
     // 10,000 pairs are the most: 49,995,000 meetings.
     EXPECT_TRUE(
         round_robin_step("10002").error.starts_with("a round robin of 10002 pairs has 50015001"));
+}
+
+TEST(GuardedStep, PutsWhateverAStepThrowsIntoTheWordsOfTheCommandLine)
+{
+    struct thrown_case {
+        std::function<void()> fail;
+        const char* kind;
+        const char* error;
+    };
+    const thrown_case cases[] = {
+        {[] { throw fatal_error{"read_number"}; }, "Error", "read_number"},
+        {[] { throw std::length_error("basic_string::_M_create"); }, "Error", "out of memory"},
+        {[] { throw std::bad_alloc(); }, "Error", "out of memory"},
+        {[] { invariant_failed("a pair on two numbers"); }, "Internal error",
+         "a pair on two numbers; this is a fault of the program, not of its input"},
+    };
+    for (const thrown_case& c : cases) {
+        const page_answer answer = guarded_step([&] {
+            c.fail();
+            page_answer unreached;
+            unreached.ok = true;
+            return unreached;
+        });
+        EXPECT_FALSE(answer.ok);
+        EXPECT_EQ(answer.kind, c.kind);
+        EXPECT_EQ(answer.error, c.error);
+    }
+    EXPECT_EQ(guarded_step([] { return round_robin_step("4"); }).text, round_robin_text(4));
 }

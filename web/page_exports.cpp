@@ -5,6 +5,7 @@
 // into the string that the step then takes over, so that a large schedule is
 // held once, not copied.
 #include <array>
+#include <functional>
 
 #include "common/fatal.h"
 #include "web/search_adapter.h"
@@ -19,20 +20,9 @@ struct page_session {
 
 namespace {
 
-// Runs one step; whatever it throws, the failure is put into words as the
-// command line's report_failure would write them, so that nothing reaches the
-// script as a bare exception.
-template <typename Step>
-int answered(page_session& session, Step step)
+int answered(page_session& session, const std::function<page_answer()>& step)
 {
-    try {
-        session.answer = step();
-    } catch (...) {
-        const failure_words words = current_failure();
-        session.answer = page_answer{};
-        session.answer.kind = words.kind;
-        session.answer.error = std::string(words.message) + words.note;
-    }
+    session.answer = guarded_step(step);
     return session.answer.ok ? 1 : 0;
 }
 

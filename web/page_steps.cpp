@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/fatal.h"
 #include "common/output.h"
 #include "common/subr.h"
 #include "generators/baserota.h"
@@ -122,6 +123,19 @@ void check_schedule_size(std::int64_t rounds, std::int64_t tables, const std::st
 }
 
 }  // namespace
+
+page_answer guarded_step(const std::function<page_answer()>& step)
+{
+    try {
+        return step();
+    } catch (...) {
+        const failure_words words = current_failure();
+        page_answer answer;
+        answer.kind = words.kind;
+        answer.error = std::string(words.message) + words.note;
+        return answer;
+    }
+}
 
 page_answer round_robin_step(std::string_view pairs_text)
 {

@@ -4,6 +4,7 @@
 // on success or the error with the box and line it belongs to.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,11 @@ struct page_answer {
     std::string box;             // "schedule" or "roster": where the error belongs
     int line = 0;                // the box's line of the error, 0 when no line is at fault
 };
+
+// Runs one step; whatever it throws, the failure is put into words as the
+// command line's report_failure would write them, so that nothing reaches the
+// page's script as a bare exception.
+page_answer guarded_step(const std::function<page_answer()>& step);
 
 // A schedule and a roster read as the numbering programs read them.
 struct page_input {
