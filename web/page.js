@@ -174,7 +174,6 @@ function lockInputs(locked) {
   $('roster').readOnly = locked;
   for (const id of ['schedule-file', 'roster-file', 'movement-kind', 'movement-size', 'movement-make'])
     $(id).disabled = locked;
-  $('movement').classList.toggle('locked', locked);
 }
 
 function loadFile(input, box) {
