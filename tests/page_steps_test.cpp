@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "common/fatal.h"
 #include "tests/schedule_texts.h"
 #include "tests/source_files.h"
 
@@ -27,11 +31,22 @@ TEST(PageSteps, ReadInputPutsTheReadersMessageOnTheLineOfTheBox)
         {"after a header row", two_by_two,
          "N1\tN2\tId\tC\na\tb\t1\tX\nc\td\t2\tY\ne\t\t3\tX\ng\th\t4\tY",
          "Pair 1 bad format: e,,3,X\n", "roster", 4},
-        {"line missing", two_by_two, "a,b,1,X\nc,d,2,Y\ne,f,3,X\n", "Pair 2 bad format: ", "roster",
-         4},
+        {"line missing", two_by_two, "a,b,1,X\nc,d,2,Y\ne,f,3,X\n\n",
+         "the roster has 3 lines but the schedule has 4 pairs: one line per pair", "roster", 4},
+        {"a line too many", two_by_two, "a,b,1,X\nc,d,2,Y\ne,f,3,X\ng,h,4,Y\ni,j,5,Z\nk,l,6,Z\n",
+         "the roster has 6 lines but the schedule has 4 pairs: one line per pair", "roster", 5},
+        {"a header row of a digit and a line too many", two_by_two,
+         "N1,N2,Id2,C\na,b,1,X\nc,d,2,Y\ne,f,3,X\ng,h,4,Y\n",
+         "the roster has 5 lines but the schedule has 4 pairs: one line per pair", "roster", 5},
+        {"a bad line before the missing one", two_by_two, "a,b,1,X\nc,d\n",
+         "Pair 2 bad format: c,d\n", "roster", 2},
+        {"after quoted cells", two_by_two, "\"a\",b,1,X\n\"c\",\"d\",2,Y\n\"e\",,3,X\ng,h,4,Y\n",
+         "Pair 1 bad format: e,,3,X\n", "roster", 3},
         {"too long", two_by_two, "a,b,1,X\n" + std::string(200, 'x') + "\n",
          "Pair 2 bad format: " + std::string(199, 'x'), "roster", 2},
         {"comma in a cell", two_by_two, "a\tb\t1\tX\nc\td, e\t2\tY\n",
+         "a cell holds a comma, which a roster line cannot carry", "roster", 2},
+        {"comma in quotes", two_by_two, "a,b,1,X\n\"Smith, Ann\",b,2,Y\ne,f,3,X\ng,h,4,Y\n",
          "a cell holds a comma, which a roster line cannot carry", "roster", 2},
         {"schedule", "1\n2\n2\n2\n2\n1 3 x\n", "", "read_number", "schedule", 6},
         {"roster in the schedule box", two_by_two + "a,b,1,X\n", "",
@@ -117,4 +132,50 @@ TEST(PageSteps, SheetsArePairsheetsDocumentOrSayWhyNot)
         EXPECT_FALSE(answer.ok);
         EXPECT_EQ(answer.error, c.error);
     }
+}
+
+TEST(PageSteps, MovementsAreRefusedInWordsWhenMoreThanAPageHolds)
+{
+    const page_answer round_robin = round_robin_step("20000");
+    EXPECT_FALSE(round_robin.ok);
+    EXPECT_EQ(round_robin.error,
+              "a round robin of 20000 pairs has 199990000 meetings, more than a page holds (at "
+              "most 50000000): fullrota 20000 makes its schedule");
+    EXPECT_EQ(round_robin.box, "schedule");
+    const page_answer base = expand_base_step("60000000 1 2 1 1 1 2");
+    EXPECT_FALSE(base.ok);
+    EXPECT_EQ(base.error,
+              "the expansion of this base round has 60000000 meetings, more than a page holds (at "
+              "most 50000000): baserota makes its schedule");
+    // 10,000 pairs are the most: 49,995,000 meetings.
+    EXPECT_TRUE(
+        round_robin_step("10002").error.starts_with("a round robin of 10002 pairs has 50015001"));
+}
+
+TEST(PageSteps, GuardedStepPutsWhateverAStepThrowsIntoTheWordsOfTheCommandLine)
+{
+    struct thrown_case {
+        std::function<void()> fail;
+        const char* kind;
+        const char* error;
+    };
+    const thrown_case cases[] = {
+        {[] { throw fatal_error{"read_number"}; }, "Error", "read_number"},
+        {[] { throw std::length_error("basic_string::_M_create"); }, "Error", "out of memory"},
+        {[] { throw std::bad_alloc(); }, "Error", "out of memory"},
+        {[] { invariant_failed("a pair on two numbers"); }, "Internal error",
+         "a pair on two numbers; this is a fault of the program, not of its input"},
+    };
+    for (const thrown_case& c : cases) {
+        const page_answer answer = guarded_step([&] {
+            c.fail();
+            page_answer unreached;
+            unreached.ok = true;
+            return unreached;
+        });
+        EXPECT_FALSE(answer.ok);
+        EXPECT_EQ(answer.kind, c.kind);
+        EXPECT_EQ(answer.error, c.error);
+    }
+    EXPECT_EQ(guarded_step([] { return round_robin_step("4"); }).text, round_robin_text(4));
 }
