@@ -27,6 +27,12 @@ void open_kept_output(output& out);
 // Hands the buffered bytes on; stops with an error when the descriptor refuses them.
 void flush_output(output& out);
 
+// Hands the buffered bytes and then `bytes` on, and grows a pipe first to hold
+// them all beside what it holds, so that a reader that does not read leaves the
+// program waiting in no write with only part of them out. A descriptor that is
+// no pipe, or a pipe that may not grow so far, takes them as they come.
+void write_whole(output& out, std::string_view bytes);
+
 inline void put_char(output& out, char c)
 {
     if (out.used == output::capacity)

@@ -53,7 +53,8 @@ More in the manual: man pairopt
 
 // The search, with a status line when standard error is a terminal. A signal ends
 // the search as its time limit would: the greedy start's first try always makes a
-// numbering to write, and none ends it once the search is over.
+// numbering to write. After the search a first signal is held, so that the
+// numbering goes out whole; a second one still ends the run at once.
 void search_numbering(const schedule& s, roster& r, const pairopt_options& options,
                       progress_line& status_line)
 {
@@ -77,7 +78,6 @@ void search_numbering(const schedule& s, roster& r, const pairopt_options& optio
     search_limits limits;
     limits.jobs = options.jobs;
     optimal_numbering(s, r, clock, report, limits);
-    default_interrupts();
 }
 
 }  // namespace
@@ -106,8 +106,7 @@ int main(int argc, char** argv)
 
         search_numbering(s, r, options, status_line);
 
-        output_numbering(r, out);
-        flush_output(out);
+        write_numbering(r, out);
     } catch (...) {
         erase_progress(status_line);
         return report_failure();

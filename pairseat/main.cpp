@@ -43,7 +43,8 @@ More in the manual: man pairseat
 
 // Makes the tries, with a status line when standard error is a terminal. A signal
 // ends the search only once a complete numbering is kept, which the first try
-// always makes, and no longer once the search is over.
+// always makes; after the search a first signal is held, so that the numbering
+// goes out whole, and a second one still ends the run at once.
 void search_tries(search& state, numbering_state& tries, report_stream& reports,
                   progress_line& status)
 {
@@ -54,11 +55,10 @@ void search_tries(search& state, numbering_state& tries, report_stream& reports,
     // the interrupt's flag.
     search_clock clock = real_clock(std::numeric_limits<double>::infinity());
     clock.stop = &interrupt_signal;
-    if (search_once(state, tries, clock, reports)) {
-        catch_interrupts();
+    const bool more = search_once(state, tries, clock, reports);
+    catch_interrupts();
+    if (more)
         run_search(state, tries, clock, reports);
-        default_interrupts();
-    }
 }
 
 }  // namespace
@@ -94,8 +94,7 @@ int main(int argc, char** argv)
         search_tries(state, tries, reports, status);
         report_final(state, reports);
 
-        output_numbering(r, out);
-        flush_output(out);
+        write_numbering(r, out);
     } catch (...) {
         erase_progress(status);
         return report_failure();
