@@ -37,9 +37,10 @@ At a terminal a status line shows the best score, the bound and the step under
 way. Ctrl-C ends the search early and still writes the best numbering found.
 
 Options:
-  SECONDS, --time SECONDS  the time limit, 1 to 86400 (default 60); when it
-                           comes first the best numbering found is written,
-                           with how far from the best it can be
+  SECONDS, --time SECONDS  the time limit, a whole number of seconds in digits
+                           alone, 1 to 86400 (default 60); when it comes first
+                           the best numbering found is written, with how far
+                           from the best it can be
   --jobs N                 threads of the search, 1 to 256 (default: the
                            machine's cores); a proven numbering is the same
                            whatever N
