@@ -93,7 +93,8 @@ TEST(Interrupt, APipeThatNobodyReadsTakesTheWholeNumberingDespiteASecondSignal)
         ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
         EXPECT_EQ(WEXITSTATUS(status), 0);
         auto f = read_field(p.field);
-        EXPECT_EQ(written_score(*f, read_all(run.output, 5)), p.final(reports + read_all(run.error, 5)));
+        EXPECT_EQ(written_score(*f, read_all(run.output, 5)),
+                  p.final(reports + read_all(run.error, 5)));
         finish(run);
     }
 }

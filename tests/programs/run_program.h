@@ -16,7 +16,7 @@ struct run_setup {
     bool input_terminal = false;
     bool input_pipe = false;  // `input` written on a pipe that stays open
     bool error_terminal = false;
-    bool output_pipe = false;  // a pipe of one page, left unread, instead of a file
+    bool output_pipe = false;    // a pipe of one page, left unread, instead of a file
     bool output_socket = false;  // a socket of a few kB, left unread: unlike a pipe, it cannot grow
 };
 
