@@ -1,6 +1,7 @@
 # Front door of the build. The README's two commands are `make demo` and `make test`.
 BUILD       ?= build
 ASAN_BUILD  ?= build-asan
+TSAN_BUILD  ?= build-tsan
 BENCH_BUILD ?= build-bench
 PACKAGE_BUILD ?= build-package
 INSTALL_BUILD ?= build-release
@@ -27,7 +28,7 @@ endif
 CONFIGURE = cmake -S . -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(WARNINGS)
 BENCH_CONFIGURE = $(CONFIGURE) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=ON
 
-.PHONY: all build test demo bench race sanitize install uninstall package check-package lint clean \
+.PHONY: all build test demo bench race sanitize tsan install uninstall package check-package lint clean \
         need-gtest need-benchmark need-mandoc fuzz-build fuzz fuzz-replay fuzz-merge web web-test web-bench \
         page-screenshot
 
@@ -49,6 +50,14 @@ sanitize: need-gtest
 	$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DTESTS_REQUIRED=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The tests that run the search in several threads, and pairopt with four jobs on
+# a few small fields, built with the thread sanitizer: a few minutes in all.
+TSAN_TESTS = PairoptSearch\.FindsItAlsoInEightJobs|PairoptPortfolio\.|PairoptIncumbent\.|OptimalNumbering\.WritesTheSameProvenNumberingWhateverTheJobs|tsan\.
+tsan: need-gtest
+	$(CONFIGURE) -B $(TSAN_BUILD) -DTSAN=ON -DTESTS_REQUIRED=ON
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target unit_tests fullrota tworota pairopt
+	ctest --test-dir $(TSAN_BUILD) --output-on-failure --no-tests=error -j $(JOBS) -R '$(TSAN_TESTS)'
 
 # The whole pipeline on a bundled example: the round robin of 14 pairs followed by
 # the roster in examples/roster14.txt, numbered by pairseat. Its reports come on
@@ -151,7 +160,7 @@ need-mandoc:
 	@scripts/need-package mandoc /usr/bin/mandoc mandoc
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(INSTALL_BUILD) $(LINT_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(INSTALL_BUILD) $(LINT_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
 
 # The page: the engine compiled by emscripten, then one HTML file that carries it,
 # build-web/pairseat.html. Debian's emscripten finds its optimizer's acorn only on

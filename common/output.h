@@ -32,6 +32,12 @@ void flush_output(output& out);
 // the suite goes through it, standard output and the lines on standard error alike.
 int write_whole(int fd, std::string_view bytes);
 
+// Hands the buffered bytes and then `bytes` on, and grows a pipe first to hold
+// them all beside what it holds, so that a reader that does not read leaves the
+// program waiting in no write with only part of them out. A descriptor that is
+// no pipe, or a pipe that may not grow so far, takes them as they come.
+void write_at_once(output& out, std::string_view bytes);
+
 inline void put_char(output& out, char c)
 {
     if (out.used == output::capacity)

@@ -37,9 +37,10 @@ At a terminal a status line shows the best score, the bound and the step under
 way. Ctrl-C ends the search early and still writes the best numbering found.
 
 Options:
-  SECONDS, --time SECONDS  the time limit, 1 to 86400 (default 60); when it
-                           comes first the best numbering found is written,
-                           with how far from the best it can be
+  SECONDS, --time SECONDS  the time limit, a whole number of seconds in digits
+                           alone, 1 to 86400 (default 60); when it comes first
+                           the best numbering found is written, with how far
+                           from the best it can be
   --jobs N                 threads of the search, 1 to 256 (default: the
                            machine's cores); a proven numbering is the same
                            whatever N
@@ -53,7 +54,8 @@ More in the manual: man pairopt
 
 // The search, with a status line when standard error is a terminal. A signal ends
 // the search as its time limit would: the greedy start's first try always makes a
-// numbering to write, and none ends it once the search is over.
+// numbering to write. After the search a first signal is held, so that the
+// numbering goes out whole; a second one still ends the run at once.
 void search_numbering(const schedule& s, roster& r, const pairopt_options& options,
                       progress_line& status_line)
 {
@@ -74,7 +76,6 @@ void search_numbering(const schedule& s, roster& r, const pairopt_options& optio
     search_limits limits;
     limits.jobs = options.jobs;
     optimal_numbering(s, r, clock, report, limits);
-    default_interrupts();
 }
 
 }  // namespace
@@ -101,8 +102,7 @@ int main(int argc, char** argv)
 
         search_numbering(s, r, options, status_line);
 
-        output_numbering(r, out);
-        flush_output(out);
+        write_numbering(r, out);
     } catch (...) {
         erase_progress(status_line);
         return report_failure();

@@ -43,7 +43,8 @@ More in the manual: man pairseat
 
 // Makes the tries, with a status line when standard error is a terminal. A signal
 // ends the search only once a complete numbering is kept, which the first try
-// always makes, and no longer once the search is over.
+// always makes; after the search a first signal is held, so that the numbering
+// goes out whole, and a second one still ends the run at once.
 void search_tries(search& state, numbering_state& tries, report_stream& reports,
                   progress_line& status)
 {
@@ -55,11 +56,10 @@ void search_tries(search& state, numbering_state& tries, report_stream& reports,
     search_status shown;
     watch_status(clock, status, shown);
     clock.stop = &interrupt_signal;
-    if (search_once(state, tries, clock, reports)) {
-        catch_interrupts();
+    const bool more = search_once(state, tries, clock, reports);
+    catch_interrupts();
+    if (more)
         run_search(state, tries, clock, reports);
-        default_interrupts();
-    }
 }
 
 }  // namespace
@@ -95,8 +95,7 @@ int main(int argc, char** argv)
         search_tries(state, tries, reports, status);
         report_final(state, reports);
 
-        output_numbering(r, out);
-        flush_output(out);
+        write_numbering(r, out);
     } catch (...) {
         erase_progress(status);
         return report_failure();

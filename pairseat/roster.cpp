@@ -1,6 +1,7 @@
 #include "roster.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "common/subr.h"
 
@@ -192,4 +193,14 @@ void output_numbering(const roster& r, output& out)
         put_text(out, p->country->name);
         put_char(out, '\n');
     }
+}
+
+void write_numbering(const roster& r, output& out)
+{
+    // A writer's buffer of 64 kB belongs on the heap, not on the stack.
+    const auto whole = std::make_unique<output>();
+    open_kept_output(*whole);
+    output_numbering(r, *whole);
+    flush_output(*whole);
+    write_at_once(out, whole->kept);
 }

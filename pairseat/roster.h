@@ -111,3 +111,8 @@ void save_numbering(roster& r);
 
 // Writes the best numbering, line k for pair number k, as name1,name2,id,country.
 void output_numbering(const roster& r, output& out);
+
+// The best numbering as output_numbering writes it, handed to out whole and
+// flushed: a pipe grows to hold it, so that a reader that does not read holds
+// the program in no write with half a numbering out.
+void write_numbering(const roster& r, output& out);

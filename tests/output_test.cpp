@@ -38,3 +38,25 @@ TEST(Output, AWriteThatFailsIsAnError)
     EXPECT_FATAL(flush_output(out), "cannot write standard output: No space left on device");
     close(full);
 }
+
+TEST(Output, APipeGrowsToTakeTheWholeTextThatNobodyReads)
+{
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_NONBLOCK), 0);  // a write that must wait fails instead
+    ASSERT_EQ(fcntl(ends[1], F_SETPIPE_SZ, 4096), 4096);
+    ASSERT_EQ(write(ends[1], "held ", 5), 5);  // bytes already waiting keep their room
+    std::string text;
+    for (int line = 0; line < 5000; ++line)  // 80 kB, more than a writer's buffer
+        text += "line " + std::to_string(line) + " of the numbering\n";
+    static output out;
+    open_output(out, ends[1]);
+    put_text(out, "first ");
+    write_at_once(out, text);
+    close(ends[1]);
+    std::string read_back;
+    char chunk[4096];
+    for (ssize_t got; (got = read(ends[0], chunk, sizeof chunk)) > 0;)
+        read_back.append(chunk, static_cast<std::size_t>(got));
+    close(ends[0]);
+    EXPECT_EQ(read_back, "held first " + text);
+}

@@ -92,3 +92,19 @@ inline std::string long_search_field()
     }
     return text;
 }
+
+// The round robin of 50 pairs, each of a country of its own, with long names: both
+// programs find the score 0/0 at once and end, and the numbering (10 kB) is more
+// than a socket's least buffer.
+inline std::string solo_countries_field()
+{
+    std::string text = round_robin_text(50);
+    const std::string padding(85, 'x');
+    for (int id = 1; id <= 50; ++id) {
+        const std::string number = std::to_string(id);
+        text.append("First").append(number).append(padding).append(",Second");
+        text.append(number).append(padding).append(",").append(number).append(",C");
+        text.append(number).append("\n");
+    }
+    return text;
+}
