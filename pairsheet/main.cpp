@@ -38,7 +38,7 @@ Options:
   --help       this text
   --version    the version
 
-Example: { tworota 12; pairseat < event.txt; } | pairsheet --html > sheets.html
+Example: { tworota 12; cat )" SUITE_EXAMPLES R"(/numbered24.txt; } | pairsheet --html > sheets.html
 
 More in the manual: man pairsheet
 )"};
