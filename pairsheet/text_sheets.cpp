@@ -284,11 +284,17 @@ void write_countries(output& out, const sheet& s)
 namespace {
 
 // A field in double quotes when it holds a quote, a comma or a line end, quotes
-// doubled inside, as spreadsheets read it.
-std::string csv_field(std::string_view text)
+// doubled inside, as spreadsheets read it. A text that a spreadsheet would take
+// for a formula (=, +, -, @, or a tab or carriage return before one) gets a
+// leading apostrophe, as spreadsheets' own exports write it: a roster name must
+// stay a name.
+std::string csv_field(std::string_view raw)
 {
+    const bool formula_like =
+        !raw.empty() && std::string_view("=+-@\t\r").find(raw[0]) != std::string_view::npos;
+    const std::string text = formula_like ? "'" + std::string(raw) : std::string(raw);
     if (text.find_first_of("\",\r\n") == std::string_view::npos)
-        return std::string(text);
+        return text;
     std::string quoted = "\"";
     for (char c : text) {
         if (c == '"')
