@@ -113,6 +113,28 @@ void write_round_lists(output& out, const sheet& s)
     }
 }
 
+void write_names(output& out, const sheet& s)
+{
+    const bool directions = has_directions(s);
+    put_text(out, "Players by name\n");
+    for (const player_entry& player : players_by_name(s)) {
+        put_text(out, player.name);
+        put_text(out, ": pair ");
+        put_number(out, player.pair);
+        if (directions) {
+            put_char(out, ' ');
+            put_text(out, direction_of(s, player.pair));
+        }
+        if (player.first_table == 0) {
+            put_text(out, ", sits out round 1\n");
+            continue;
+        }
+        put_text(out, ", table ");
+        put_number(out, player.first_table);
+        put_text(out, " in round 1\n");
+    }
+}
+
 void write_table_cards(output& out, const sheet& s)
 {
     const widths w = widths_of(s);
