@@ -314,7 +314,7 @@ std::string csv_field(std::string_view raw)
 {
     const bool formula_like =
         !raw.empty() && std::string_view("=+-@\t\r").find(raw[0]) != std::string_view::npos;
-    const std::string text = formula_like ? "'" + std::string(raw) : std::string(raw);
+    std::string text = formula_like ? "'" + std::string(raw) : std::string(raw);
     if (text.find_first_of("\",\r\n") == std::string_view::npos)
         return text;
     std::string quoted = "\"";
