@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "subr.h"
@@ -54,10 +55,30 @@ std::string terminal_hint(std::string_view program, std::string_view what)
            " from the terminal; end it with Ctrl-D\n";
 }
 
-void hint_at_terminal(int fd, std::string_view program, std::string_view what)
+std::string terminal_hint(std::string_view program, std::string_view what, std::string_view file)
+{
+    if (file.empty())
+        return terminal_hint(program, what);
+    const std::string name(program);
+    return name + ": " + std::string(file) + " is not read; redirect it: " + name + " < " +
+           std::string(file) + "; " + terminal_hint(program, what).substr(name.size() + 2);
+}
+
+std::string readable_file_argument(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        struct stat info {};
+        if (::stat(argv[i], &info) == 0 && S_ISREG(info.st_mode) && ::access(argv[i], R_OK) == 0)
+            return argv[i];
+    }
+    return "";
+}
+
+void hint_at_terminal(int fd, std::string_view program, std::string_view what,
+                      std::string_view file)
 {
     if (::isatty(fd) == 1)
-        write_whole(STDERR_FILENO, terminal_hint(program, what));
+        write_whole(STDERR_FILENO, terminal_hint(program, what, file));
 }
 
 void write_warning(std::string_view message)

@@ -47,7 +47,7 @@ Options:
   --help                   this text
   --version                the version
 
-Example: { tworota 12; cat examples/roster24-two-groups.txt; } | pairopt 600
+Example: { tworota 12; cat )" SUITE_EXAMPLES R"(/roster24-two-groups.txt; } | pairopt 600
 
 More in the manual: man pairopt
 )"};
@@ -78,6 +78,21 @@ void search_numbering(const schedule& s, roster& r, const pairopt_options& optio
     optimal_numbering(s, r, clock, report, limits);
 }
 
+// A file named where the time limit would stand is not read, and not a limit:
+// say so, and how to redirect it, rather than refuse it as a time limit of 0.
+void refuse_file_argument(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "--version")
+            return;
+    const std::string file = readable_file_argument(argc, argv);
+    if (!file.empty() && decimal_value(file) == 0)
+        usage_error("pairopt", file +
+                                   " is not read, pairopt reads standard input: redirect it, "
+                                   "pairopt < " +
+                                   file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -88,6 +103,7 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     static progress_line status_line;
     try {
+        refuse_file_argument(argc, argv);
         const pairopt_options options = parse_options({argv + 1, argv + argc});
         if (answer_help(options.help, help, out))
             return 0;
@@ -96,8 +112,8 @@ int main(int argc, char** argv)
         static schedule s;
         read_schedule(in, s);
         static roster r;
-        read_roster(in, s.info.groupsize, r);
-        if (const std::string warning = header_warning(r); !warning.empty())
+        const roster_reading how{::isatty(STDIN_FILENO) != 1, true};
+        for (const std::string& warning : read_roster_warned(in, s.info.groupsize, r, how))
             write_warning(warning);
 
         search_numbering(s, r, options, status_line);

@@ -36,7 +36,7 @@ Options (as the first argument):
   --help     this text
   --version  the name and version of the suite
 
-Example: { fullrota 14; cat examples/roster14.txt; } | pairseat > numbered.txt
+Example: { fullrota 14; cat )" SUITE_EXAMPLES R"(/roster14.txt; } | pairseat > numbered.txt
 
 More in the manual: man pairseat
 )"};
@@ -77,15 +77,16 @@ int main(int argc, char** argv)
     try {
         if (answer_help_or_version(argc, argv, help, out))
             return 0;
-        hint_at_terminal(STDIN_FILENO, help.name, "a meeting schedule and then the roster");
+        hint_at_terminal(STDIN_FILENO, help.name, "a meeting schedule and then the roster",
+                         readable_file_argument(argc, argv));
         // Runs started within the same second on the same input make the same tries.
         const auto seed = static_cast<std::uint64_t>(std::time(nullptr));
         input in = input_from_fd(STDIN_FILENO);
         static schedule s;
         read_schedule(in, s);
         static roster r;
-        read_roster(in, s.info.groupsize, r);
-        if (const std::string warning = header_warning(r); !warning.empty())
+        const roster_reading how{::isatty(STDIN_FILENO) != 1, false};
+        for (const std::string& warning : read_roster_warned(in, s.info.groupsize, r, how))
             write_warning(warning);
 
         numbering_state tries;

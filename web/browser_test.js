@@ -328,7 +328,7 @@ test('the sheets print from the page, every pair card whole with its names and r
   const names = numbered.map((line) => line.split(',').slice(0, 2).join(' & '));
   // The page's own steps are not printed; each part starts on a page of its own.
   assert.doesNotMatch(pages.join('\f'), /Number the pairs|The roster/);
-  assert.match(pages[0], /^Round lists\n/);
+  assert.match(pages[0], /^Players by name\n/);
   for (let p = 1; p <= numbered.length; ++p) {
     const on = pages.filter((t) => cardHead(p).test(t));
     assert.equal(on.length, 1, 'pair card ' + p + ' head on one page');

@@ -67,7 +67,8 @@ inline std::string interrupted_score(const std::string& reports)
 {
     static const std::regex last("(?:^|\n)Interrupted: best score (([0-9]+)/([0-9]+)), "
                                  "lower bound ([0-9]+)/([0-9]+)"
-                                 "(?:, searched within its memory limits)?\n$");
+                                 "(?:; short of memory, it went slower: a longer time limit "
+                                 "may prove more)?\n$");
     std::smatch m;
     if (!std::regex_search(reports, m, last))
         return "";
