@@ -109,8 +109,8 @@ Value value_at(const set_relaxation& r, const std::vector<Value>& price, Value s
     for (std::size_t g = 0; g < p.groups.size(); ++g) {
         if (p.singles[g] == 0)
             continue;
-        const std::size_t t = dearest_first(p.groups[g], price, nullptr, at(p.singles[g]),
-                                            group_prices);
+        const std::size_t t =
+            dearest_first(p.groups[g], price, nullptr, at(p.singles[g]), group_prices);
         const auto end = group_prices.begin() + static_cast<std::ptrdiff_t>(t);
         value = plus(value, -sum_of<Value>(group_prices.begin(), end));
     }

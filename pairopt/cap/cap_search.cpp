@@ -436,8 +436,8 @@ std::int64_t priced_numbers(cap_walk& w)
 {
     if (!w.cs->prices.priced)
         return 0;
-    return free_number_prices(*w.problem, w.cs->prices.price, w.used.data(),
-                              w.singles_left.data(), w.prices);
+    return free_number_prices(*w.problem, w.cs->prices.price, w.used.data(), w.singles_left.data(),
+                              w.prices);
 }
 
 // The bound of a state, in units of 1/scale: the prices of the free numbers, less

@@ -362,7 +362,8 @@ namespace {
 // The swaps and deals in turn, from where the walk stands, until neither lowers
 // the score; false when the time ran out first. (The caller has just read the
 // clock: a slice of a few readings must still deal one pair of countries.)
-bool descend(const numbering_problem& p, owner_table& owner, local_walk& walk, search_clock& clock)
+bool swap_and_deal(const numbering_problem& p, owner_table& owner, local_walk& walk,
+                   search_clock& clock)
 {
     for (;;) {
         if (!walk.swapped) {
@@ -404,7 +405,7 @@ score improve_numbering(const numbering_problem& p, owner_table& owner, local_wa
                 break;
             walk.descent_from = w.best_score;
         }
-        if (!descend(p, owner, walk, clock))
+        if (!swap_and_deal(p, owner, walk, clock))
             break;
         // What the descent gained may open new caps to the walk.
         if (score_beats(numbering_score(p, owner), walk.descent_from))
