@@ -10,29 +10,20 @@
 
 #include "pairopt/bounds/compatriot_bound.h"
 #include "pairopt/bounds/least_rounds.h"
+#include "tests/every_set.h"
 #include "tests/pairopt_fields.h"
 
 namespace {
 
-// Per class, the least latest round of any set of numbers of its make-up, by
-// trying every set of numbers of the field.
+// Per class, the least latest round of any set of numbers of its make-up.
 std::vector<int> least_by_enumeration(const numbering_problem& p)
 {
+    const std::vector<int> rounds = meeting_rounds(p);
     std::vector<int> least;
     for (const country_class& k : p.classes) {
-        int best = -1;
-        for (unsigned mask = 1; mask < (1U << p.npairs); ++mask) {
-            std::vector<int> numbers, count(p.groups.size(), 0);
-            for (int x = 1; x <= p.npairs; ++x)
-                if ((mask >> (x - 1)) & 1U) {
-                    numbers.push_back(x);
-                    ++count[at(p.group_of[at(x)])];
-                }
-            if (count != k.need)
-                continue;
-            const int round = latest_round(*p.sched, numbers);
-            best = best < 0 ? round : std::min(best, round);
-        }
+        int best = rounds.back();
+        for (const std::vector<int>& set : every_set(p, k.need, rounds.back()))
+            best = std::min(best, latest_round(*p.sched, set));
         least.push_back(best);
     }
     return least;

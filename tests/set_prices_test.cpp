@@ -1,5 +1,5 @@
-// The prices of the pair numbers under a round cap, on sets of every class found
-// by trying every choice of numbers: the bound they prove reaches the optimum of
+// The prices of the pair numbers under a round cap, on every set of every class:
+// the bound they prove reaches the optimum of
 // the linear program of dealing the numbers out as sets, and never passes the
 // least sum of a numbering within the cap.
 #include <gtest/gtest.h>
@@ -10,39 +10,12 @@
 #include <vector>
 
 #include "pairopt/bounds/set_prices.h"
+#include "tests/every_set.h"
 #include "tests/pairopt_fields.h"
 
 namespace {
 
-// Every set of numbers with `need` of each group from group g on, added to k
-// when its latest round is within the cap.
-void add_sets(const numbering_problem& p, const std::vector<int>& need, int cap, std::size_t g,
-              int from, std::vector<int>& chosen, priced_class& k)
-{
-    if (g == p.groups.size()) {
-        const int round = latest_round(*p.sched, chosen);
-        if (round > cap)
-            return;
-        std::vector<int> sorted = chosen;
-        std::sort(sorted.begin(), sorted.end());
-        k.members.insert(k.members.end(), sorted.begin(), sorted.end());
-        k.cost.push_back(square(round));
-        return;
-    }
-    const auto taken = std::count_if(chosen.begin(), chosen.end(),
-                                     [&](int x) { return at(p.group_of[at(x)]) == g; });
-    if (taken == need[g]) {
-        add_sets(p, need, cap, g + 1, g + 1 < p.groups.size() ? p.groups[g + 1].first : 0, chosen,
-                 k);
-        return;
-    }
-    for (int x = from; x <= p.groups[g].last; ++x) {
-        chosen.push_back(x);
-        add_sets(p, need, cap, g, x + 1, chosen, k);
-        chosen.pop_back();
-    }
-}
-
+// The relaxation of the cap's sets, every set of every class.
 set_relaxation relaxation_of(const numbering_problem& p, int cap, std::int64_t upper)
 {
     set_relaxation r;
@@ -52,8 +25,10 @@ set_relaxation relaxation_of(const numbering_problem& p, int cap, std::int64_t u
         priced_class k;
         k.count = static_cast<int>(c.members.size());
         k.size = c.size;
-        std::vector<int> chosen;
-        add_sets(p, c.need, cap, 0, p.groups[0].first, chosen, k);
+        for (const std::vector<int>& set : every_set(p, c.need, cap)) {
+            k.members.insert(k.members.end(), set.begin(), set.end());
+            k.cost.push_back(square(latest_round(*p.sched, set)));
+        }
         r.classes.push_back(k);
     }
     return r;
