@@ -1,3 +1,5 @@
+// The search for one set of a class alone: the numbers near a first number,
+// renumbered into short bit rows, and a depth per number taken.
 #include "pairopt/bounds/class_alone.h"
 
 #include <algorithm>

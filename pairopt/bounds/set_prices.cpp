@@ -1,3 +1,6 @@
+// The set prices: the relaxation's exact value at whole prices, the program of
+// dealing the numbers out built a column at a time as its duals call for sets,
+// and the rounding of the best duals met to whole multiples of 1/scale.
 #include "pairopt/bounds/set_prices.h"
 
 #include <algorithm>

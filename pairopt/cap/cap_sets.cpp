@@ -1,3 +1,5 @@
+// The sets of a cap enumerated per class within their room, and their order
+// again by reduced cost once the set prices are found.
 #include "pairopt/cap/cap_sets.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The problem made from the schedule and the countries, and the facts of the
+// meeting table that every part of the search reads.
 #include "pairopt/core/problem.h"
 
 #include <algorithm>

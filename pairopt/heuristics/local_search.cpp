@@ -1,3 +1,5 @@
+// The local search's swaps within a group and deals of two countries' numbers,
+// after the conflict walk, each resumable where the clock cut it.
 #include "pairopt/heuristics/local_search.h"
 
 #include <algorithm>
