@@ -14,6 +14,9 @@ BENCH_ARGS  ?=
 # `make race` (or `make bench RACE=1`): pairseat against pairopt on large fields.
 RACE_ARGS   ?=
 RACE_RUN     = bench/race --bin $(BENCH_BUILD)/bin --out $(BENCH_BUILD)/race $(RACE_ARGS)
+# `make compare`: pairopt's numberings against those of COMMIT, on fields of every size.
+COMMIT      ?= main
+COMPARE_ARGS ?=
 FUZZ_BUILD  ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = pairseat_input pairopt_input baserota_input rota_argument pairsheet_input
@@ -28,7 +31,7 @@ endif
 CONFIGURE = cmake -S . -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(WARNINGS)
 BENCH_CONFIGURE = $(CONFIGURE) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=ON
 
-.PHONY: all build test demo bench race sanitize tsan install uninstall package check-package lint clean \
+.PHONY: all build test demo bench race compare sanitize tsan install uninstall package check-package lint clean \
         need-gtest need-benchmark need-mandoc fuzz-build fuzz fuzz-replay fuzz-merge web web-test web-bench \
         page-screenshot
 
@@ -82,6 +85,11 @@ race: need-benchmark
 	$(BENCH_CONFIGURE)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target fullrota tworota pairseat pairopt
 	$(RACE_RUN)
+
+# The working tree's pairopt against COMMIT's, both built here, with --jobs 1 on
+# the quality fields and 300 generated ones; see the head of bench/compare-numberings.
+compare:
+	bench/compare-numberings --commit $(COMMIT) $(COMPARE_ARGS)
 
 # The fuzz targets, built with clang, libFuzzer and the sanitizers.
 fuzz-build:
