@@ -310,7 +310,12 @@ std::string csv_field(std::string_view raw)
 {
     const bool formula_like =
         !raw.empty() && std::string_view("=+-@\t\r").find(raw[0]) != std::string_view::npos;
-    std::string text = formula_like ? "'" + std::string(raw) : std::string(raw);
+    // Appended, not `"'" + text`: GCC 12 in an optimised build takes that for an
+    // overlapping copy.
+    std::string text;
+    if (formula_like)
+        text.push_back('\'');
+    text.append(raw);
     if (text.find_first_of("\",\r\n") == std::string_view::npos)
         return text;
     std::string quoted = "\"";
