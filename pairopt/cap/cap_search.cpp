@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "pairopt/cap/state_memo.h"
-#include "pairopt/driver/search_report.h"
-#include "pairopt/heuristics/hunt.h"
 
 namespace {
 
@@ -35,7 +33,6 @@ struct cap_walk {
     const numbering_problem* problem = nullptr;
     cap_search_options options;
     search_clock* clock = nullptr;
-    report_stream* report = nullptr;
     std::size_t words = 0;
     std::size_t nclasses = 0;
 
@@ -126,7 +123,7 @@ void unplace(cap_walk& w, int c, const bit_word* row, std::int64_t cost_before)
 }
 
 // A numbering found within the cap, of this sum, as the best: posted to the
-// shared best when there is one, else shown and reported.
+// shared best when there is one.
 void take_found(cap_walk& w, const owner_table& owner, std::int64_t sum, bool stopped)
 {
     cap_result& r = w.result;
@@ -134,15 +131,8 @@ void take_found(cap_walk& w, const owner_table& owner, std::int64_t sum, bool st
     r.best_sum = sum;
     r.found = true;
     r.stopped = stopped;
-    const cap_search_options& o = w.options;
-    if (o.shared != nullptr) {
-        post_numbering(*o.shared, owner, *w.clock);
-        return;
-    }
-    if (o.shown != nullptr)
-        o.shown->push_back(owner);
-    if (w.report != nullptr)
-        report_score(*w.report, numbering_score(*w.problem, owner), *w.clock);
+    if (w.options.shared != nullptr)
+        post_numbering(*w.options.shared, owner, *w.clock);
 }
 
 // A complete numbering: the k-th set placed for a class goes to its k-th country.
@@ -678,14 +668,13 @@ void visit_level(cap_walk& w, std::size_t base)
 // The walk at its root: nothing placed, every class's list whole. The scratch
 // rows are sized for the deepest walk, one level per pair number at most.
 void start_cap_walk(cap_walk& w, const cap_sets& cs, const cap_search_options& options,
-                    search_clock& clock, report_stream* report)
+                    search_clock& clock)
 {
     const numbering_problem& p = *cs.problem;
     w.cs = &cs;
     w.problem = &p;
     w.options = options;
     w.clock = &clock;
-    w.report = report;
     w.words = cs.words;
     w.nclasses = cs.sets.size();
     w.result.best_sum = options.best_sum;
@@ -713,49 +702,13 @@ void start_cap_walk(cap_walk& w, const cap_sets& cs, const cap_search_options& o
     }
 }
 
-// With stop_at_first, swaps find a numbering within a cap where there are many
-// far sooner than the exact search, which is left to prove the caps that have
-// none: true when the hunt found one below the best sum.
-bool may_hunt(const cap_search_options& o) { return o.stop_at_first && o.hunt_trials > 0; }
-
-bool hunted(cap_walk& w)
-{
-    const cap_search_options& o = w.options;
-    if (!may_hunt(o))
-        return false;
-    const numbering_problem& p = *w.problem;
-    owner_table owner = o.start != nullptr ? *o.start : dealt_in_order(p);
-    if (!hunt_within_cap(p, owner, w.cs->cap, o.hunt_trials, static_cast<std::uint64_t>(w.cs->cap),
-                         *w.clock))
-        return false;
-    const std::int64_t sum = numbering_score(p, owner).sum;
-    if (sum >= w.result.best_sum)
-        return false;
-    take_found(w, owner, sum, true);
-    return true;
-}
-
-// The hunt when it may run, then the exact search, unless the hunt found a
-// numbering or took the time.
-void run_search(cap_walk& w)
-{
-    if (hunted(w))
-        return;
-    if (may_hunt(w.options) && time_is_up(*w.clock)) {
-        w.result.timed_out = true;
-        return;
-    }
-    visit_level(w, 0);
-}
-
 }  // namespace
 
-cap_result search_cap(const cap_sets& sets, const cap_search_options& options, search_clock& clock,
-                      report_stream* report)
+cap_result search_cap(const cap_sets& sets, const cap_search_options& options, search_clock& clock)
 {
     cap_walk w;
-    start_cap_walk(w, sets, options, clock, report);
-    run_search(w);
+    start_cap_walk(w, sets, options, clock);
+    visit_level(w, 0);
     w.result.nodes = w.nodes;
     w.result.forgot = w.memo.emptied > 0;
     return w.result;
