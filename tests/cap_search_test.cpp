@@ -122,8 +122,9 @@ TEST(PairoptCapSearch, FindsANumberingExactlyWhereOneExistsWithTheSetsHeldOrWalk
 
 TEST(PairoptCapSearch, FindsTheSameLeastSumWhenTheMemoFillsAndForgets)
 {
-    // Room for 1024 states of six countries of four in a round robin of 24: the
-    // memo is emptied on the way, which the result says, and the sum stays.
+    // Room for 40 KiB of states of six countries of four in a round robin of 24, a
+    // thousand or two: the memo is emptied on the way, which the result says, and
+    // the sum stays.
     schedule s;
     read_schedule_text(round_robin_text(24), s);
     const numbering_problem p = problem_of(s, std::vector<std::vector<int>>(6, {4}));
@@ -132,9 +133,8 @@ TEST(PairoptCapSearch, FindsTheSameLeastSumWhenTheMemoFillsAndForgets)
     cap_sets cs;
     ASSERT_EQ(prepare_cap(cs, p, 15, least_round, {}, clock), cap_fit::fits);
     const cap_result roomy = search_cap(cs, {.best_sum = most_sum_value}, clock);
-    const std::size_t slot_bytes = 2 * sizeof(bit_word) + sizeof(std::int64_t) + 1;
-    const cap_result cramped = search_cap(
-        cs, {.best_sum = most_sum_value, .memo_bytes = 1024 * slot_bytes}, clock);
+    const cap_result cramped =
+        search_cap(cs, {.best_sum = most_sum_value, .memo_bytes = std::size_t{40} << 10}, clock);
     EXPECT_FALSE(roomy.forgot);
     EXPECT_TRUE(cramped.forgot);
     ASSERT_TRUE(roomy.found && cramped.found);
