@@ -103,7 +103,8 @@ bool hunted(const cap_field& f, int cap, cap_goal goal, search_clock& clock, cap
     if (goal == cap_goal::prove_empty)
         return false;
     owner_table owner = fill_in_order(f.problem);
-    if (!hunt_within_cap(f.problem, owner, cap, hunt_trials, static_cast<std::uint64_t>(cap), clock))
+    if (!hunt_within_cap(f.problem, owner, cap, hunt_trials, static_cast<std::uint64_t>(cap),
+                         clock))
         return false;
     run.result.found = run.result.stopped = true;
     run.result.best_sum = numbering_score(f.problem, owner).sum;

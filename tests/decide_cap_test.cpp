@@ -57,12 +57,16 @@ TEST(PairoptDecideCap, DecidesEveryCapOfSmallFieldsAsAsked)
             shared_best shared;
             open_shared(shared, p, clock);
             // The least sum; a first numbering; a first numbering hunted for first.
-            for (const auto& [least_sum, hunt] : {std::pair{true, std::int64_t{0}},
-                                                  std::pair{false, std::int64_t{0}},
-                                                  std::pair{false, std::int64_t{20000}}}) {
-                cap_request rq{.problem = &p, .cap = rounds[r], .least = &least_round,
-                               .limits = &limits, .below = most_sum(p, rounds[r]) + 1,
-                               .least_sum = least_sum, .hunt_trials = hunt,
+            for (const auto& [least_sum, hunt] :
+                 {std::pair{true, std::int64_t{0}}, std::pair{false, std::int64_t{0}},
+                  std::pair{false, std::int64_t{20000}}}) {
+                cap_request rq{.problem = &p,
+                               .cap = rounds[r],
+                               .least = &least_round,
+                               .limits = &limits,
+                               .below = most_sum(p, rounds[r]) + 1,
+                               .least_sum = least_sum,
+                               .hunt_trials = hunt,
                                .shared = &shared.inc};
                 const cap_outcome o = decide_cap(rq, clock);
                 ASSERT_NE(o.verdict, cap_verdict::timed_out);
@@ -95,8 +99,13 @@ TEST(PairoptDecideCap, HuntsWithinACapThatHasManyNumberingsBeforeTheSearch)
     const search_limits limits;
     shared_best shared;
     open_shared(shared, p, clock);
-    cap_request rq{.problem = &p, .cap = 15, .least = &least_round, .limits = &limits,
-                   .below = most_sum(p, 15) + 1, .hunt_trials = 2000000, .shared = &shared.inc};
+    cap_request rq{.problem = &p,
+                   .cap = 15,
+                   .least = &least_round,
+                   .limits = &limits,
+                   .below = most_sum(p, 15) + 1,
+                   .hunt_trials = 2000000,
+                   .shared = &shared.inc};
     const cap_outcome hunted = decide_cap(rq, clock);
     ASSERT_EQ(hunted.verdict, cap_verdict::found);
     EXPECT_TRUE(hunted.hunted);
@@ -119,9 +128,15 @@ TEST(PairoptDecideCap, PostsEveryNumberingAndBoundToTheIncumbentWhenAsked)
     const search_limits limits;
     shared_best shared;
     open_shared(shared, p, clock);
-    cap_request rq{.problem = &p, .cap = 4, .least = &least_round, .limits = &limits,
-                   .below = most_sum(p, 4) + 1, .least_sum = true,
-                   .hunt_trials = limits.hunt_trials, .shared = &shared.inc, .posts = true};
+    cap_request rq{.problem = &p,
+                   .cap = 4,
+                   .least = &least_round,
+                   .limits = &limits,
+                   .below = most_sum(p, 4) + 1,
+                   .least_sum = true,
+                   .hunt_trials = limits.hunt_trials,
+                   .shared = &shared.inc,
+                   .posts = true};
     EXPECT_EQ(decide_cap(rq, clock).verdict, cap_verdict::empty);
     rq.cap = 5;
     rq.below = most_sum(p, 5) + 1;
@@ -149,7 +164,11 @@ TEST(PairoptDecideCap, LeavesTheCapUndecidedWhenTheTimeRunsOut)
     const std::vector<int> least_round = least_rounds(p, meeting_rounds(p), clock);
     const search_limits limits;
     search_clock over = fake_clock(0, 1);
-    const cap_request rq{.problem = &p, .cap = 15, .least = &least_round, .limits = &limits,
-                         .below = most_sum(p, 15) + 1, .least_sum = true};
+    const cap_request rq{.problem = &p,
+                         .cap = 15,
+                         .least = &least_round,
+                         .limits = &limits,
+                         .below = most_sum(p, 15) + 1,
+                         .least_sum = true};
     EXPECT_EQ(decide_cap(rq, over).verdict, cap_verdict::timed_out);
 }

@@ -17,11 +17,9 @@ TEST(PairoptRestarts, ThePassHoldsEveryRestartAtItsStartAndAllButTheFirstWhileIt
         int restart;
         bool held;
     } cases[] = {
-        {false, 0, 1, 0, false},   // no pass
-        {false, 0, 1, 3, false},
-        {true, 0, 1, 0, true},     // a young pass holds every restart
-        {true, 0, 1, 3, true},
-        {true, 10, 14.9, 0, true},
+        {false, 0, 1, 0, false},                          // no pass
+        {false, 0, 1, 3, false},  {true, 0, 1, 0, true},  // a young pass holds every restart
+        {true, 0, 1, 3, true},    {true, 10, 14.9, 0, true},
         {true, 10, 15, 0, false},  // the first goes on after the pass's first seconds
         {true, 10, 15, 1, true},   // the others wait while it lasts
         {true, 0, 100, 2, true},

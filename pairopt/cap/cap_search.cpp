@@ -13,4 +13,3 @@ cap_result search_cap(const cap_sets& sets, const cap_search_options& options, s
     w.result.forgot = w.memo.emptied > 0;
     return w.result;
 }
-

@@ -6,7 +6,6 @@ namespace cap_walking {
 
 namespace {
 
-
 // The state of the search: the numbers taken, and per class the countries left
 // and the start of its list.
 const bit_word* state_key(cap_walk& w)
@@ -19,7 +18,6 @@ const bit_word* state_key(cap_walk& w)
 }
 
 }  // namespace
-
 
 void take_found(cap_walk& w, const owner_table& owner, std::int64_t sum, bool stopped)
 {
@@ -65,7 +63,6 @@ void store_proved(cap_walk& w)
     const std::int64_t best = w.result.best_sum;
     store_state(w.memo, state_key(w), best == most_sum_value ? most_sum_value : best - w.cost);
 }
-
 
 // The walk at its root: nothing placed, every class's list whole. The scratch
 // rows are sized for the deepest walk, one level per pair number at most.

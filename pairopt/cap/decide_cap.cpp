@@ -58,8 +58,8 @@ void price(deciding& d, std::int64_t upper, std::size_t work)
     bound.sum = std::max(bound.sum, sum_bound(d.cs));
     // A sum beyond the cap's largest proves the cap empty: the next round's bound
     // says so.
-    post_bound(*d.rq->shared, bound,
-               *d.clock, bound.sum <= most_sum(problem_of(d), static_cast<int>(bound.round)));
+    post_bound(*d.rq->shared, bound, *d.clock,
+               bound.sum <= most_sum(problem_of(d), static_cast<int>(bound.round)));
     sync(d);
 }
 
@@ -83,7 +83,7 @@ bool make_sets(deciding& d)
     return true;
 }
 
-// A numbering found, the best of the decision so far; posted when it posts.
+// A numbering found, the best of the decision so far.
 void take(deciding& d, const owner_table& owner, std::int64_t sum)
 {
     d.out.verdict = cap_verdict::found;
@@ -144,8 +144,8 @@ void search(deciding& d)
     if (least_left(d) >= d.below)
         return;
     show(d, "search");
-    cap_search_options options = cap_options(d.cs, d.below, !rq.least_sum || !held(d),
-                                             rq.limits->memo_bytes, rq.symmetric);
+    cap_search_options options =
+        cap_options(d.cs, d.below, !rq.least_sum || !held(d), rq.limits->memo_bytes, rq.symmetric);
     if (rq.posts)
         options.shared = rq.shared;
     const cap_result first = search_cap(d.cs, options, *d.clock);

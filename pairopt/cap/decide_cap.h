@@ -19,7 +19,7 @@ struct cap_request {
     int cap = 0;
     const std::vector<int>* least = nullptr;  // per class, a round below which it has no set
     const search_limits* limits = nullptr;
-    bool symmetric = false;  // the rotation within groups keeps every meeting round
+    bool symmetric = false;               // the rotation within groups keeps every meeting round
     std::int64_t below = most_sum_value;  // a numbering must have a lower sum
     // The first prices get limits->thorough_prices, else quick_prices; prices made
     // again after a first numbering are always thorough.
@@ -47,10 +47,10 @@ enum class cap_verdict {
 
 struct cap_outcome {
     cap_verdict verdict = cap_verdict::empty;
-    owner_table numbering;                   // when found: the last one found, the best
-    std::int64_t sum = most_sum_value;       // its sum
-    bool hunted = false;                     // the hunt found it, and it was then improved
-    bool limited = false;                    // sets walked for want of room, or the memo forgot
+    owner_table numbering;              // when found: the last one found, the best
+    std::int64_t sum = most_sum_value;  // its sum
+    bool hunted = false;                // the hunt found it, and it was then improved
+    bool limited = false;               // sets walked for want of room, or the memo forgot
 };
 
 // Decides the cap as the request asks.

@@ -15,7 +15,6 @@ namespace cap_walking {
 
 namespace {
 
-
 // The lists of the level below: every list of the level at `base` cut to the sets
 // that stay disjoint from row; the class cls keeps only the sets after `after`
 // when the branch is on the class.

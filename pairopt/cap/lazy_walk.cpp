@@ -13,7 +13,6 @@ namespace cap_walking {
 
 namespace {
 
-
 // The least cost of the countries left, every one at its class's cheapest set.
 std::int64_t rest_at_least(const cap_walk& w)
 {

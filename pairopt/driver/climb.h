@@ -16,8 +16,8 @@
 struct climb_state {
     search_facts facts;
     search_clock* clock = nullptr;
-    solver_result result;     // the shared best and bound, as last read
-    owner_table tied;         // the pass's numbering of the sum it aimed at, for the tie rule
+    solver_result result;        // the shared best and bound, as last read
+    owner_table tied;            // the pass's numbering of the sum it aimed at, for the tie rule
     cap_watch* watch = nullptr;  // the cap under search, when other threads run
     const std::atomic<bool>* over = nullptr;
 };

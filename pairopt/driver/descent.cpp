@@ -66,8 +66,8 @@ void descend(helper& h)
         h.watch.cap = -1;
         if (step == cap_verdict::empty) {
             const int round = next_round(h.facts.rounds, cap);
-            post_bound(*h.facts.shared, {round, least_sum_at(*h.facts.problem, h.facts.least, round)},
-                       h.clock);
+            post_bound(*h.facts.shared,
+                       {round, least_sum_at(*h.facts.problem, h.facts.least, round)}, h.clock);
             return;
         }
         if (step == cap_verdict::timed_out && !resume_after_moot(h.watch, *h.over, h.clock))
