@@ -11,18 +11,21 @@
 
 TEST(PairoptRestarts, ThePassHoldsEveryRestartAtItsStartAndAllButTheFirstWhileItLasts)
 {
+    // The pass began at `since` seconds (or none runs); restart number `restart`
+    // asks at `now`.
     struct {
-        bool passing;
         double since, now;
         int restart;
-        bool held;
+        bool passing, held;
     } cases[] = {
-        {false, 0, 1, 0, false},                          // no pass
-        {false, 0, 1, 3, false},  {true, 0, 1, 0, true},  // a young pass holds every restart
-        {true, 0, 1, 3, true},    {true, 10, 14.9, 0, true},
-        {true, 10, 15, 0, false},  // the first goes on after the pass's first seconds
-        {true, 10, 15, 1, true},   // the others wait while it lasts
-        {true, 0, 100, 2, true},
+        {0, 1, 0, false, false},    // no pass: no restart waits
+        {0, 1, 3, false, false},    // nor any other
+        {0, 1, 0, true, true},      // a young pass holds the first restart
+        {0, 1, 3, true, true},      // and every other
+        {10, 14.9, 0, true, true},  // the first, for the pass's first seconds
+        {10, 15, 0, true, false},   // and then goes on
+        {10, 15, 1, true, true},    // the others wait while the pass lasts
+        {0, 100, 2, true, true},    // however long
     };
     for (const auto& c : cases) {
         thread_board board;
