@@ -1,23 +1,8 @@
 // What the two walks of the search under a cap share: the numbering they reach,
-// the memo of the states proven, and the walk's state at its root.
+// and the walk's state at its root.
 #include "pairopt/cap/cap_walk.h"
 
 namespace cap_walking {
-
-namespace {
-
-// The state of the search: the numbers taken, and per class the countries left
-// and the start of its list.
-const bit_word* state_key(cap_walk& w)
-{
-    w.key.assign(w.used.begin(), w.used.end());
-    for (std::size_t c = 0; c < w.nclasses; ++c)
-        w.key.push_back(static_cast<bit_word>(w.remaining[c]) << 32 |
-                        static_cast<bit_word>(w.floor[c]));
-    return w.key.data();
-}
-
-}  // namespace
 
 void take_found(cap_walk& w, const owner_table& owner, std::int64_t sum, bool stopped)
 {
@@ -45,23 +30,6 @@ void record_solution(cap_walk& w)
     // A numbering at the bound of the cap cannot be beaten within it: the rest
     // of the search could only prove that.
     take_found(w, owner, w.cost, w.options.stop_at_first || w.cost <= sum_bound(*w.cs));
-}
-
-// A state explored before to the end needs no second visit unless the sum it
-// proved still beats the best numbering. Asked before the lists of the state are
-// made, since most states come again.
-bool proved_before(cap_walk& w)
-{
-    const std::int64_t* proved = find_state(w.memo, state_key(w));
-    return proved != nullptr &&
-           (*proved == most_sum_value || saturating_add(w.cost, *proved) >= w.result.best_sum);
-}
-
-// Nothing below the best numbering is left in the state at hand.
-void store_proved(cap_walk& w)
-{
-    const std::int64_t best = w.result.best_sum;
-    store_state(w.memo, state_key(w), best == most_sum_value ? most_sum_value : best - w.cost);
 }
 
 // The walk at its root: nothing placed, every class's list whole. The scratch

@@ -1,8 +1,9 @@
 // The state of one search under a cap (cap_search.h), shared by its two walks:
 // the branching over the held sets of the classes with its priced bound
 // (held_walk.cpp), and the walk over the held-back classes among the free
-// numbers once every held set is placed (lazy_walk.cpp). Placing a set, the memo
-// of the states proven, and a numbering found are common to both (cap_walk.cpp).
+// numbers once every held set is placed (lazy_walk.cpp). Placing a set and the
+// memo of the states proven, here at hand for every node, and a numbering found
+// (cap_walk.cpp) are common to both.
 // Only the search under a cap includes it.
 #pragma once
 
@@ -133,12 +134,33 @@ void take_found(cap_walk& w, const owner_table& owner, std::int64_t sum, bool st
 // A complete numbering: the k-th set placed for a class goes to its k-th country.
 void record_solution(cap_walk& w);
 
+// The state of the search: the numbers taken, and per class the countries left
+// and the start of its list.
+inline const bit_word* state_key(cap_walk& w)
+{
+    w.key.assign(w.used.begin(), w.used.end());
+    for (std::size_t c = 0; c < w.nclasses; ++c)
+        w.key.push_back(static_cast<bit_word>(w.remaining[c]) << 32 |
+                        static_cast<bit_word>(w.floor[c]));
+    return w.key.data();
+}
+
 // A state explored before to the end needs no second visit unless the sum it
 // proved still beats the best numbering. Asked before the lists of the state are
 // made, since most states come again.
-bool proved_before(cap_walk& w);
+inline bool proved_before(cap_walk& w)
+{
+    const std::int64_t* proved = find_state(w.memo, state_key(w));
+    return proved != nullptr &&
+           (*proved == most_sum_value || saturating_add(w.cost, *proved) >= w.result.best_sum);
+}
+
 // Nothing below the best numbering is left in the state at hand.
-void store_proved(cap_walk& w);
+inline void store_proved(cap_walk& w)
+{
+    const std::int64_t best = w.result.best_sum;
+    store_state(w.memo, state_key(w), best == most_sum_value ? most_sum_value : best - w.cost);
+}
 
 // The walk at its root: nothing placed, every class's list whole.
 void start_cap_walk(cap_walk& w, const cap_sets& cs, const cap_search_options& options,
