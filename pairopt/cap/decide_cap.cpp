@@ -89,6 +89,7 @@ void take(deciding& d, const owner_table& owner, std::int64_t sum)
     d.out.verdict = cap_verdict::found;
     d.out.numbering = owner;
     d.out.sum = sum;
+    d.out.hunted = false;
 }
 
 // The hunt from the shared best, where the bound leaves room below the sum to
