@@ -16,6 +16,7 @@
 #include "pairopt/bounds/least_rounds.h"
 #include "pairopt/cap/cap_search.h"
 #include "pairopt/cap/symmetry.h"
+#include "pairopt/core/movement.h"
 #include "pairopt/core/rotation.h"
 #include "pairopt/driver/incumbent.h"
 #include "pairopt/driver/portfolio.h"
