@@ -1,3 +1,4 @@
+// The geometry of a two-group movement, read from the meeting table.
 #include "pairopt/core/movement.h"
 
 #include "pairseat/schedule.h"

@@ -1,10 +1,10 @@
 // A pass along the tables of a two-group movement (pairopt/core/movement.h).
 // Under a round cap the meetings allowed are those of a run of neighbouring
 // differences, so a country holds its moving numbers, and after them its
-// stationary numbers, within a window of a few tables. One pass over the tables, keeping at each the
-// countries still open there, the countries still to come and the places left
-// for the countries that wrap round past the last table, decides the cap and
-// finds its least sum.
+// stationary numbers, within a window of a few tables. One pass over the
+// tables, keeping at each the countries still open there, the countries still
+// to come and the places left for the countries that wrap round past the last
+// table, decides the cap and finds its least sum.
 #pragma once
 
 #include <cstdint>
