@@ -84,7 +84,8 @@ void expand_state(pass_run& run, const pass_layer& layer, int at, std::size_t i,
 {
     const pass_model& m = *run.model;
     c.moves.clear();
-    fill_moving(m, read_key(layer.keys.at(i), m.mult.size(), kept_bytes(m)), at, c.moves);
+    const pass_step from{read_key(layer.keys.at(i), m.mult.size(), kept_bytes(m))};
+    fill_moving(m, from, at, c.moves);
     c.steps.clear();
     for (const pass_step& mv : c.moves)
         fill_stationary(m, mv, at, c.steps);

@@ -3,6 +3,7 @@
 #include "pairopt/two_groups/pass_moves.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 namespace {
@@ -20,15 +21,15 @@ int least_end(const pass_model& m, const open_country& o, int busy)
 }
 
 // Takes the ghost's place at this table, if there is one: then it is the only choice.
-bool ghost_takes(const pass_state& st, int place, std::uint32_t code, pass_step from,
-                 std::vector<pass_step>& out)
+bool ghost_takes(const pass_step& from, int place, std::uint32_t code, std::vector<pass_step>& out)
 {
+    const pass_state& st = from.state;
     const auto it = std::find(st.ghost_places.begin(), st.ghost_places.end(), place);
     if (it == st.ghost_places.end())
         return false;
-    from.state.ghost_places.erase(from.state.ghost_places.begin() + (it - st.ghost_places.begin()));
-    (code == 0 ? from.moving : from.stationary) = by_ghost;
-    out.push_back(from);
+    pass_step& s = out.emplace_back(from);
+    s.state.ghost_places.erase(s.state.ghost_places.begin() + (it - st.ghost_places.begin()));
+    (code == 0 ? s.moving : s.stationary) = by_ghost;
     return true;
 }
 
@@ -103,26 +104,28 @@ bool may_take(const pass_state& st, std::size_t i, const table_place& w)
 }
 
 // The open countries that take the moving place with their next moving number.
-void open_take_moving(const pass_model& m, const pass_state& st, const table_place& w,
+void open_take_moving(const pass_model& m, const pass_step& from, const table_place& w,
                       std::vector<pass_step>& out)
 {
+    const pass_state& st = from.state;
     for (std::size_t i = 0; i < st.open.size(); ++i) {
         const open_country& o = st.open[i];
         if (o.moving >= m.items[o.item].b || !may_take(st, i, w))
             continue;
-        pass_step s{st, record_code(o)};
+        pass_step& s = out.emplace_back(from);
+        s.moving = record_code(o);
         ++s.state.open[i].moving;
         if (w.wanted)
             flip_bit(s.state, 2 * w.place);
-        out.push_back(s);
     }
 }
 
 // The countries that start at the moving place, each shape of each class with
 // countries left; at the first table only the opening class.
-void start_at_moving(const pass_model& m, const pass_state& st, const table_place& w,
+void start_at_moving(const pass_model& m, const pass_step& from, const table_place& w,
                      std::vector<pass_step>& out)
 {
+    const pass_state& st = from.state;
     for (std::size_t c = 0; c < m.items.size(); ++c) {
         const pass_item& it = m.items[c];
         const auto cls = static_cast<std::size_t>(it.cls);
@@ -130,17 +133,19 @@ void start_at_moving(const pass_model& m, const pass_state& st, const table_plac
             continue;
         if (st.left[cls] == 0 || (w.at == 0 && it.cls != m.opening))
             continue;
-        pass_step s{st, starts | static_cast<std::uint32_t>(c)};
+        pass_step& s = out.emplace_back(from);
+        s.moving = starts | static_cast<std::uint32_t>(c);
         --s.state.left[cls];
         s.state.ghost_m += it.ghost_m;
         s.state.ghost_s += it.ghost_s;
-        if (it.ghost_s > 0 && !place_ghost(m, s.state, w.at, (w.at + m.never) % m.n, false))
+        if (it.ghost_s > 0 && !place_ghost(m, s.state, w.at, (w.at + m.never) % m.n, false)) {
+            out.pop_back();
             continue;
+        }
         // A country of one pair in each group, paired at the never-meeting
         // difference, is placed whole: its ghost is its only other number.
         if (it.a > 0)
             s.state.open.push_back({static_cast<std::uint8_t>(c), 0, 1, 0});
-        out.push_back(s);
     }
 }
 
@@ -155,41 +160,43 @@ void open_take_stationary(const pass_model& m, const pass_step& from, const tabl
         const pass_item& it = m.items[o.item];
         if (o.moving < it.b || !may_take(st, i, w))
             continue;
-        pass_step s = from;
+        pass_step& s = out.emplace_back(from);
         s.stationary = record_code(o);
         if (w.wanted)
             flip_bit(s.state, 2 * w.place + 1);
-        if (it.ghost_m > 0 && !place_ghost(m, s.state, w.at, (w.at - m.never + m.n) % m.n, true))
+        if (it.ghost_m > 0 && !place_ghost(m, s.state, w.at, (w.at - m.never + m.n) % m.n, true)) {
+            out.pop_back();
             continue;
+        }
         if (++s.state.open[i].stationary == it.a) {
             s.cost += m.cost[o.age];
             s.state.open.erase(s.state.open.begin() + i);
         }
-        out.push_back(s);
     }
 }
 
 }  // namespace
 
-void fill_moving(const pass_model& m, const pass_state& st, int at, std::vector<pass_step>& out)
+void fill_moving(const pass_model& m, const pass_step& from, int at, std::vector<pass_step>& out)
 {
+    const pass_state& st = from.state;
     const table_place w = place_of(m, st, at, true);
-    if (!w.past && ghost_takes(st, 2 * at, 0, pass_step{st}, out))
+    if (!w.past && ghost_takes(from, 2 * at, 0, out))
         return;
-    open_take_moving(m, st, w, out);
+    open_take_moving(m, from, w, out);
     if (w.past) {
         if (!w.wanted)
-            out.push_back({st, by_nobody});
+            out.emplace_back(from).moving = by_nobody;
         return;
     }
-    start_at_moving(m, st, w, out);
+    start_at_moving(m, from, w, out);
     if (at == 0 || w.block != nullptr)
         return;
-    out.push_back({st, by_free});
+    out.emplace_back(from).moving = by_free;
     if (keeps(m, st, w.place, true)) {
-        pass_step s{st, by_wrap};
+        pass_step& s = out.emplace_back(from);
+        s.moving = by_wrap;
         flip_bit(s.state, 2 * w.place);
-        out.push_back(s);
     }
 }
 
@@ -198,7 +205,7 @@ void fill_stationary(const pass_model& m, const pass_step& from, int at,
 {
     const pass_state& st = from.state;
     const table_place w = place_of(m, st, at, false);
-    if (!w.past && ghost_takes(st, 2 * at + 1, 1, from, out))
+    if (!w.past && ghost_takes(from, 2 * at + 1, 1, out))
         return;
     open_take_stationary(m, from, w, out);
     if (w.past) {
@@ -208,13 +215,11 @@ void fill_stationary(const pass_model& m, const pass_step& from, int at,
     }
     if (w.block != nullptr)
         return;
-    pass_step s = from;
-    s.stationary = by_free;
-    out.push_back(s);
+    out.emplace_back(from).stationary = by_free;
     if (keeps(m, st, w.place, false)) {
+        pass_step& s = out.emplace_back(from);
         s.stationary = by_wrap;
         flip_bit(s.state, 2 * w.place + 1);
-        out.push_back(s);
     }
 }
 
@@ -251,11 +256,13 @@ bool free_pairs_suffice(const pass_model& m, const pass_state& st, int at)
 {
     if (at >= m.n)
         return true;
+    // Only the bits of the first `wrap` tables are ever set: the even bits for
+    // the moving places, the odd ones for the stationary places.
     int kept_m = 0;
     int kept_s = 0;
-    for (int q = 0; q < m.wrap; ++q) {
-        kept_m += kept_bit(st, 2 * q) ? 1 : 0;
-        kept_s += kept_bit(st, 2 * q + 1) ? 1 : 0;
+    for (const std::uint8_t k : st.kept) {
+        kept_m += std::popcount(static_cast<unsigned>(k & 0x55U));
+        kept_s += std::popcount(static_cast<unsigned>(k & 0xaaU));
     }
     // In blocks a ghost ahead holds its own place: none of the places so far.
     int ahead_m = 0;

@@ -32,10 +32,10 @@ struct pass_step {
     std::int64_t cost = 0;
 };
 
-// The moving place of table `at`: taken by an open country, by one that starts,
-// by a free pair, or kept for a wrapping country; past the last table only a kept
-// place is filled, by an open country.
-void fill_moving(const pass_model& m, const pass_state& st, int at, std::vector<pass_step>& out);
+// The moving place of table `at` after the state `from`: taken by an open
+// country, by one that starts, by a free pair, or kept for a wrapping country;
+// past the last table only a kept place is filled, by an open country.
+void fill_moving(const pass_model& m, const pass_step& from, int at, std::vector<pass_step>& out);
 
 // The stationary place of table `at`, after its moving place: the same choices,
 // but for a country that starts; a country that places its last number ends.
