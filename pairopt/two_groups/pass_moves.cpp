@@ -42,7 +42,7 @@ bool place_ghost(const pass_model& m, pass_state& st, int at, int place, bool mo
     const bool ahead = place > at && place < m.n;
     if (ahead &&
         std::find(st.ghost_places.begin(), st.ghost_places.end(), code) == st.ghost_places.end()) {
-        st.ghost_places.push_back(code);
+        st.ghost_places.push_back(static_cast<std::uint16_t>(code));
         return true;
     }
     return !m.blocks;

@@ -54,7 +54,7 @@ pass_state read_key(std::string_view key, std::size_t classes, std::size_t kept)
     b += kept;
     const std::size_t ghosts = *b++;
     for (std::size_t g = 0; g < ghosts; ++g, b += 2)
-        st.ghost_places.push_back(b[0] | b[1] << 8);
+        st.ghost_places.push_back(static_cast<std::uint16_t>(b[0] | b[1] << 8));
     for (std::size_t i = classes + 5 + kept + 2 * ghosts; i < key.size(); i += 4, b += 4)
         st.open.push_back({b[0], b[1], b[2], b[3]});
     return st;

@@ -24,12 +24,13 @@ struct open_country {
     bool operator==(const open_country&) const = default;
 };
 
-// A list of at most N entries kept in place, so that copying a state of the pass
-// takes no allocation; one entry too many marks it spilled.
+// A list of at most N (< 256) entries kept in place, so that copying a state of
+// the pass takes no allocation; one entry too many marks it spilled.
 template <typename T, std::size_t N>
 struct fixed_list {
+    static_assert(N < 256);
     std::array<T, N> at{};
-    std::size_t count = 0;
+    std::uint8_t count = 0;
     bool spilled = false;
 
     std::size_t size() const { return count; }
@@ -73,7 +74,7 @@ struct pass_state {
     int ghost_s = 0;
     fixed_list<std::uint8_t, most_wrap / 4> kept;
     // Places ahead that a ghost holds: 2 * table, + 1 if stationary.
-    fixed_list<int, most_ghost_places> ghost_places;
+    fixed_list<std::uint16_t, most_ghost_places> ghost_places;
     fixed_list<open_country, most_open> open;
 };
 
