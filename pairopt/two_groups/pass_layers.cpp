@@ -15,9 +15,11 @@ namespace {
 // at round 18, aimed just above the least sum.
 constexpr std::size_t trail_per_state = 20;
 
-// The number of parts that the states of a table are sorted into by their keys:
-// fixed, so that the order of a layer does not hang on the threads.
-constexpr std::size_t layer_parts = 64;
+// The number of parts that the states of a table are sorted into by the low bits
+// of their keys' hash: fixed, so that the order of a layer does not hang on the
+// threads. A part's table of slots takes the bits above them.
+constexpr int part_bits = 6;
+constexpr std::size_t layer_parts = std::size_t{1} << part_bits;
 
 void clear_batch(pass_batch& b)
 {
@@ -33,8 +35,7 @@ void clear_batch(pass_batch& b)
 std::size_t slot_of(const pass_batch& b, std::string_view key, std::size_t hash)
 {
     const std::size_t mask = b.slots.size() - 1;
-    // The low bits chose the part: the slot takes the bits above them.
-    for (std::size_t i = (hash >> 6) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = (hash >> part_bits) & mask;; i = (i + 1) & mask) {
         const std::uint32_t s = b.slots[i];
         if (s == 0 || (b.hashes[s - 1] == hash && b.keys.at(s - 1) == key))
             return i;
@@ -47,7 +48,7 @@ void grow_slots(pass_batch& b)
     b.slots.assign(std::max<std::size_t>(64, 2 * b.slots.size()), 0U);
     const std::size_t mask = b.slots.size() - 1;
     for (std::size_t k = 0; k < b.hashes.size(); ++k) {
-        std::size_t i = (b.hashes[k] >> 6) & mask;
+        std::size_t i = (b.hashes[k] >> part_bits) & mask;
         while (b.slots[i] != 0)
             i = (i + 1) & mask;
         b.slots[i] = static_cast<std::uint32_t>(k + 1);
