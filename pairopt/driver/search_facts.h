@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "pairopt/cap/incumbent.h"
+#include "pairopt/core/movement.h"
 #include "pairopt/core/problem.h"
 #include "pairopt/core/search_limits.h"
 #include "pairopt/driver/thread_board.h"
-#include "pairopt/two_groups/table_pass.h"
 
 struct search_facts {
     const numbering_problem* problem = nullptr;
