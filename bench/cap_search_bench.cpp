@@ -75,12 +75,11 @@ constexpr std::int64_t hunt_trials = 200000000;
 // walk; that there is none, by the walk alone; or the lowest sum.
 enum class cap_goal { find, prove_empty, least_sum };
 
-cap_search_options options_of(const cap_field& f, const cap_sets& cs, cap_goal goal)
+cap_search_options options_of(const cap_field& f, const cap_sets& cs)
 {
     cap_search_options options;
     options.best_sum = most_sum(f.problem, cs.cap) + 1;
     options.stop_at_first = true;
-    options.hunt_trials = goal == cap_goal::prove_empty ? 0 : hunt_trials;
     if (rotation_keeps_meetings(f.problem)) {
         const auto [c, g] = symmetry_breaker(f.problem, cs);
         if (c >= 0) {
@@ -97,8 +96,25 @@ struct cap_run {
     double sets = 0;           // held for all classes
 };
 
-// Prepares, prices and searches one cap, within `seconds`; for the lowest sum,
-// priced again against the first numbering found and searched below it.
+// The hunt from the numbers dealt in order, before the search for a first
+// numbering: true when it found one, which `run` then holds.
+bool hunted(const cap_field& f, int cap, cap_goal goal, search_clock& clock, cap_run& run)
+{
+    if (goal == cap_goal::prove_empty)
+        return false;
+    owner_table owner = fill_in_order(f.problem);
+    if (!hunt_within_cap(f.problem, owner, cap, hunt_trials, static_cast<std::uint64_t>(cap),
+                         clock))
+        return false;
+    run.result.found = run.result.stopped = true;
+    run.result.best_sum = numbering_score(f.problem, owner).sum;
+    run.result.best = owner;
+    return true;
+}
+
+// Prepares, prices and searches one cap, within `seconds`, after a hunt unless
+// the cap is to be proven empty; for the lowest sum, priced again against the
+// first numbering found and searched below it.
 cap_run solve_one_cap(const cap_field& f, int cap, cap_goal goal, double seconds)
 {
     search_clock clock = real_clock(seconds);
@@ -111,15 +127,21 @@ cap_run solve_one_cap(const cap_field& f, int cap, cap_goal goal, double seconds
     run.ready_seconds = elapsed_seconds(clock);
     for (const class_sets& k : cs.sets)
         run.sets += static_cast<double>(k.cost.size());
-    cap_search_options options = options_of(f, cs, goal);
-    run.result = search_cap(cs, options, clock, nullptr);
+    cap_search_options options = options_of(f, cs);
+    if (!hunted(f, cap, goal, clock, run)) {
+        if (goal != cap_goal::prove_empty && time_is_up(clock)) {
+            run.result.timed_out = true;
+            return run;
+        }
+        run.result = search_cap(cs, options, clock);
+    }
     const cap_result found = run.result;
     if (goal != cap_goal::least_sum || !found.found || found.timed_out)
         return run;
     cs = price_cap(std::move(cs), found.best_sum, limits.thorough_prices, clock);
     options.best_sum = found.best_sum;
     options.stop_at_first = false;
-    run.result = search_cap(cs, options, clock, nullptr);
+    run.result = search_cap(cs, options, clock);
     run.result.nodes += found.nodes;
     if (!run.result.found)
         run.result.best_sum = found.best_sum;

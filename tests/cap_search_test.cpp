@@ -76,7 +76,7 @@ TEST(PairoptCapSearch, FindsTheLeastSumWithinEveryCapAndNeverBoundsAboveIt)
         if (c.least != most_sum_value) {
             EXPECT_LE(sum_bound(c.cs), c.least);
         }
-        const cap_result found = search_cap(c.cs, {.best_sum = c.most + 1}, c.clock, nullptr);
+        const cap_result found = search_cap(c.cs, {.best_sum = c.most + 1}, c.clock);
         EXPECT_EQ(found.found, c.least != most_sum_value);
         if (found.found) {
             EXPECT_EQ(found.best_sum, c.least);
@@ -96,18 +96,16 @@ TEST(PairoptCapSearch, FindsANumberingExactlyWhereOneExistsWithTheSetsHeldOrWalk
 {
     // Every set held, or none at all: the walk over held-back classes alone must
     // still find the least sum, and either, asked for the first numbering only,
-    // must find one exactly where one exists, by its own walk or after a hunt.
+    // must find one exactly where one exists.
     search_limits lazy;
     lazy.class_sets = 0;
     lazy.apart_class_sets = 0;
     for (const search_limits& limits : {search_limits{}, lazy}) {
         for_every_cap(limits, [](const cap_case& c) {
-            // The least sum; the first numbering by the walk alone; by a hunt first.
-            for (const auto& [first, hunt] :
-                 {std::pair{false, 0}, std::pair{true, 0}, std::pair{true, 20000}}) {
-                const cap_result found = search_cap(
-                    c.cs, {.best_sum = c.most + 1, .stop_at_first = first, .hunt_trials = hunt},
-                    c.clock, nullptr);
+            // The least sum; the first numbering.
+            for (const bool first : {false, true}) {
+                const cap_result found =
+                    search_cap(c.cs, {.best_sum = c.most + 1, .stop_at_first = first}, c.clock);
                 EXPECT_EQ(found.found, c.least != most_sum_value);
                 if (!found.found)
                     continue;
@@ -124,8 +122,9 @@ TEST(PairoptCapSearch, FindsANumberingExactlyWhereOneExistsWithTheSetsHeldOrWalk
 
 TEST(PairoptCapSearch, FindsTheSameLeastSumWhenTheMemoFillsAndForgets)
 {
-    // Room for 1024 states of six countries of four in a round robin of 24: the
-    // memo is emptied on the way, which the result says, and the sum stays.
+    // Room for 40 KiB of states of six countries of four in a round robin of 24, a
+    // thousand or two: the memo is emptied on the way, which the result says, and
+    // the sum stays.
     schedule s;
     read_schedule_text(round_robin_text(24), s);
     const numbering_problem p = problem_of(s, std::vector<std::vector<int>>(6, {4}));
@@ -133,10 +132,9 @@ TEST(PairoptCapSearch, FindsTheSameLeastSumWhenTheMemoFillsAndForgets)
     const std::vector<int> least_round = least_rounds(p, meeting_rounds(p), clock);
     cap_sets cs;
     ASSERT_EQ(prepare_cap(cs, p, 15, least_round, {}, clock), cap_fit::fits);
-    const cap_result roomy = search_cap(cs, {.best_sum = most_sum_value}, clock, nullptr);
-    const std::size_t slot_bytes = 2 * sizeof(bit_word) + sizeof(std::int64_t) + 1;
-    const cap_result cramped = search_cap(
-        cs, {.best_sum = most_sum_value, .memo_bytes = 1024 * slot_bytes}, clock, nullptr);
+    const cap_result roomy = search_cap(cs, {.best_sum = most_sum_value}, clock);
+    const cap_result cramped =
+        search_cap(cs, {.best_sum = most_sum_value, .memo_bytes = std::size_t{40} << 10}, clock);
     EXPECT_FALSE(roomy.forgot);
     EXPECT_TRUE(cramped.forgot);
     ASSERT_TRUE(roomy.found && cramped.found);

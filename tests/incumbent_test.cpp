@@ -3,7 +3,7 @@
 // cap search whose cap became moot is halted.
 #include <gtest/gtest.h>
 
-#include "pairopt/driver/incumbent.h"
+#include "pairopt/cap/incumbent.h"
 #include "tests/pairopt_fields.h"
 
 namespace {
@@ -74,7 +74,8 @@ TEST(PairoptIncumbent, HaltsTheSearchOfACapThatBecameMoot)
     const score best = best_now(f.inc);
     cap_watch climb, descent;
     descent.lower_round = true;
-    f.inc.watches = {&climb, &descent};
+    const std::vector<cap_watch*> watches{&climb, &descent};
+    f.inc.watches = &watches;
     climb.cap = 3;
     descent.cap = static_cast<int>(best.round) - 1;
     post_bound(f.inc, {4, 27}, f.clock);  // the climb's cap is proven empty

@@ -90,12 +90,12 @@ int check_small_fields(const search_limits& limits, unsigned seed_base)
 
 }  // namespace
 
-TEST(PairoptSearch, FindsTheBestScoreOfEveryNumberingOnSmallFields)
+TEST(PairoptSolver, FindsTheBestScoreOfEveryNumberingOnSmallFields)
 {
     EXPECT_EQ(check_small_fields(search_limits{}, 0), 0);
 }
 
-TEST(PairoptSearch, FindsItAlsoWhenNoSetsAreHeldInAdvance)
+TEST(PairoptSolver, FindsItAlsoWhenNoSetsAreHeldInAdvance)
 {
     // No room for the sets of any class: every country is placed by the walk
     // over the free numbers.
@@ -109,14 +109,14 @@ TEST(PairoptSearch, FindsItAlsoWhenNoSetsAreHeldInAdvance)
               0);
 }
 
-TEST(PairoptSearch, FindsItAlsoInEightJobs)
+TEST(PairoptSolver, FindsItAlsoInEightJobs)
 {
     // The descent and the restarts beside the climb: the same optimum, the lines
     // still whole, each score better than the one before, each bound higher.
     check_small_fields(search_limits{.jobs = 8}, 3000);
 }
 
-TEST(PairoptSearch, KnownSmallScores)
+TEST(PairoptSolver, KnownSmallScores)
 {
     // One group of four, a round robin of three rounds.
     schedule s;
@@ -139,7 +139,7 @@ TEST(PairoptSearch, KnownSmallScores)
     }
 }
 
-TEST(PairoptSearch, ReportsTheBoundEveryBetterScoreAndTheOptimum)
+TEST(PairoptSolver, ReportsTheBoundEveryBetterScoreAndTheOptimum)
 {
     // Ten pairs in a round robin, three countries of three: alone, each country
     // can keep its pairs apart after round 3, but not all three at once.
@@ -162,7 +162,7 @@ TEST(PairoptSearch, ReportsTheBoundEveryBetterScoreAndTheOptimum)
     EXPECT_EQ(best_by_enumeration(p), (score{5, 59}));
 }
 
-TEST(PairoptSearch, EndsAtTheTimeLimitWithAValidNumberingAndABound)
+TEST(PairoptSolver, EndsAtTheTimeLimitWithAValidNumberingAndABound)
 {
     schedule s;
     read_schedule_text(round_robin_text(20), s);

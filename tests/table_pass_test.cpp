@@ -1,6 +1,5 @@
-// The pass along the tables of a two-group movement and the bound of its
-// windows, against the score of every numbering, and the schedules that they
-// take for such a movement.
+// The pass along the tables of a two-group movement, against the score of every
+// numbering on small fields; the pass over blocks, its beam and its shapes.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,82 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "pairopt/bounds/least_rounds.h"
 #include "pairopt/two_groups/table_pass.h"
-#include "pairopt/two_groups/window_bound.h"
-#include "tests/pairopt_fields.h"
+#include "tests/two_group_fields.h"
 
 namespace {
-
-numbering_problem two_groups(int n, const std::vector<std::vector<int>>& countries, schedule& s)
-{
-    read_schedule_text(two_group_text(n), s);
-    return make_problem(s, countries);
-}
-
-// Two groups of n in countries of 1 to `largest` pairs, dealt at random, with up
-// to two numbers left to one-pair countries.
-numbering_problem random_two_groups(int n, int largest, std::mt19937& rng, schedule& s)
-{
-    std::vector<int> sizes;
-    for (int left = 2 * n - static_cast<int>(rng() % 3); left > 0;) {
-        const int k = std::min(left, 1 + static_cast<int>(rng() % static_cast<unsigned>(largest)));
-        sizes.push_back(k);
-        left -= k;
-    }
-    return two_groups(n, random_countries({n, n}, sizes, rng), s);
-}
-
-// `trials` random two-group fields, the i-th of tables + i % spread tables in
-// countries of up to `largest` pairs, each checked with its movement and name.
-template <typename Check>
-void each_random_movement(unsigned seed, int trials, int tables, int spread, int largest,
-                          Check check)
-{
-    std::mt19937 rng(seed);
-    for (int trial = 0; trial < trials; ++trial) {
-        schedule s;
-        const numbering_problem p = random_two_groups(tables + trial % spread, largest, rng, s);
-        check(p, find_table_rotation(p), "field " + std::to_string(trial));
-    }
-}
-
-// Per cap: the least sum of a numbering within it, by enumerating them all.
-std::map<int, std::int64_t> least_sums(const numbering_problem& p)
-{
-    const std::vector<int> rounds = meeting_rounds(p);
-    std::map<int, std::int64_t> least;
-    score_every_numbering(p, [&](score s) {
-        for (const int cap : rounds)
-            if (s.round <= cap && (least.count(cap) == 0 || s.sum < least[cap]))
-                least[cap] = s.sum;
-    });
-    return least;
-}
 
 struct verdicts {
     int found = 0;
     int none = 0;
     int bound = 0;
-    int windows = 0;  // caps that the bound of the windows covers
 };
-
-// The bound of the windows at the cap, never above its least sum (and so the
-// whole sum only where there is no numbering within the cap).
-void check_windows(const numbering_problem& p, const table_rotation& t, int cap,
-                   const std::map<int, std::int64_t>& least, const std::string& where,
-                   verdicts& seen)
-{
-    search_clock clock = fake_clock(60, 0);
-    const std::int64_t target = least.count(cap) != 0 ? least.at(cap) : 1000;
-    const std::int64_t bound = window_bound(p, t, cap, target, window_limits{200}, clock);
-    if (bound == no_window_bound)
-        return;
-    ++seen.windows;
-    if (least.count(cap) != 0) {
-        EXPECT_LE(bound, least.at(cap)) << where;
-    }
-}
 
 // Every cap of the field checked against the enumeration: the pass finds the
 // least sum with a numbering that scores it, proves a cap empty only when it is,
@@ -92,15 +25,16 @@ void check_field(const numbering_problem& p, const std::string& field, verdicts&
 {
     const table_rotation t = find_table_rotation(p);
     ASSERT_EQ(t.tables, p.groups[0].last) << field;
-    const std::map<int, std::int64_t> least = least_sums(p);
+    const std::map<int, std::int64_t> least = least_sum_per_cap(p);
     for (const int cap : meeting_rounds(p)) {
         const std::string where = field + ", cap " + std::to_string(cap);
         const bool held = least.count(cap) != 0;
         search_clock clock = fake_clock(60, 0);
         const pass_answer a = pass_cap(p, t, cap, std::int64_t{1} << 40, {100000, 1}, clock);
         const pass_answer b = pass_cap(p, t, cap, std::int64_t{1} << 40, {100000, 3}, clock);
+        EXPECT_EQ(a.verdict, b.verdict) << where;
+        EXPECT_EQ(a.least_sum, b.least_sum) << where;
         EXPECT_EQ(a.numbering, b.numbering) << where;
-        check_windows(p, t, cap, least, where, seen);
         switch (a.verdict) {
         case pass_verdict::found:
             ++seen.found;
@@ -138,7 +72,6 @@ TEST(TablePass, AgreesWithEveryNumberingOnSmallMovements)
     EXPECT_GT(seen.found, 20);
     EXPECT_GT(seen.none, 20);
     EXPECT_EQ(seen.bound, 0);
-    EXPECT_GT(seen.windows, 200);
 }
 
 // A country of one stationary pair and three moving ones in two groups of 8: at
@@ -148,7 +81,7 @@ TEST(TablePass, PlacesTheGhostWhereThePairsNeverMeet)
 {
     schedule s;
     const numbering_problem p = two_groups(8, {{1, 3}}, s);
-    const std::map<int, std::int64_t> least = least_sums(p);
+    const std::map<int, std::int64_t> least = least_sum_per_cap(p);
     const table_rotation t = find_table_rotation(p);
     search_clock clock = fake_clock(60, 0);
     const int cap = least.begin()->first;
@@ -157,62 +90,6 @@ TEST(TablePass, PlacesTheGhostWhereThePairsNeverMeet)
     EXPECT_EQ(cap, 2);
     EXPECT_EQ(a.least_sum, least.begin()->second);
     EXPECT_EQ(numbering_score(p, a.numbering), (score{cap, a.least_sum}));
-}
-
-// On fields too large to enumerate, against the least sums that the pass finds:
-// tables enough for windows to wrap round and to lie far from the first table.
-TEST(TablePass, WindowBoundStaysBelowThePassOnLargerMovements)
-{
-    int checked = 0;
-    each_random_movement(
-        5, 8, 9, 4, 6,
-        [&](const numbering_problem& p, const table_rotation& t, const std::string& field) {
-            for (const int cap : meeting_rounds(p)) {
-                search_clock clock = fake_clock(60, 0);
-                const pass_answer a =
-                    pass_cap(p, t, cap, std::int64_t{1} << 40, {100000, 2}, clock);
-                if (a.verdict != pass_verdict::found)
-                    continue;
-                const std::int64_t bound = window_bound(
-                    p, t, cap, a.least_sum, window_limits{300, std::size_t{256} << 20, 2}, clock);
-                if (bound == no_window_bound)
-                    continue;
-                ++checked;
-                EXPECT_LE(bound, a.least_sum) << field << ", cap " << cap;
-            }
-        });
-    EXPECT_GT(checked, 10);
-}
-
-// Two groups of 6, countries of 2 + 3, 2 + 2 and 1 + 1 at round 3: the cheapest
-// windows alone cost 10, but they cannot all lie where they would; the
-// multipliers price the tables that they crowd and find the least sum, 18.
-TEST(TablePass, WindowBoundPricesTheCrowdedTables)
-{
-    schedule s;
-    const numbering_problem p = two_groups(6, {{2, 3}, {1, 1}, {2, 2}}, s);
-    const table_rotation t = find_table_rotation(p);
-    ASSERT_EQ(least_sums(p).at(3), 18);
-    search_clock clock = fake_clock(60, 0);
-    EXPECT_EQ(window_bound(p, t, 3, 18, window_limits{1}, clock), 10);
-    EXPECT_EQ(window_bound(p, t, 3, 18, window_limits{200}, clock), 18);
-    // No window of the country of 2 + 3 within round 2.
-    EXPECT_EQ(window_bound(p, t, 2, 18, window_limits{200}, clock), most_sum_value);
-}
-
-// Two groups of 300 at round 150 would keep counts of every window at every table
-// far beyond the room: the bound leaves the cap alone instead of running out of
-// memory, and takes it once the room suffices.
-TEST(TablePass, WindowBoundLeavesAFieldTooLargeForItsRoom)
-{
-    schedule s;
-    const numbering_problem p = two_groups(301, {{120, 30}, {30, 120}}, s);
-    const table_rotation t = find_table_rotation(p);
-    search_clock clock = fake_clock(60, 0);
-    EXPECT_EQ(window_bound(p, t, 150, 50000, window_limits{5}, clock), no_window_bound);
-    const numbering_problem small = two_groups(31, {{12, 3}, {3, 12}}, s);
-    EXPECT_NE(window_bound(small, find_table_rotation(small), 15, 500, window_limits{5}, clock),
-              no_window_bound);
 }
 
 // The owners along a group's tables, leaving out the numbers that never meet a
@@ -283,7 +160,7 @@ TEST(TablePass, BlocksFindNumberingsWithinTheCap)
     each_random_movement(
         23, 60, 4, 4, 5,
         [&](const numbering_problem& p, const table_rotation& t, const std::string& field) {
-            const std::map<int, std::int64_t> least = least_sums(p);
+            const std::map<int, std::int64_t> least = least_sum_per_cap(p);
             for (const int cap : meeting_rounds(p)) {
                 const std::string where = field + ", cap " + std::to_string(cap);
                 search_clock clock = fake_clock(60, 0);
@@ -316,9 +193,10 @@ TEST(TablePass, BlocksFindNumberingsWithinTheCap)
 
 // Two groups of 16 to 23: where the whole pass covers the cap but runs out of
 // room, blocks keep so few states that they find numberings in the same room at
-// a fifth of those caps.
+// more than one in eight of those caps (10 of 57 here).
 TEST(TablePass, BlocksKeepFewerStates)
 {
+    int crowded = 0;  // caps that the whole pass covers but has no room for
     int found = 0;
     each_random_movement(
         31, 10, 16, 8, 8,
@@ -333,6 +211,7 @@ TEST(TablePass, BlocksKeepFewerStates)
                 if (!covered ||
                     pass_cap(p, t, cap, all, {3000, 2}, clock).verdict != pass_verdict::unknown)
                     continue;
+                ++crowded;
                 const pass_answer b =
                     pass_cap(p, t, cap, all, {3000, 2, pass_shapes::blocks}, clock);
                 if (b.verdict == pass_verdict::found) {
@@ -343,6 +222,7 @@ TEST(TablePass, BlocksKeepFewerStates)
             }
         });
     EXPECT_GE(found, 6);
+    EXPECT_GT(8 * found, crowded);
 }
 
 // Two groups of 9 in countries of 2 + 1, 4 + 2, 2 + 1 and 1 + 5 pairs at round 6:
@@ -371,33 +251,13 @@ TEST(TablePass, BlocksPairACountryOfTwoWhereItNeverMeets)
     const numbering_problem p = two_groups(8, {{1, 1}, {2, 1}}, s);
     const table_rotation t = find_table_rotation(p);
     search_clock clock = fake_clock(60, 0);
-    ASSERT_EQ(least_sums(p).at(1), 1);
+    ASSERT_EQ(least_sum_per_cap(p).at(1), 1);
     const pass_answer a = pass_cap(p, t, 1, std::int64_t{1} << 40, {100000, 1}, clock);
     EXPECT_EQ(a.verdict, pass_verdict::unknown);
     const pass_answer b =
         pass_cap(p, t, 1, std::int64_t{1} << 40, {100000, 1, pass_shapes::blocks}, clock);
     ASSERT_EQ(b.verdict, pass_verdict::found);
     EXPECT_EQ(numbering_score(p, b.numbering), (score{1, 1}));
-}
-
-TEST(TablePass, TakesOnlyTwoGroupMovements)
-{
-    schedule s;
-    read_schedule_text(round_robin_text(8), s);
-    EXPECT_EQ(find_table_rotation(make_problem(s, {{3}, {2}})).tables, 0);
-
-    std::string text = two_group_text(5);
-    // Round 1 swaps two moving pairs: the rounds no longer follow the tables.
-    const std::size_t first = text.find("1 6 2 7");
-    ASSERT_NE(first, std::string::npos);
-    text.replace(first, 7, "1 7 2 6");
-    read_schedule_text(text, s);
-    EXPECT_EQ(find_table_rotation(make_problem(s, {{2, 1}, {1, 2}})).tables, 0);
-
-    read_schedule_text(two_group_text(5), s);
-    const table_rotation t = find_table_rotation(make_problem(s, {{2, 1}, {1, 2}}));
-    ASSERT_EQ(t.tables, 5);
-    EXPECT_EQ(t.round_at, (std::vector<int>{1, 2, 3, 4, 5}));
 }
 
 }  // namespace

@@ -6,17 +6,17 @@
 // The search takes the prepared sets of the cap (cap_sets.h), only reading them,
 // and the options of one search (the incumbent's sum among them), and returns what
 // it found; its walk state is its own, so that several searches can share the sets.
+// How a cap is decided, with its prices and the hunt before this search, is
+// decide_cap.h's.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "common/clock.h"
-#include "common/report.h"
 #include "pairopt/cap/cap_sets.h"
+#include "pairopt/cap/incumbent.h"
 #include "pairopt/core/problem.h"
-#include "pairopt/driver/incumbent.h"
 
 struct cap_search_options {
     std::int64_t best_sum = most_sum_value;  // a numbering must have a lower sum
@@ -26,17 +26,9 @@ struct cap_search_options {
     int forced_number = 0;
     int forced_class = -1;
     std::size_t memo_bytes = std::size_t{128} << 20;  // states explored, remembered
-    // With stop_at_first, the swaps that the hunt (pairopt/heuristics/hunt.h) may weigh
-    // before the exact search, from `start` (the best numbering so far, say) or
-    // else from the numbers dealt in order; 0 for no hunt. About 200 million
-    // swaps a second are weighed: a cap with many numberings is found in
-    // milliseconds, and a hunt that fails costs its whole budget.
-    std::int64_t hunt_trials = 0;
-    const owner_table* start = nullptr;
-    std::vector<owner_table>* shown = nullptr;  // when set, takes every numbering found
-    // When set, every numbering found is posted there instead (and neither told
-    // nor shown here), and the best sum at the cap found by other threads prunes
-    // the search from the next clock check on.
+    // When set, every numbering found is posted there as it is found, and the best
+    // sum at the cap found by other threads prunes the search from the next clock
+    // check on.
     incumbent* shared = nullptr;
 };
 
@@ -51,6 +43,5 @@ struct cap_result {
 };
 
 // Searches for numberings within the cap whose sum is below options.best_sum;
-// every one found is reported (when report is not null), the last one returned.
-cap_result search_cap(const cap_sets& sets, const cap_search_options& options, search_clock& clock,
-                      report_stream* report);
+// the last one found, the best, is returned.
+cap_result search_cap(const cap_sets& sets, const cap_search_options& options, search_clock& clock);

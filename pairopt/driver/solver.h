@@ -3,6 +3,9 @@
 // bound until some numbering fits under it; at that round, the lowest sum. With
 // several jobs, a descent of caps from the best round and restarts of the local
 // search run beside it. It starts from a given numbering and never ends worse.
+// Its parts: the climb (climb.h) with the steps of a two-group movement
+// (two_group_steps.h), the threads beside it (threads.h: descent.h, restarts.h)
+// and the tie rule (tie_rule.h); every cap is decided by pairopt/cap/decide_cap.h.
 #pragma once
 
 #include <vector>
@@ -17,7 +20,7 @@ struct solver_result {
     score best_score;
     score bound;           // no numbering scores below it
     bool optimal = false;  // best_score == bound, proven
-    bool limited = false;  // some cap's sets or memo ran out of room (search_report.h)
+    bool limited = false;  // some cap's sets or memo ran out of room (pairopt/cap/search_report.h)
 };
 
 // Searches from the numbering start (complete and valid) and writes every report

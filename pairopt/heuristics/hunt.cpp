@@ -134,15 +134,3 @@ bool hunt_within_cap(const numbering_problem& p, owner_table& owner, int cap, st
     owner = late > 0 ? best : h.table.owner;
     return late == 0;
 }
-
-owner_table dealt_in_order(const numbering_problem& p)
-{
-    owner_table owner(at(p.npairs) + 1, single_owner);
-    for (std::size_t g = 0; g < p.groups.size(); ++g) {
-        int k = p.groups[g].first;
-        for (std::size_t c = 0; c < p.countries.size(); ++c)
-            for (int i = 0; i < p.countries[c][g]; ++i)
-                owner[at(k++)] = static_cast<int>(c);
-    }
-    return owner;
-}

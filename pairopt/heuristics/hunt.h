@@ -15,7 +15,3 @@
 // owner is then that numbering. The seed fixes the random swaps.
 bool hunt_within_cap(const numbering_problem& p, owner_table& owner, int cap, std::int64_t trials,
                      std::uint64_t seed, search_clock& clock);
-
-// A numbering to start a hunt from: in every group the countries' pairs first,
-// country by country, then the one-pair countries.
-owner_table dealt_in_order(const numbering_problem& p);

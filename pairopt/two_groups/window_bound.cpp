@@ -1,3 +1,6 @@
+// The bound of the windows: the options of every country priced by a multiplier
+// per cut and group, each country taking its cheapest alone, and the steps of
+// the multipliers towards the best bound; the scratch of a step is sized once.
 #include "pairopt/two_groups/window_bound.h"
 
 #include <algorithm>
@@ -6,261 +9,20 @@
 #include <vector>
 
 #include "pairopt/core/job_pool.h"
+#include "pairopt/two_groups/window_options.h"
 
 namespace {
-
-// The places of a window lie on the tables unrolled past the last one: position
-// q stands for the place q mod n, so that a window that wraps round stays whole.
-// The cuts of a frame that starts at place f take the places f, f + 1, ... mod n.
-struct bound_model {
-    int n = 0;
-    meeting_run run;
-    int frame = 0;
-    int cuts = 0;  // 0 .. n - 2: the last cut would hold every place
-    std::size_t rows() const { return 2 * static_cast<std::size_t>(cuts); }
-};
-
-// The positions of [first, last] whose places lie within the cut of k + 1 places.
-int overlap(const bound_model& b, int first, int last, int k)
-{
-    int in = 0;
-    for (int turn = -1; turn <= 2; ++turn) {
-        const int from = b.frame + turn * b.n;
-        in += std::max(0, std::min(last, from + k) - std::max(first, from) + 1);
-    }
-    return in;
-}
-
-// The row of cut k and a group (0 moving, 1 stationary), and the places of a row's cut.
-std::size_t row_of(int k, int group)
-{
-    return 2 * static_cast<std::size_t>(k) + static_cast<std::size_t>(group);
-}
-
-int places_of(std::size_t row) { return static_cast<int>(row / 2) + 1; }
-
-bool within_cut(const bound_model& b, int q, int k)
-{
-    return ((q - b.frame) % b.n + b.n) % b.n <= k;
-}
-
-// One way for a country to hold its numbers: its cost, and per cut and group
-// (row 2k for the moving group, 2k + 1 for the stationary one) the least and the
-// most of its numbers that can lie within the cut.
-struct window_option {
-    std::int64_t cost = 0;
-    std::vector<std::int16_t> lo;
-    std::vector<std::int16_t> hi;
-};
-
-window_option new_option(const bound_model& b, std::int64_t cost)
-{
-    return {cost, std::vector<std::int16_t>(b.rows(), 0), std::vector<std::int16_t>(b.rows(), 0)};
-}
-
-// `count` numbers of a group (0 moving, 1 stationary) among the positions
-// [first, last], one of them at `held` unless it is negative.
-void add_numbers(const bound_model& b, window_option& o, int group, int count, int first, int last,
-                 int held)
-{
-    const int size = last - first + 1;
-    const int fixed = held >= 0 ? 1 : 0;
-    for (int k = 0; k < b.cuts; ++k) {
-        const int in = overlap(b, first, last, k);
-        const int h = fixed == 1 && within_cut(b, held, k) ? 1 : 0;
-        const std::size_t row = row_of(k, group);
-        o.hi[row] = static_cast<std::int16_t>(o.hi[row] + std::min(count - fixed + h, in));
-        o.lo[row] = static_cast<std::int16_t>(o.lo[row] + std::max(h, count - (size - in)));
-    }
-}
-
-void add_number(const bound_model& b, window_option& o, int group, int place)
-{
-    add_numbers(b, o, group, 1, place, place, place);
-}
-
-// A window of a stationary and m moving numbers on [first, first + d]: the
-// moving ones from its first place, before the stationary ones, which end at
-// its last place.
-window_option window(const bound_model& b, int a, int m, int first, int d, std::int64_t cost)
-{
-    window_option o = new_option(b, cost);
-    const int last = first + d;
-    add_numbers(b, o, 0, m, first, last - a + 1, first);
-    add_numbers(b, o, 1, a, first + m - 1, last, last);
-    return o;
-}
-
-// The windows of a country of a stationary and m moving pairs that pairs two of
-// its numbers at the difference that never meets, nu, half the tables round. All
-// its other numbers then lie in one window with one of the two; only a country of
-// two and two can pair two couples so. With m >= 2 the moving number so paired
-// lies nu before the window's last place, where its partner is. With a >= 2 too,
-// the other stationary numbers meet that moving number within the cap, so they
-// lie at most span - 1 after it, and the last of them meets it at least
-// nu + a + m - 4 - d after it, for a window of span d.
-void never_windows(const bound_model& b, int a, int m, int x, std::vector<window_option>& out)
-{
-    const int nu = b.run.never;
-    const int span = b.run.span;
-    const auto cost = [&](int d) { return b.run.cost[static_cast<std::size_t>(d)]; };
-    if (a == 1 && m == 1) {
-        window_option o = new_option(b, 0);
-        add_number(b, o, 1, x);
-        add_number(b, o, 0, (x - nu + b.n) % b.n);
-        out.push_back(std::move(o));
-    }
-    if (m >= 2)
-        for (int d = a + m - 3; d < span; ++d) {
-            const int paired = x + d - nu;
-            if (a == 1) {
-                window_option o = window(b, 1, m - 1, x, d, cost(d));
-                add_number(b, o, 0, (paired + b.n) % b.n);
-                out.push_back(std::move(o));
-                continue;
-            }
-            const int latest = std::max(d, nu + a + m - 4 - d);
-            const int last_s = paired + span - 1;  // of the other stationary numbers
-            if (latest >= span || last_s - (x + m - 2) + 1 < a - 1)
-                continue;
-            window_option o = new_option(b, cost(latest));
-            add_numbers(b, o, 0, m - 1, x, last_s - a + 2, x);
-            add_numbers(b, o, 1, a - 1, x + m - 2, last_s, -1);
-            add_number(b, o, 1, x + d);
-            add_number(b, o, 0, (paired + b.n) % b.n);
-            out.push_back(std::move(o));
-        }
-    if (m == 1 && a >= 2)
-        for (int d = a - 2; d < span; ++d) {
-            window_option o = window(b, a - 1, 1, x, d, cost(d));
-            add_number(b, o, 1, (x + nu) % b.n);
-            out.push_back(std::move(o));
-        }
-    if (a == 2 && m == 2) {
-        window_option o = new_option(b, cost(0));
-        for (const int q : {x, x + nu})
-            for (const int group : {0, 1})
-                add_number(b, o, group, q % b.n);
-        out.push_back(std::move(o));
-    }
-}
-
-// Every way for a country of a stationary and m moving pairs to hold its
-// numbers within the cap, its window starting at one of the places 0 .. starts - 1.
-std::vector<window_option> options_of(const bound_model& b, int a, int m, int starts)
-{
-    std::vector<window_option> out;
-    for (int x = 0; x < starts; ++x) {
-        for (int d = a + m - 2; d < b.run.span; ++d)
-            out.push_back(window(b, a, m, x, d, b.run.cost[static_cast<std::size_t>(d)]));
-        if (b.run.never >= 0)
-            never_windows(b, a, m, x, out);
-    }
-    return out;
-}
-
-// The pairs that meet no compatriot, so many of each group: anywhere, on the
-// places of the frame once round.
-window_option free_pairs(const bound_model& b, int moving, int stationary)
-{
-    window_option o = new_option(b, 0);
-    const int last = b.frame + b.n - 1;
-    add_numbers(b, o, 0, moving, b.frame, last, -1);
-    add_numbers(b, o, 1, stationary, b.frame, last, -1);
-    return o;
-}
-
-// The options of one country, or of several alike.
-struct option_set {
-    std::vector<window_option> options;
-    int countries = 0;
-};
 
 // The class of the largest countries with pairs in both groups: one of them
 // opens, its window at place 0, as every numbering turned round has one;
 // nullptr when no country can meet a compatriot.
-const country_class* opening_class(const numbering_problem& p)
+const country_class* opening_window_class(const numbering_problem& p)
 {
     const country_class* opening = nullptr;
     for (const country_class& k : p.classes)
         if (k.need[0] > 0 && k.need[1] > 0 && (opening == nullptr || k.size > opening->size))
             opening = &k;
     return opening;
-}
-
-// The options of every class, and of the pairs that meet no compatriot.
-std::vector<option_set> make_sets(const numbering_problem& p, const bound_model& b,
-                                  const country_class* opening)
-{
-    std::vector<option_set> sets;
-    for (const country_class& k : p.classes) {
-        if (k.need[0] == 0 || k.need[1] == 0)
-            continue;
-        const int others = static_cast<int>(k.members.size()) - (&k == opening ? 1 : 0);
-        if (others > 0)
-            sets.push_back({options_of(b, k.need[0], k.need[1], b.n), others});
-        if (&k == opening)
-            sets.push_back({options_of(b, k.need[0], k.need[1], 1), 1});
-    }
-    const free_pair_counts free = free_pairs_of(p);
-    sets.push_back({{free_pairs(b, free.moving, free.stationary)}, 1});
-    return sets;
-}
-
-// The least and the most that any option of each set holds at every row, and
-// those of all sets together.
-struct set_ranges {
-    std::vector<std::vector<int>> low;
-    std::vector<std::vector<int>> high;
-    std::vector<int> least;
-    std::vector<int> most;
-};
-
-set_ranges ranges_of(const std::vector<option_set>& sets, std::size_t rows)
-{
-    set_ranges r{{}, {}, std::vector<int>(rows, 0), std::vector<int>(rows, 0)};
-    for (const option_set& s : sets) {
-        std::vector<int> low(rows, std::numeric_limits<int>::max());
-        std::vector<int> high(rows, 0);
-        for (const window_option& o : s.options)
-            for (std::size_t k = 0; k < rows; ++k) {
-                low[k] = std::min<int>(low[k], o.lo[k]);
-                high[k] = std::max<int>(high[k], o.hi[k]);
-            }
-        for (std::size_t k = 0; k < rows; ++k) {
-            r.least[k] += s.countries * low[k];
-            r.most[k] += s.countries * high[k];
-        }
-        r.low.push_back(std::move(low));
-        r.high.push_back(std::move(high));
-    }
-    return r;
-}
-
-// Drops the options that cannot fit whatever the other countries do: at some
-// cut they hold more numbers than the places leave beside the fewest that the
-// others hold, or fewer than the places need beside the most. Again until no
-// more drop, or a set has none left. Every set has options to begin with.
-void prune(std::vector<option_set>& sets, std::size_t rows)
-{
-    for (bool dropped = true; dropped;) {
-        dropped = false;
-        const set_ranges r = ranges_of(sets, rows);
-        for (std::size_t i = 0; i < sets.size(); ++i) {
-            const auto misfit = [&](const window_option& o) {
-                for (std::size_t k = 0; k < rows; ++k) {
-                    const int places = places_of(k);
-                    if (r.least[k] - r.low[i][k] + o.lo[k] > places ||
-                        r.most[k] - r.high[i][k] + o.hi[k] < places)
-                        return true;
-                }
-                return false;
-            };
-            dropped = std::erase_if(sets[i].options, misfit) > 0 || dropped;
-            if (sets[i].options.empty())
-                return;
-        }
-    }
 }
 
 // The options of a set in runs of this many, each run a job of its own.
@@ -274,21 +36,52 @@ struct priced_job {
     std::size_t cheapest = 0;
 };
 
-// The cheapest option of a run under the multipliers: cost, less up * hi and
-// plus down * lo, where up and down are the multipliers' positive and negative parts.
-void price_run(const option_set& s, const std::vector<double>& up, const std::vector<double>& down,
-               priced_job& job)
+// The multipliers' positive and negative parts, and the numbers that the
+// cheapest options hold per row at the most and at the least: sized once.
+struct relaxation_scratch {
+    std::vector<double> up;
+    std::vector<double> down;
+    std::vector<double> most;
+    std::vector<double> least;
+    std::vector<const priced_job*> best;  // per set
+};
+
+// The price of options [i, i + N) under the multipliers: cost, less up * hi and
+// plus down * lo, where up and down are the multipliers' positive and negative
+// parts. Each option is summed row by row as it would be alone; the N sums go
+// side by side, so that one does not wait on the last addition of another.
+template <std::size_t N>
+void price_options(const option_set& s, const relaxation_scratch& x, std::size_t i, double* v)
 {
+    const std::int16_t* lo[N];
+    const std::int16_t* hi[N];
+    for (std::size_t j = 0; j < N; ++j) {
+        lo[j] = s.lo_of(i + j);
+        hi[j] = s.hi_of(i + j);
+        v[j] = static_cast<double>(s.cost[i + j]);
+    }
+    for (std::size_t k = 0; k < s.rows; ++k)
+        for (std::size_t j = 0; j < N; ++j)
+            v[j] += x.down[k] * lo[j][k] - x.up[k] * hi[j][k];
+}
+
+// The cheapest option of a run under the multipliers, ties to the first.
+void price_run(const option_set& s, const relaxation_scratch& x, priced_job& job)
+{
+    constexpr std::size_t side = 4;
     job.value = std::numeric_limits<double>::infinity();
-    for (std::size_t i = job.first; i < job.last; ++i) {
-        const window_option& o = s.options[i];
-        double v = static_cast<double>(o.cost);
-        for (std::size_t k = 0; k < up.size(); ++k)
-            v += down[k] * o.lo[k] - up[k] * o.hi[k];
-        if (v < job.value) {
-            job.value = v;
-            job.cheapest = i;
-        }
+    double v[side];
+    for (std::size_t i = job.first; i < job.last;) {
+        const std::size_t count = job.last - i >= side ? side : 1;
+        if (count == side)
+            price_options<side>(s, x, i, v);
+        else
+            price_options<1>(s, x, i, v);
+        for (std::size_t j = 0; j < count; ++j, ++i)
+            if (v[j] < job.value) {
+                job.value = v[j];
+                job.cheapest = i;
+            }
     }
 }
 
@@ -297,42 +90,51 @@ struct relaxation {
     std::vector<option_set> sets;
     std::vector<priced_job> jobs;
     int threads = 1;
+    relaxation_scratch scratch;
 };
+
+// The cheapest run of every set under the multipliers, and the bound's value
+// before the places are priced.
+double price_sets(relaxation& r, const std::vector<double>& lambda)
+{
+    relaxation_scratch& x = r.scratch;
+    for (std::size_t k = 0; k < lambda.size(); ++k) {
+        x.up[k] = std::max(lambda[k], 0.0);
+        x.down[k] = std::max(-lambda[k], 0.0);
+    }
+    run_jobs(r.threads, r.jobs.size(),
+             [&](std::size_t j) { price_run(r.sets[r.jobs[j].set], x, r.jobs[j]); });
+    std::fill(x.best.begin(), x.best.end(), nullptr);
+    for (const priced_job& job : r.jobs)
+        if (x.best[job.set] == nullptr || job.value < x.best[job.set]->value)
+            x.best[job.set] = &job;
+    double value = 0;
+    std::fill(x.most.begin(), x.most.end(), 0.0);
+    std::fill(x.least.begin(), x.least.end(), 0.0);
+    for (std::size_t i = 0; i < r.sets.size(); ++i) {
+        const double countries = r.sets[i].countries;
+        value += countries * x.best[i]->value;
+        const std::int16_t* lo = r.sets[i].lo_of(x.best[i]->cheapest);
+        const std::int16_t* hi = r.sets[i].hi_of(x.best[i]->cheapest);
+        for (std::size_t k = 0; k < lambda.size(); ++k) {
+            x.most[k] += countries * hi[k];
+            x.least[k] += countries * lo[k];
+        }
+    }
+    return value;
+}
 
 // The bound under the multipliers, and its slope: per row, the places less the
 // numbers that the cheapest options hold there (the most when its multiplier is
 // positive, the least when negative, either that is off when it is 0).
 double relaxed(relaxation& r, const std::vector<double>& lambda, std::vector<double>& slope)
 {
-    std::vector<double> up(lambda.size());
-    std::vector<double> down(lambda.size());
-    for (std::size_t k = 0; k < lambda.size(); ++k) {
-        up[k] = std::max(lambda[k], 0.0);
-        down[k] = std::max(-lambda[k], 0.0);
-    }
-    run_jobs(r.threads, r.jobs.size(),
-             [&](std::size_t j) { price_run(r.sets[r.jobs[j].set], up, down, r.jobs[j]); });
-    std::vector<const priced_job*> best(r.sets.size(), nullptr);
-    for (const priced_job& job : r.jobs)
-        if (best[job.set] == nullptr || job.value < best[job.set]->value)
-            best[job.set] = &job;
-    double value = 0;
-    std::vector<double> most(lambda.size(), 0);
-    std::vector<double> least(lambda.size(), 0);
-    for (std::size_t i = 0; i < r.sets.size(); ++i) {
-        const double countries = r.sets[i].countries;
-        value += countries * best[i]->value;
-        const window_option& o = r.sets[i].options[best[i]->cheapest];
-        for (std::size_t k = 0; k < lambda.size(); ++k) {
-            most[k] += countries * o.hi[k];
-            least[k] += countries * o.lo[k];
-        }
-    }
+    double value = price_sets(r, lambda);
     for (std::size_t k = 0; k < lambda.size(); ++k) {
         const double places = places_of(k);
         value += lambda[k] * places;
-        const double over = places - most[k];
-        const double under = places - least[k];
+        const double over = places - r.scratch.most[k];
+        const double under = places - r.scratch.least[k];
         slope[k] = lambda[k] > 0   ? over
                    : lambda[k] < 0 ? under
                                    : std::max(over, 0.0) + std::min(under, 0.0);
@@ -376,9 +178,16 @@ std::vector<priced_job> price_jobs(const std::vector<option_set>& sets)
 {
     std::vector<priced_job> jobs;
     for (std::size_t i = 0; i < sets.size(); ++i)
-        for (std::size_t first = 0; first < sets[i].options.size(); first += options_per_job)
-            jobs.push_back({i, first, std::min(first + options_per_job, sets[i].options.size())});
+        for (std::size_t first = 0; first < sets[i].size(); first += options_per_job)
+            jobs.push_back({i, first, std::min(first + options_per_job, sets[i].size())});
     return jobs;
+}
+
+// The scratch of every step, sized once for the rows and sets.
+relaxation_scratch scratch_for(std::size_t rows, std::size_t sets)
+{
+    return {std::vector<double>(rows), std::vector<double>(rows), std::vector<double>(rows),
+            std::vector<double>(rows), std::vector<const priced_job*>(sets, nullptr)};
 }
 
 // The bytes that the options' counts may take, at the most: every start, and per
@@ -404,7 +213,7 @@ std::int64_t window_bound(const numbering_problem& p, const table_rotation& t, i
     // of half the tables round, beyond the cap's run.
     if (b.run.never >= 0 && (2 * b.run.never != b.n || b.run.span > b.run.never))
         return no_window_bound;
-    const country_class* opening = opening_class(p);
+    const country_class* opening = opening_window_class(p);
     if (opening == nullptr)
         return 0;
     b.cuts = b.n - 1;
@@ -414,14 +223,15 @@ std::int64_t window_bound(const numbering_problem& p, const table_rotation& t, i
     // window that crosses it holds moving numbers where the opening country may
     // hold them all. From place 0 every window that wraps round would cross.
     b.frame = opening->need[1] % b.n;
-    relaxation r{&b, make_sets(p, b, opening), {}, limits.threads};
-    const auto none = [](const option_set& s) { return s.options.empty(); };
+    relaxation r{&b, window_sets(p, b, opening), {}, limits.threads, {}};
+    const auto none = [](const option_set& s) { return s.size() == 0; };
     if (std::any_of(r.sets.begin(), r.sets.end(), none))
         return most_sum_value;
-    prune(r.sets, b.rows());
+    prune_options(r.sets, b.rows());
     if (std::any_of(r.sets.begin(), r.sets.end(), none))
         return most_sum_value;
     r.jobs = price_jobs(r.sets);
+    r.scratch = scratch_for(b.rows(), r.sets.size());
     const double best = best_relaxed(r, target, limits.steps, clock);
     // A sum is a whole number, and the bound is off by rounding at most a hair.
     return static_cast<std::int64_t>(std::ceil(best - 1e-6 * std::max(1.0, std::abs(best))));

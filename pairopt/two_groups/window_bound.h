@@ -1,23 +1,23 @@
-// A lower bound of the sum within a round cap, for the two-group movement of
-// table_pass.h, where the pass does not decide the cap. Under the cap a country
-// holds its numbers within a window of tables, its moving numbers first and its
-// stationary ones after them, with at most a pair at the difference that never
-// meets outside it. The windows of all countries share the tables, one moving and
-// one stationary number at each. The bound relaxes that sharing to counts: up to
-// every table, the numbers that a country holds there lie between the least and
-// the most that its window allows, and all countries' together are as many as
-// the places. A multiplier per table and group prices the counts (a Lagrangian
-// relaxation), so that each country picks its window alone, and the multipliers
-// are stepped towards the best bound that they give. Any multipliers give a true
-// bound; the steps only make it better.
+// A lower bound of the sum within a round cap, for the two-group movement
+// (pairopt/core/movement.h), where the pass along the tables does not decide the
+// cap. Under the cap a country holds its numbers within a window of tables, its
+// moving numbers first and its stationary ones after them, with at most a pair
+// at the difference that never meets outside it. The windows of all countries
+// share the tables, one moving and one stationary number at each. The bound
+// relaxes that sharing to counts: up to every table, the numbers that a country
+// holds there lie between the least and the most that its window allows, and
+// all countries' together are as many as the places. A multiplier per table and
+// group prices the counts (a Lagrangian relaxation), so that each country picks
+// its window alone, and the multipliers are stepped towards the best bound that
+// they give. Any multipliers give a true bound; the steps only make it better.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "common/clock.h"
+#include "pairopt/core/movement.h"
 #include "pairopt/core/problem.h"
-#include "pairopt/two_groups/table_pass.h"
 
 struct window_limits {
     int steps = 1000;  // of the multipliers

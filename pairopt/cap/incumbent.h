@@ -3,11 +3,11 @@
 // lock, and its report line written there, so that the lines stay whole and each
 // Score line beats the one before. The searches read the best score cheaply at
 // their clock checks; a cap search that another thread's find or proof made moot
-// is told to halt.
+// is told to halt. The driver owns it; the search under a cap posts to it, so it
+// lives beside that search, below the driver.
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -28,7 +28,6 @@ struct cap_watch {
 
 struct incumbent {
     std::mutex lock;
-    std::condition_variable changed;  // the climb from the bound is over
     const numbering_problem* problem = nullptr;
     owner_table best;  // under the lock
     score best_score = no_limit;
@@ -41,13 +40,9 @@ struct incumbent {
     report_stream* report = nullptr;
     std::vector<owner_table>* shown = nullptr;  // takes the numbering of every Score line
     search_status* status = nullptr;            // the status line's, updated under the lock
-    std::vector<cap_watch*> watches;            // fixed before the threads start
-    // Some cap search ran out of room for its sets or its memo and made do with less.
-    std::atomic<bool> limited{false};
-    // The climb passes along the tables with its jobs, since the second in
-    // pass_since: the restarts wait meanwhile (portfolio.h says how long).
-    std::atomic<bool> passing{false};
-    std::atomic<double> pass_since{0};
+    // The searches of caps that a better numbering or bound may make moot, fixed
+    // before the threads start (the driver's thread board holds them); none when null.
+    const std::vector<cap_watch*>* watches = nullptr;
 };
 
 // Starts with the numbering `start` as the best, reporting it, and `bound`, told

@@ -1,7 +1,6 @@
-#include "pairopt/driver/incumbent.h"
+#include "pairopt/cap/incumbent.h"
 
-#include "pairopt/cap/cap_sets.h"
-#include "pairopt/driver/search_report.h"
+#include "pairopt/cap/search_report.h"
 
 namespace {
 
@@ -22,8 +21,10 @@ bool moot(const cap_watch& w, score best, score bound)
 // the bound; under the lock.
 void halt_moot(incumbent& inc)
 {
+    if (inc.watches == nullptr)
+        return;
     const bool proven = !score_beats(inc.bound, inc.best_score);
-    for (cap_watch* w : inc.watches)
+    for (cap_watch* w : *inc.watches)
         if (proven || moot(*w, inc.best_score, inc.bound))
             w->halt = true;
 }

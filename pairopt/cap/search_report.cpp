@@ -1,4 +1,4 @@
-#include "pairopt/driver/search_report.h"
+#include "pairopt/cap/search_report.h"
 
 #include <cstdio>
 #include <string>

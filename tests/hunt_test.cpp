@@ -6,7 +6,7 @@
 #include "pairopt/heuristics/hunt.h"
 #include "tests/pairopt_fields.h"
 
-TEST(PairoptCapHunt, FindsANumberingWithinAReachableCapAndNoneBelowTheBest)
+TEST(PairoptHunt, FindsANumberingWithinAReachableCapAndNoneBelowTheBest)
 {
     // Twenty pairs in a round robin, four countries of five: the best round is 13.
     schedule s;
@@ -22,7 +22,7 @@ TEST(PairoptCapHunt, FindsANumberingWithinAReachableCapAndNoneBelowTheBest)
     EXPECT_TRUE(valid_numbering(p, below));  // still a numbering, only not within the cap
 }
 
-TEST(PairoptCapHunt, FindsANumberingWithinEveryCapThatHasOneAndKeepsEveryNumberingValid)
+TEST(PairoptHunt, FindsANumberingWithinEveryCapThatHasOneAndKeepsEveryNumberingValid)
 {
     // Small fields of every kind (pairs meeting twice, or at a table against
     // themselves, among them), at every round of their tables: where some
