@@ -3,7 +3,7 @@
 // cap search whose cap became moot is halted.
 #include <gtest/gtest.h>
 
-#include "pairopt/cap/incumbent.h"
+#include "pairopt/incumbent/incumbent.h"
 #include "tests/pairopt_fields.h"
 
 namespace {

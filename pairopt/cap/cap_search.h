@@ -15,8 +15,8 @@
 
 #include "common/clock.h"
 #include "pairopt/cap/cap_sets.h"
-#include "pairopt/cap/incumbent.h"
 #include "pairopt/core/problem.h"
+#include "pairopt/incumbent/incumbent.h"
 
 struct cap_search_options {
     std::int64_t best_sum = most_sum_value;  // a numbering must have a lower sum

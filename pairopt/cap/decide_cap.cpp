@@ -6,10 +6,10 @@
 #include "pairopt/bounds/least_rounds.h"
 #include "pairopt/cap/cap_search.h"
 #include "pairopt/cap/cap_sets.h"
-#include "pairopt/cap/search_report.h"
 #include "pairopt/cap/symmetry.h"
 #include "pairopt/heuristics/hunt.h"
 #include "pairopt/heuristics/local_search.h"
+#include "pairopt/incumbent/search_report.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "common/clock.h"
-#include "pairopt/cap/incumbent.h"
 #include "pairopt/core/problem.h"
 #include "pairopt/core/search_limits.h"
+#include "pairopt/incumbent/incumbent.h"
 
 struct cap_request {
     const numbering_problem* problem = nullptr;

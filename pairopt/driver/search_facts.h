@@ -6,11 +6,11 @@
 
 #include <vector>
 
-#include "pairopt/cap/incumbent.h"
 #include "pairopt/core/movement.h"
 #include "pairopt/core/problem.h"
 #include "pairopt/core/search_limits.h"
 #include "pairopt/driver/thread_board.h"
+#include "pairopt/incumbent/incumbent.h"
 
 struct search_facts {
     const numbering_problem* problem = nullptr;

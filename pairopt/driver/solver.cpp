@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "pairopt/bounds/least_rounds.h"
-#include "pairopt/cap/incumbent.h"
-#include "pairopt/cap/search_report.h"
 #include "pairopt/core/movement.h"
 #include "pairopt/core/rotation.h"
 #include "pairopt/driver/climb.h"
 #include "pairopt/driver/thread_board.h"
 #include "pairopt/driver/threads.h"
 #include "pairopt/driver/tie_rule.h"
+#include "pairopt/incumbent/incumbent.h"
+#include "pairopt/incumbent/search_report.h"
 
 namespace {
 

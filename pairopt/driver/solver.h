@@ -20,7 +20,8 @@ struct solver_result {
     score best_score;
     score bound;           // no numbering scores below it
     bool optimal = false;  // best_score == bound, proven
-    bool limited = false;  // some cap's sets or memo ran out of room (pairopt/cap/search_report.h)
+    bool limited =
+        false;  // some cap's sets or memo ran out of room (pairopt/incumbent/search_report.h)
 };
 
 // Searches from the numbering start (complete and valid) and writes every report

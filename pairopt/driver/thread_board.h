@@ -1,5 +1,5 @@
 // What the threads of one search tell each other beside the best numbering and
-// the bound (pairopt/cap/incumbent.h): the caps under search that a better
+// the bound (pairopt/incumbent/incumbent.h): the caps under search that a better
 // numbering or bound makes moot, the climb's pass along the tables that holds
 // the restarts, the end of the climb, and whether some cap ran out of room.
 #pragma once
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/clock.h"
-#include "pairopt/cap/incumbent.h"
+#include "pairopt/incumbent/incumbent.h"
 
 struct thread_board {
     // Fixed before the threads start; the incumbent halts those made moot.

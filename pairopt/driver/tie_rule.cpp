@@ -2,7 +2,7 @@
 
 #include "pairopt/bounds/compatriot_bound.h"
 #include "pairopt/cap/decide_cap.h"
-#include "pairopt/cap/search_report.h"
+#include "pairopt/incumbent/search_report.h"
 #include "pairopt/two_groups/table_pass.h"
 
 namespace {

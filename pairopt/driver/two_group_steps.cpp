@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "pairopt/cap/search_report.h"
 #include "pairopt/heuristics/hunt.h"
 #include "pairopt/heuristics/local_search.h"
+#include "pairopt/incumbent/search_report.h"
 #include "pairopt/two_groups/table_pass.h"
 #include "pairopt/two_groups/window_bound.h"
 

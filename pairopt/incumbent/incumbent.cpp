@@ -1,6 +1,6 @@
-#include "pairopt/cap/incumbent.h"
+#include "pairopt/incumbent/incumbent.h"
 
-#include "pairopt/cap/search_report.h"
+#include "pairopt/incumbent/search_report.h"
 
 namespace {
 

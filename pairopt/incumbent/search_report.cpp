@@ -1,4 +1,4 @@
-#include "pairopt/cap/search_report.h"
+#include "pairopt/incumbent/search_report.h"
 
 #include <cstdio>
 #include <string>
