@@ -34,8 +34,18 @@ movement_field even_field()
 movement_field skewed_field()
 {
     return {"two100_skewed",
-            {{22, 23}, {18, 17}, {15, 15}, {12, 13}, {10, 10}, {8, 7}, {5, 5}, {4, 4}, {2, 3},
-             {2, 2}, {1, 1}, {1, 0}}};
+            {{22, 23},
+             {18, 17},
+             {15, 15},
+             {12, 13},
+             {10, 10},
+             {8, 7},
+             {5, 5},
+             {4, 4},
+             {2, 3},
+             {2, 2},
+             {1, 1},
+             {1, 0}}};
 }
 
 struct movement {
@@ -92,12 +102,11 @@ const bool registered = [] {
     pass("blocks", skewed, 44, {1500000, 1, pass_shapes::blocks, 4096});
     pass("blocks", even, 20, {1500000, 1, pass_shapes::blocks, 4096});
     const auto bound = [](const movement_field& f, int cap, int steps) {
-        benchmark::RegisterBenchmark(("BM_window_bound/" + std::string(f.name) + "/" +
-                                      std::to_string(cap) + "/" + std::to_string(steps))
-                                         .c_str(),
-                                     [&f, cap, steps](benchmark::State& s) {
-                                         BM_window_bound(s, f, cap, steps);
-                                     })
+        benchmark::RegisterBenchmark(
+            ("BM_window_bound/" + std::string(f.name) + "/" + std::to_string(cap) + "/" +
+             std::to_string(steps))
+                .c_str(),
+            [&f, cap, steps](benchmark::State& s) { BM_window_bound(s, f, cap, steps); })
             ->Unit(benchmark::kMillisecond);
     };
     bound(skewed, 44, 100);

@@ -32,16 +32,13 @@ bool enough_left(set_walk& walk, int level, int above)
 
 }  // namespace
 
-void start_walk(set_walk& walk, const numbering_problem& p, const cap_graph& graph,
-                const std::vector<int>& need, const bit_word* allowed, int first,
-                search_clock* clock)
+namespace {
+
+// The levels of the sets with the given pairs per group: their groups, ascending,
+// the numbers each level still wants after it in its group, and per level and
+// group the numbers that it and the later levels take.
+void lay_out_levels(set_walk& walk, const std::vector<int>& need)
 {
-    walk.problem = &p;
-    walk.graph = &graph;
-    walk.clock = clock;
-    walk.timed_out = false;
-    walk.gave_up = false;
-    walk.steps = 0;
     walk.level_group.clear();
     walk.later_need.clear();
     for (std::size_t g = 0; g < need.size(); ++g)
@@ -58,23 +55,45 @@ void start_walk(set_walk& walk, const numbering_problem& p, const cap_graph& gra
                     walk.wanted.begin() + static_cast<std::ptrdiff_t>(at(t) * need.size()));
         ++walk.wanted[at(t) * need.size() + at(walk.level_group[at(t)])];
     }
-    walk.candidates.assign(levels * graph.words, 0);
+}
+
+// The walk's first level holds the given first number: the next level starts
+// among its neighbours, and a set of one number, or one that can no longer be
+// filled, ends the walk there.
+void fix_first(set_walk& walk, int first)
+{
+    walk.chosen[0] = first;
+    walk.fixed = 1;
+    walk.level = 1;
+    const bit_word* adj = neighbours(*walk.graph, first);
+    bit_word* next = row_of(walk, 1);
+    for (std::size_t i = 0; i < walk.graph->words; ++i)
+        next[i] = row_of(walk, 0)[i] & adj[i];
+    if (walk.size == 1 || !enough_left(walk, 1, first))
+        walk.level = walk.size == 1 ? 1 : -1;
+}
+
+}  // namespace
+
+void start_walk(set_walk& walk, const numbering_problem& p, const cap_graph& graph,
+                const std::vector<int>& need, const bit_word* allowed, int first,
+                search_clock* clock)
+{
+    walk.problem = &p;
+    walk.graph = &graph;
+    walk.clock = clock;
+    walk.timed_out = false;
+    walk.gave_up = false;
+    walk.steps = 0;
+    lay_out_levels(walk, need);
+    walk.candidates.assign((at(walk.size) + 1) * graph.words, 0);
     walk.chosen.assign(at(walk.size), 0);
     walk.rounds.assign(at(walk.size), 0);
     std::copy(allowed, allowed + graph.words, row_of(walk, 0));
     walk.fixed = 0;
     walk.level = walk.size == 0 ? -1 : 0;
-    if (first != 0 && walk.level == 0) {
-        walk.chosen[0] = first;
-        walk.fixed = 1;
-        walk.level = 1;
-        const bit_word* adj = neighbours(graph, first);
-        bit_word* next = row_of(walk, 1);
-        for (std::size_t i = 0; i < graph.words; ++i)
-            next[i] = row_of(walk, 0)[i] & adj[i];
-        if (walk.size == 1 || !enough_left(walk, 1, first))
-            walk.level = walk.size == 1 ? 1 : -1;
-    }
+    if (first != 0 && walk.level == 0)
+        fix_first(walk, first);
 }
 
 namespace {
