@@ -45,12 +45,7 @@ climb_step decide(climb_state& st, int cap)
     sync(st);
     const search_facts& f = st.facts;
     const bool held = st.result.best_score.round == cap;
-    cap_request rq;
-    rq.problem = f.problem;
-    rq.cap = cap;
-    rq.least = &f.least;
-    rq.limits = &f.limits;
-    rq.symmetric = f.symmetric;
+    cap_request rq = request_at(f, cap);
     rq.below = held ? st.result.best_score.sum : most_sum(*f.problem, cap) + 1;
     rq.thorough = held;
     rq.least_sum = true;

@@ -17,12 +17,7 @@ cap_verdict descend_at(helper& h, int cap)
 {
     const search_facts& f = h.facts;
     const numbering_problem& p = *f.problem;
-    cap_request rq;
-    rq.problem = f.problem;
-    rq.cap = cap;
-    rq.least = &f.least;
-    rq.limits = &f.limits;
-    rq.symmetric = f.symmetric;
+    cap_request rq = request_at(f, cap);
     rq.below = most_sum(p, cap) + 1;
     rq.hunt_trials = descent_hunt_factor * f.limits.hunt_trials;
     rq.shared = f.shared;

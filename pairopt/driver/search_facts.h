@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "pairopt/cap/decide_cap.h"
 #include "pairopt/core/movement.h"
 #include "pairopt/core/problem.h"
 #include "pairopt/core/search_limits.h"
@@ -22,3 +23,15 @@ struct search_facts {
     incumbent* shared = nullptr;
     thread_board* board = nullptr;
 };
+
+// A request to decide the cap on these facts; the caller says what it asks of it.
+inline cap_request request_at(const search_facts& f, int cap)
+{
+    cap_request rq;
+    rq.problem = f.problem;
+    rq.cap = cap;
+    rq.least = &f.least;
+    rq.limits = &f.limits;
+    rq.symmetric = f.symmetric;
+    return rq;
+}

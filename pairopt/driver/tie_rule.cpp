@@ -43,12 +43,8 @@ void break_tie(climb_state& st)
     // The sets from every country's own least round, not the climb's, which
     // hang on how far its bound got.
     const std::vector<int> least = compatriot_rounds(*f.problem, f.rounds);
-    cap_request rq;
-    rq.problem = f.problem;
-    rq.cap = cap;
+    cap_request rq = request_at(f, cap);
     rq.least = &least;
-    rq.limits = &f.limits;
-    rq.symmetric = f.symmetric;
     rq.below = best.sum + 1;
     rq.thorough = true;
     const cap_outcome first = decide_cap(rq, clock);
