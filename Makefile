@@ -1,6 +1,7 @@
 # Front door of the build. The README's two commands are `make demo` and `make test`.
 BUILD       ?= build
 ASAN_BUILD  ?= build-asan
+TSAN_BUILD  ?= build-tsan
 BENCH_BUILD ?= build-bench
 PACKAGE_BUILD ?= build-package
 INSTALL_BUILD ?= build-release
@@ -13,6 +14,9 @@ BENCH_ARGS  ?=
 # `make race` (or `make bench RACE=1`): pairseat against pairopt on large fields.
 RACE_ARGS   ?=
 RACE_RUN     = bench/race --bin $(BENCH_BUILD)/bin --out $(BENCH_BUILD)/race $(RACE_ARGS)
+# `make compare`: pairopt's numberings against those of COMMIT, on fields of every size.
+COMMIT      ?= main
+COMPARE_ARGS ?=
 FUZZ_BUILD  ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = pairseat_input pairopt_input baserota_input rota_argument pairsheet_input
@@ -27,7 +31,7 @@ endif
 CONFIGURE = cmake -S . -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(WARNINGS)
 BENCH_CONFIGURE = $(CONFIGURE) -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DBUILD_BENCHMARKS=ON
 
-.PHONY: all build test demo bench race sanitize install uninstall package check-package lint clean \
+.PHONY: all build test demo bench race compare sanitize tsan install uninstall package check-package lint clean \
         need-gtest need-benchmark need-mandoc fuzz-build fuzz fuzz-replay fuzz-merge web web-test web-bench \
         page-screenshot
 
@@ -49,6 +53,14 @@ sanitize: need-gtest
 	$(CONFIGURE) -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON -DTESTS_REQUIRED=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The tests that run the search in several threads, and pairopt with four jobs on
+# a few small fields, built with the thread sanitizer: a few minutes in all.
+TSAN_TESTS = PairoptSearch\.FindsItAlsoInEightJobs|PairoptPortfolio\.|PairoptIncumbent\.|OptimalNumbering\.WritesTheSameProvenNumberingWhateverTheJobs|tsan\.
+tsan: need-gtest
+	$(CONFIGURE) -B $(TSAN_BUILD) -DTSAN=ON -DTESTS_REQUIRED=ON
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target unit_tests fullrota tworota pairopt
+	ctest --test-dir $(TSAN_BUILD) --output-on-failure --no-tests=error -j $(JOBS) -R '$(TSAN_TESTS)'
 
 # The whole pipeline on a bundled example: the round robin of 14 pairs followed by
 # the roster in examples/roster14.txt, numbered by pairseat. Its reports come on
@@ -73,6 +85,11 @@ race: need-benchmark
 	$(BENCH_CONFIGURE)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target fullrota tworota pairseat pairopt
 	$(RACE_RUN)
+
+# The working tree's pairopt against COMMIT's, both built here, with --jobs 1 on
+# the quality fields and 300 generated ones; see the head of bench/compare-numberings.
+compare:
+	bench/compare-numberings --commit $(COMMIT) $(COMPARE_ARGS)
 
 # The fuzz targets, built with clang, libFuzzer and the sanitizers.
 fuzz-build:
@@ -151,7 +168,7 @@ need-mandoc:
 	@scripts/need-package mandoc /usr/bin/mandoc mandoc
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(INSTALL_BUILD) $(LINT_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(INSTALL_BUILD) $(LINT_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
 
 # The page: the engine compiled by emscripten, then one HTML file that carries it,
 # build-web/pairseat.html. Debian's emscripten finds its optimizer's acorn only on

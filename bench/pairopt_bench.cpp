@@ -111,9 +111,7 @@ void draw_status(drawn_status& d, search_clock& clock, report_stream& report, in
     open_progress(d.line, fd);
     d.line.on = true;
     d.status.phase = "greedy start";
-    clock.progress = &d.line;
-    clock.status = &d.status;
-    clock.redraw_at = d.line.interval;
+    watch_status(clock, d.line, d.status);
     report.progress = &d.line;
 }
 

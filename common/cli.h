@@ -17,9 +17,16 @@ struct program_help {
 // "pairseat 0.1.0\n": the name and the suite's one version number.
 std::string version_line(std::string_view program);
 
-// When the first argument is exactly --help or --version, writes the usage or the
-// version line on out and returns true: the program then ends with status 0. Any
-// other argument keeps its meaning, so the answer is false.
+// What a word of the command line asks for: exactly --help or --version, or neither.
+enum class help_request { none, help, version };
+help_request help_word(std::string_view word);
+
+// Writes the usage, or the version line, for the request and flushes it; false,
+// with nothing written, for none. The program then ends with status 0.
+bool answer_help(help_request request, const program_help& help, output& out);
+
+// The same for the first argument alone, for the programs whose other arguments
+// keep their meaning whatever they are.
 bool answer_help_or_version(int argc, char** argv, const program_help& help, output& out);
 
 // Writes the usage, or the version line, and flushes it.
@@ -32,10 +39,20 @@ void write_version(const program_help& help, output& out);
 // "PROGRAM: reading WHAT from the terminal; end it with Ctrl-D\n"
 std::string terminal_hint(std::string_view program, std::string_view what);
 
+// "PROGRAM: FILE is not read; redirect it: PROGRAM < FILE; reading WHAT ...": the
+// hint when an argument names a file, as if the program would read it.
+std::string terminal_hint(std::string_view program, std::string_view what, std::string_view file);
+
+// The first of the arguments after the program's name that names a file that can
+// be read (not a folder); empty when none does.
+std::string readable_file_argument(int argc, const char* const* argv);
+
 // Writes the terminal hint on standard error when fd, standard input, is a
 // terminal: someone who starts a filter by hand would otherwise see it wait in
-// silence. A file or a pipe gets no hint.
-void hint_at_terminal(int fd, std::string_view program, std::string_view what);
+// silence. A file or a pipe gets no hint. With a file named, the hint says that
+// it is not read and how to redirect it.
+void hint_at_terminal(int fd, std::string_view program, std::string_view what,
+                      std::string_view file = {});
 
 // "Warning: <message>\n" on standard error; the run goes on.
 void write_warning(std::string_view message);

@@ -34,3 +34,12 @@ void redraw_status(search_clock& clock, double seconds)
     clock.redraw_at = seconds + clock.progress->interval;
     draw_progress(*clock.progress, *clock.status, seconds);
 }
+
+void watch_status(search_clock& clock, progress_line& line, search_status& status)
+{
+    if (!line.on)
+        return;
+    clock.progress = &line;
+    clock.status = &status;
+    clock.redraw_at = line.interval;
+}

@@ -47,13 +47,23 @@ inline bool stop_requested(const search_clock& clock)
 // Draws the status line with the clock's status, `seconds` into the search.
 void redraw_status(search_clock& clock, double seconds);
 
+// Has the clock redraw the status line with what `status` holds, a few times a
+// second from the start, when the line is on; a line that is off takes nothing.
+void watch_status(search_clock& clock, progress_line& line, search_status& status);
+
+// Redraws the status line when a redraw is due at `seconds` into the search.
+inline void redraw_when_due(search_clock& clock, double seconds)
+{
+    if (clock.progress != nullptr && seconds >= clock.redraw_at)
+        redraw_status(clock, seconds);
+}
+
 // True once the limit is reached or a stop is requested.
 inline bool time_is_up(search_clock& clock)
 {
     if (stop_requested(clock))
         return true;
     const double seconds = elapsed_seconds(clock);
-    if (clock.progress != nullptr && seconds >= clock.redraw_at)
-        redraw_status(clock, seconds);
+    redraw_when_due(clock, seconds);
     return seconds >= clock.limit;
 }

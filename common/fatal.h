@@ -24,7 +24,20 @@ struct internal_error {
 // The exit status of every failure: -1 as the 8-bit status a shell sees.
 constexpr int exit_failure_status = 255;
 
-// Call inside a catch block of main: writes the "Error: ..." line of the failure
-// being handled (a fatal_error, or exhausted memory), or the "Internal error: ..."
-// line of a broken invariant, and returns the exit status.
+// The failure being handled, in words: its kind ("Error", or "Internal error" for
+// a broken invariant) and its message. The message points into the exception
+// object or is a constant, so no memory is asked for when memory has run out.
+struct failure_words {
+    const char* kind;
+    const char* message;
+    const char* note;  // said after the message; empty unless the fault is the program's
+};
+
+// Call inside a catch block: the words of the failure being handled (a
+// fatal_error, exhausted memory, a broken invariant or any other standard
+// exception, which is a fault of the program too).
+failure_words current_failure() noexcept;
+
+// Call inside a catch block of main: writes the one line of current_failure,
+// "Error: ..." or "Internal error: ...", and returns the exit status.
 int report_failure() noexcept;

@@ -56,9 +56,3 @@ void catch_interrupts()
     for (int signal_number : {SIGINT, SIGTERM})
         set_disposition(signal_number, raise_interrupt, SA_RESTART);
 }
-
-void default_interrupts()
-{
-    for (int signal_number : {SIGINT, SIGTERM})
-        set_disposition(signal_number, SIG_DFL, 0);
-}

@@ -1,8 +1,12 @@
 #include "output.h"
 
-#include <cerrno>
-#include <cstring>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
 
 #include "subr.h"
 
@@ -22,17 +26,53 @@ void flush_output(output& out)
         out.used = 0;
         return;
     }
-    std::size_t done = 0;
-    while (done < out.used) {
-        ssize_t wrote = ::write(out.fd, out.buf + done, out.used - done);
+    const int cause = write_whole(out.fd, std::string_view(out.buf, out.used));
+    out.used = 0;  // on a failure the bytes are lost; nothing is retried
+    if (cause != 0)
+        error(std::string("cannot write standard output: ") + std::strerror(cause));
+}
+
+int write_whole(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t wrote = ::write(fd, bytes.data(), bytes.size());
         if (wrote < 0 && errno == EINTR)
             continue;
-        if (wrote <= 0) {
-            int cause = wrote < 0 ? errno : EIO;
-            out.used = 0;  // the bytes are lost; nothing is retried
-            error(std::string("cannot write standard output: ") + std::strerror(cause));
-        }
-        done += static_cast<std::size_t>(wrote);
+        if (wrote <= 0)
+            return wrote < 0 ? errno : EIO;
+        bytes.remove_prefix(static_cast<std::size_t>(wrote));
     }
-    out.used = 0;
+    return 0;
+}
+
+namespace {
+
+// Grows the pipe at fd, if it is one, to hold `bytes` beside its unread ones.
+// The pipe keeps whole pages: the last page of the unread bytes and of every
+// write may be part-filled, hence the slack.
+void make_room(int fd, std::size_t bytes)
+{
+#ifdef F_SETPIPE_SZ
+    const int size = ::fcntl(fd, F_GETPIPE_SZ);
+    int unread = 0;
+    if (size < 0 || ::ioctl(fd, FIONREAD, &unread) != 0)
+        return;
+    constexpr std::size_t slack = std::size_t{4} * 4096;
+    const std::size_t wanted = static_cast<std::size_t>(unread) + bytes + slack;
+    if (wanted > static_cast<std::size_t>(size) && wanted <= INT_MAX)
+        ::fcntl(fd, F_SETPIPE_SZ, static_cast<int>(wanted));  // refused past the system's most
+#else
+    (void)fd;
+    (void)bytes;
+#endif
+}
+
+}  // namespace
+
+void write_at_once(output& out, std::string_view bytes)
+{
+    if (out.fd >= 0)
+        make_room(out.fd, out.used + bytes.size());
+    put_text(out, bytes);
+    flush_output(out);
 }

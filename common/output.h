@@ -27,6 +27,17 @@ void open_kept_output(output& out);
 // Hands the buffered bytes on; stops with an error when the descriptor refuses them.
 void flush_output(output& out);
 
+// Writes all of `bytes` on fd, again after a write that a signal interrupted: 0,
+// or the cause (an errno value) when the descriptor refuses them. Every writer of
+// the suite goes through it, standard output and the lines on standard error alike.
+int write_whole(int fd, std::string_view bytes);
+
+// Hands the buffered bytes and then `bytes` on, and grows a pipe first to hold
+// them all beside what it holds, so that a reader that does not read leaves the
+// program waiting in no write with only part of them out. A descriptor that is
+// no pipe, or a pipe that may not grow so far, takes them as they come.
+void write_at_once(output& out, std::string_view bytes);
+
 inline void put_char(output& out, char c)
 {
     if (out.used == output::capacity)

@@ -1,24 +1,17 @@
 #include "progress.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <string_view>
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include "output.h"
+#include "score.h"
 
 namespace {
 
 // The escape sequence that clears from the cursor to the end of the line.
 constexpr std::string_view clear_to_end = "\033[K";
-
-double now_seconds(const progress_line& p)
-{
-    if (p.fake)
-        return p.fake_now;
-    using seconds = std::chrono::duration<double>;
-    return seconds(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // A status line is drawn over, never let wrap: a wrapped line could not be erased.
 std::size_t terminal_width(int fd)
@@ -35,14 +28,8 @@ void draw(progress_line& p, std::string_view bytes)
         p.kept += bytes;
         return;
     }
-    while (!bytes.empty()) {
-        const ssize_t wrote = ::write(p.fd, bytes.data(), bytes.size());
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return;  // a status line is never worth failing the run for
-        bytes.remove_prefix(static_cast<std::size_t>(wrote));
-    }
+    // A status line is never worth failing the run for.
+    write_whole(p.fd, bytes);
 }
 
 // "45s", "12m05s", "3h07m"
@@ -60,11 +47,6 @@ std::string duration_text(double seconds)
     return std::to_string(whole / 3600) + "h" + two(whole / 60 % 60) + "m";
 }
 
-std::string score_text(std::int64_t round, std::int64_t sum)
-{
-    return std::to_string(round) + "/" + std::to_string(sum);
-}
-
 }  // namespace
 
 void open_progress(progress_line& p, int fd)
@@ -72,27 +54,12 @@ void open_progress(progress_line& p, int fd)
     p = progress_line{};
     p.on = ::isatty(fd) == 1;
     p.fd = fd;
-    p.start = now_seconds(p);
-    p.due = p.start + p.interval;
 }
 
 void open_kept_progress(progress_line& p)
 {
     p = progress_line{};
     p.on = true;
-    p.fake = true;
-    p.due = p.interval;
-}
-
-void show_progress(progress_line& p, const search_status& s)
-{
-    if (!p.on)
-        return;
-    const double now = now_seconds(p);
-    if (now < p.due)
-        return;
-    p.due = now + p.interval;
-    draw_progress(p, s, now - p.start);
 }
 
 void draw_progress(progress_line& p, const search_status& s, double seconds)
@@ -133,9 +100,9 @@ std::string status_text(const search_status& s, double seconds)
     if (s.limit > 0)
         text += " of " + duration_text(s.limit);
     if (s.found)
-        text += ", best " + score_text(s.best_round, s.best_sum);
+        text += ", best " + score_text({s.best_round, s.best_sum});
     if (s.bounded)
-        text += ", bound " + score_text(s.bound_round, s.bound_sum);
+        text += ", bound " + score_text({s.bound_round, s.bound_sum});
     if (!s.phase.empty())
         text += ", " + s.phase;
     return text;

@@ -26,24 +26,18 @@ struct progress_line {
     int fd = -1;      // the terminal; -1 keeps what would be drawn in `kept`
     std::string kept;
     bool shown = false;      // a status line stands on the terminal now
-    double interval = 0.25;  // seconds between two redraws
-    double start = 0;        // the clock's seconds when the line was opened
-    double due = 0;          // the clock's seconds of the next redraw
-    bool fake = false;       // a test sets the time in `fake_now`
-    double fake_now = 0;
-    std::string scratch;  // the line being drawn, kept to spare an allocation a redraw
+    double interval = 0.25;  // seconds between two redraws, on the search's clock (clock.h)
+    std::string scratch;     // the line being drawn, kept to spare an allocation a redraw
 };
 
 // A status line on fd when it is a terminal; off otherwise.
 void open_progress(progress_line& p, int fd);
-// A status line on a fake clock at 0 seconds that keeps its bytes, for a test.
+// A status line that keeps its bytes, for a test.
 void open_kept_progress(progress_line& p);
 
-// Redraws the line with s when the last drawing is `interval` old; the first one
-// comes one interval after the start, so that a short run draws none.
-void show_progress(progress_line& p, const search_status& s);
-// Redraws the line with s now, `seconds` into the search: for a search that
-// times the redraws on a clock of its own.
+// Redraws the line with s, `seconds` into the search. When to redraw is the
+// search clock's to say (clock.h), so that the suite has one time, which a test
+// can fake.
 void draw_progress(progress_line& p, const search_status& s, double seconds);
 // Erases the status line, if one stands, leaving the cursor at the start of the line.
 void erase_progress(progress_line& p);

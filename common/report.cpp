@@ -1,7 +1,8 @@
 #include "report.h"
 
-#include <cerrno>
 #include <unistd.h>
+
+#include "output.h"
 
 void open_report(report_stream& r, int fd)
 {
@@ -19,12 +20,6 @@ void write_report(report_stream& r, std::string_view line)
         r.kept += line;
         return;
     }
-    while (!line.empty()) {
-        ssize_t wrote = ::write(r.fd, line.data(), line.size());
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return;  // nobody reads the reports any more; the search goes on
-        line.remove_prefix(static_cast<std::size_t>(wrote));
-    }
+    // A line that nobody reads any more is dropped; the search goes on.
+    write_whole(r.fd, line);
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 struct score {
     std::int64_t round = 0;
@@ -58,3 +59,9 @@ inline score with_country(score so_far, std::int64_t latest)
 
 // True when the sum stands at its largest value, where it may have been held.
 inline bool sum_saturated(score s) { return s.sum == most_sum_value; }
+
+// "R/S": a score as every report line and sheet of the suite writes it.
+inline std::string score_text(score s)
+{
+    return std::to_string(s.round) + "/" + std::to_string(s.sum);
+}

@@ -45,13 +45,16 @@ void read_line(input& in)
 
 int bound_check(int value, std::string_view name, std::int64_t low, std::int64_t high)
 {
-    if (value < low || value > high) {
-        std::string message(name);
-        message += '(' + std::to_string(value) + ") should be between " + std::to_string(low) +
-                   " and " + std::to_string(high);
-        error(std::move(message));
-    }
+    if (value < low || value > high)
+        error(range_message(name, std::to_string(value), low, high));
     return value;
+}
+
+std::string range_message(std::string_view name, std::string_view value, std::int64_t low,
+                          std::int64_t high)
+{
+    return std::string(name) + '(' + std::string(value) + ") should be between " +
+           std::to_string(low) + " and " + std::to_string(high);
 }
 
 std::string string_copy(std::string_view s) { return std::string(s); }

@@ -22,6 +22,10 @@ int read_number(input& in);
 // it is what puts the roster reading at the first roster line after a schedule.
 void read_line(input& in);
 
+// "NAME(VALUE) should be between LOW and HIGH": VALUE as given, typed or read.
+std::string range_message(std::string_view name, std::string_view value, std::int64_t low,
+                          std::int64_t high);
+
 // Returns value when low <= value <= high, and otherwise stops with
 // "<name>(<value>) should be between <low> and <high>". The bounds are wide, so a
 // bound computed from two 32-bit counts (A + B pairs) is tested and shown as it is.

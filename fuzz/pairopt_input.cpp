@@ -59,8 +59,6 @@ void require_valid_numbering(const roster& r)
     require(placed.size() == r.pairs.size(), "the numbering does not hold every pair");
 }
 
-std::string score_text(score s) { return std::to_string(s.round) + "/" + std::to_string(s.sum); }
-
 void require_report(const std::string& kept, const solver_result& result)
 {
     require(kept.rfind("Lower bound ", 0) == 0, "the report does not start with the bound");

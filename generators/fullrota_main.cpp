@@ -20,7 +20,7 @@ Options (as the first argument):
   --help     this text
   --version  the name and version of the suite
 
-Example: { fullrota 14; cat examples/roster14.txt; } | pairseat > numbered.txt
+Example: { fullrota 14; cat )" SUITE_EXAMPLES R"(/roster14.txt; } | pairseat > numbered.txt
 
 More in the manual: man fullrota
 )"};

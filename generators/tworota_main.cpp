@@ -19,7 +19,8 @@ Options (as the first argument):
   --help     this text
   --version  the name and version of the suite
 
-Example: { tworota 12; cat examples/roster24-two-groups.txt; } | pairseat > numbered.txt
+Example: { tworota 12; cat )" SUITE_EXAMPLES
+                                       R"(/roster24-two-groups.txt; } | pairseat > numbered.txt
 
 More in the manual: man tworota
 )"};

@@ -37,23 +37,25 @@ At a terminal a status line shows the best score, the bound and the step under
 way. Ctrl-C ends the search early and still writes the best numbering found.
 
 Options:
-  SECONDS, --time SECONDS  the time limit, 1 to 86400 (default 60); when it
-                           comes first the best numbering found is written,
-                           with how far from the best it can be
+  SECONDS, --time SECONDS  the time limit, a whole number of seconds in digits
+                           alone, 1 to 86400 (default 60); when it comes first
+                           the best numbering found is written, with how far
+                           from the best it can be
   --jobs N                 threads of the search, 1 to 256 (default: the
                            machine's cores); a proven numbering is the same
                            whatever N
   --help                   this text
   --version                the version
 
-Example: { tworota 12; cat examples/roster24-two-groups.txt; } | pairopt 600
+Example: { tworota 12; cat )" SUITE_EXAMPLES R"(/roster24-two-groups.txt; } | pairopt 600
 
 More in the manual: man pairopt
 )"};
 
 // The search, with a status line when standard error is a terminal. A signal ends
 // the search as its time limit would: the greedy start's first try always makes a
-// numbering to write, and none ends it once the search is over.
+// numbering to write. After the search a first signal is held, so that the
+// numbering goes out whole; a second one still ends the run at once.
 void search_numbering(const schedule& s, roster& r, const pairopt_options& options,
                       progress_line& status_line)
 {
@@ -66,18 +68,29 @@ void search_numbering(const schedule& s, roster& r, const pairopt_options& optio
     status.phase = "greedy start";
     // The whole limit: the search holds its steps to shorter ones on the clock.
     status.limit = clock.limit;
-    if (status_line.on) {
-        clock.progress = &status_line;
-        clock.status = &status;
-        clock.redraw_at = status_line.interval;
+    watch_status(clock, status_line, status);
+    if (status_line.on)
         report.progress = &status_line;
-    }
     clock.stop = &interrupt_signal;
     catch_interrupts();
     search_limits limits;
     limits.jobs = options.jobs;
     optimal_numbering(s, r, clock, report, limits);
-    default_interrupts();
+}
+
+// A file named where the time limit would stand is not read, and not a limit:
+// say so, and how to redirect it, rather than refuse it as a time limit of 0.
+void refuse_file_argument(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "--version")
+            return;
+    const std::string file = readable_file_argument(argc, argv);
+    if (!file.empty() && decimal_value(file) == 0)
+        usage_error("pairopt", file +
+                                   " is not read, pairopt reads standard input: redirect it, "
+                                   "pairopt < " +
+                                   file);
 }
 
 }  // namespace
@@ -90,24 +103,22 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     static progress_line status_line;
     try {
+        refuse_file_argument(argc, argv);
         const pairopt_options options = parse_options({argv + 1, argv + argc});
-        if (options.help || options.version) {
-            (options.help ? write_help : write_version)(help, out);
+        if (answer_help(options.help, help, out))
             return 0;
-        }
         hint_at_terminal(STDIN_FILENO, help.name, "a meeting schedule and then the roster");
         input in = input_from_fd(STDIN_FILENO);
         static schedule s;
         read_schedule(in, s);
         static roster r;
-        read_roster(in, s.info.groupsize, r);
-        if (const std::string warning = header_warning(r); !warning.empty())
+        const roster_reading how{::isatty(STDIN_FILENO) != 1, true};
+        for (const std::string& warning : read_roster_warned(in, s.info.groupsize, r, how))
             write_warning(warning);
 
         search_numbering(s, r, options, status_line);
 
-        output_numbering(r, out);
-        flush_output(out);
+        write_numbering(r, out);
     } catch (...) {
         erase_progress(status_line);
         return report_failure();

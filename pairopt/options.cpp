@@ -15,8 +15,8 @@ namespace {
 constexpr int most_seconds = 86400;
 constexpr int most_jobs = 256;
 
-// An option is a word that starts with a dash and no digit: -5 is a (negative)
-// time limit, as it always was, and refused for its range.
+// An option is a word that starts with a dash and no digit: -5 is a time limit
+// with a sign, refused as no number in digits alone rather than as an unknown option.
 bool is_option(std::string_view word)
 {
     return word.size() > 1 && word[0] == '-' && !(word[1] >= '0' && word[1] <= '9');
@@ -41,13 +41,13 @@ int strict_number(const number_option& o, std::string_view text)
     const bool fits =
         std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc{};
     if (!fits || value < o.low || value > o.high)
-        usage_error("pairopt", std::string(o.name) + "(" + std::string(text) +
-                                   ") should be between " + std::to_string(o.low) + " and " +
-                                   std::to_string(o.high));
+        usage_error("pairopt", range_message(o.name, text, o.low, o.high));
     return static_cast<int>(value);
 }
 
 constexpr number_option time_option{"--time", "seconds", "time limit", 1, most_seconds};
+// The positional SECONDS, read as strictly as --time.
+constexpr number_option seconds_argument{"SECONDS", "seconds", "time limit", 1, most_seconds};
 constexpr number_option jobs_option{"--jobs", "threads", "jobs", 1, most_jobs};
 
 // The cores that the machine makes available, at least one and at most the
@@ -94,9 +94,8 @@ pairopt_options parse_options(std::span<char* const> args)
             positional.push_back(word);
         } else if (word == "--") {
             options_end = true;
-        } else if (word == "--help" || word == "--version") {
-            o.help = word == "--help";
-            o.version = !o.help;
+        } else if (help_word(word) != help_request::none) {
+            o.help = help_word(word);
             return o;
         } else if (names_option(word, time_option.flag)) {
             o.seconds = option_value(args, i, time_option, timed, "the time limit is given twice");
@@ -111,7 +110,7 @@ pairopt_options parse_options(std::span<char* const> args)
     if (!positional.empty()) {
         if (timed)
             usage_error("pairopt", "the time limit is given twice");
-        o.seconds = bound_check(decimal_value(positional[0]), "time limit", 1, most_seconds);
+        o.seconds = strict_number(seconds_argument, positional[0]);
     }
     return o;
 }

@@ -4,16 +4,17 @@
 
 #include <span>
 
+#include "common/cli.h"
+
 struct pairopt_options {
     int seconds = 60;  // the time limit of the search
     int jobs = 1;      // threads of the search; parse_options sets the machine's cores
-    bool help = false;
-    bool version = false;
+    help_request help = help_request::none;  // --help or --version: nothing else is done
 };
 
-// The options of the arguments after the program's name. The positional SECONDS
-// is converted as the other programs convert a number (" +30s" is 30) and checked
-// against 1..86400; --time SECONDS and --time=SECONDS take digits alone, as do
-// --jobs N and --jobs=N (1..256, default the cores the machine has). An unknown
-// option or a malformed value stops with a hint to --help.
+// The options of the arguments after the program's name. The time limit, as the
+// positional SECONDS, --time SECONDS or --time=SECONDS, takes digits alone, 1 to
+// 86400, as do --jobs N and --jobs=N (1..256, default the cores the machine has):
+// a director who types 1.5 or 1e3 is told, not given a second. An unknown option
+// or a malformed value stops with a hint to --help that shows what was typed.
 pairopt_options parse_options(std::span<char* const> args);

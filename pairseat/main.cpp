@@ -36,29 +36,30 @@ Options (as the first argument):
   --help     this text
   --version  the name and version of the suite
 
-Example: { fullrota 14; cat examples/roster14.txt; } | pairseat > numbered.txt
+Example: { fullrota 14; cat )" SUITE_EXAMPLES R"(/roster14.txt; } | pairseat > numbered.txt
 
 More in the manual: man pairseat
 )"};
 
 // Makes the tries, with a status line when standard error is a terminal. A signal
 // ends the search only once a complete numbering is kept, which the first try
-// always makes, and no longer once the search is over.
+// always makes; after the search a first signal is held, so that the numbering
+// goes out whole, and a second one still ends the run at once.
 void search_tries(search& state, numbering_state& tries, report_stream& reports,
                   progress_line& status)
 {
     open_progress(status, STDERR_FILENO);
-    state.progress = &status;
     reports.progress = &status;
-    // No time limit: the clock only times the budget's extensions, and carries
-    // the interrupt's flag.
+    // No time limit: the clock only times the budget's extensions and the status
+    // line, and carries the interrupt's flag.
     search_clock clock = real_clock(std::numeric_limits<double>::infinity());
+    search_status shown;
+    watch_status(clock, status, shown);
     clock.stop = &interrupt_signal;
-    if (search_once(state, tries, clock, reports)) {
-        catch_interrupts();
+    const bool more = search_once(state, tries, clock, reports);
+    catch_interrupts();
+    if (more)
         run_search(state, tries, clock, reports);
-        default_interrupts();
-    }
 }
 
 }  // namespace
@@ -76,15 +77,16 @@ int main(int argc, char** argv)
     try {
         if (answer_help_or_version(argc, argv, help, out))
             return 0;
-        hint_at_terminal(STDIN_FILENO, help.name, "a meeting schedule and then the roster");
+        hint_at_terminal(STDIN_FILENO, help.name, "a meeting schedule and then the roster",
+                         readable_file_argument(argc, argv));
         // Runs started within the same second on the same input make the same tries.
         const auto seed = static_cast<std::uint64_t>(std::time(nullptr));
         input in = input_from_fd(STDIN_FILENO);
         static schedule s;
         read_schedule(in, s);
         static roster r;
-        read_roster(in, s.info.groupsize, r);
-        if (const std::string warning = header_warning(r); !warning.empty())
+        const roster_reading how{::isatty(STDIN_FILENO) != 1, false};
+        for (const std::string& warning : read_roster_warned(in, s.info.groupsize, r, how))
             write_warning(warning);
 
         numbering_state tries;
@@ -94,8 +96,7 @@ int main(int argc, char** argv)
         search_tries(state, tries, reports, status);
         report_final(state, reports);
 
-        output_numbering(r, out);
-        flush_output(out);
+        write_numbering(r, out);
     } catch (...) {
         erase_progress(status);
         return report_failure();

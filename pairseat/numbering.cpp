@@ -4,14 +4,9 @@
 #include <cstring>
 #include <limits>
 
+#include "common/index.h"
 #include "common/subr.h"
 #include "latest_rounds.h"
-
-namespace {
-
-std::size_t at(int number) { return static_cast<std::size_t>(number); }
-
-}  // namespace
 
 void start_numbering(numbering_state& t, const schedule& s, roster& r, std::uint64_t seed)
 {

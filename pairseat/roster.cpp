@@ -1,6 +1,7 @@
 #include "roster.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "common/subr.h"
 
@@ -157,6 +158,134 @@ std::string header_warning(const roster& r)
            r.header_like_line;
 }
 
+namespace {
+
+constexpr std::string_view blanks = " \t\r\n\v\f";
+
+bool is_blank(std::string_view line) { return line.find_first_not_of(blanks) == line.npos; }
+
+// The line as a warning shows it: without its line end, and no further than a
+// roster line may go or a NUL byte.
+std::string shown_line(std::string_view line)
+{
+    line = line.substr(0, std::min(line.find_first_of(std::string_view("\r\n\0", 3)), line.size()));
+    return std::string(line.substr(0, max_roster_line));
+}
+
+// The next line of the text from pos on, its line feed included.
+std::string_view next_line(std::string_view text, std::size_t& pos)
+{
+    const std::size_t end = std::min(text.find('\n', pos), text.size() - 1) + 1;
+    const std::string_view line = text.substr(pos, end - pos);
+    pos = end;
+    return line;
+}
+
+}  // namespace
+
+unread_lines read_unread_lines(input& in)
+{
+    unread_lines unread;
+    std::string line;  // the line under way, kept only until the first is found
+    bool blank = true;
+    auto line_end = [&] {
+        if (!blank && unread.count++ == 0)
+            unread.first = shown_line(line);
+        line.clear();
+        blank = true;
+    };
+    for (int c = peek_byte(in); c != end_of_input; c = peek_byte(in)) {
+        skip_byte(in);
+        if (c == '\n') {
+            line_end();
+            continue;
+        }
+        blank = blank && blanks.find(static_cast<char>(c)) != blanks.npos;
+        if (unread.count == 0 && line.size() <= max_roster_line)
+            line += static_cast<char>(c);
+    }
+    line_end();
+    return unread;
+}
+
+std::string unread_warning(const unread_lines& unread, long long npairs)
+{
+    if (unread.count == 0)
+        return "";
+    const bool one = unread.count == 1;
+    return std::to_string(unread.count) + (one ? " line" : " lines") +
+           " after the last of the schedule's " + std::to_string(npairs) +
+           (npairs == 1 ? " pair " : " pairs ") + (one ? "was" : "were") +
+           " not read, the first: " + unread.first;
+}
+
+bool starts_with_header_row(std::string_view text, long long npairs)
+{
+    long long lines = 0;  // up to the last line that is not blank
+    long long seen = 0;
+    std::string_view first;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::string_view line = next_line(text, pos);
+        if (++seen == 1)
+            first = line;
+        if (!is_blank(line))
+            lines = seen;
+    }
+    roster_fields fields;
+    return lines == npairs + 1 && parse_roster_line(first, fields) && !holds_digit(fields.id);
+}
+
+std::string skipped_header_warning(std::string_view text)
+{
+    std::size_t pos = 0;
+    return "the first roster line is a column header, one line more than the schedule's "
+           "pairs, and was skipped: " +
+           shown_line(next_line(text, pos));
+}
+
+namespace {
+
+// All that is left of the input.
+std::string rest_of_input(input& in)
+{
+    std::string text;
+    while (peek_byte(in) != end_of_input) {
+        text.append(in.bytes, in.pos);
+        in.pos = in.bytes.size();
+    }
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> read_roster_warned(input& in, const std::vector<int>& groupsize, roster& r,
+                                            roster_reading how)
+{
+    std::vector<std::string> warnings;
+    auto warn = [&](std::string warning) {
+        if (!warning.empty())
+            warnings.push_back(std::move(warning));
+    };
+    if (!how.to_the_end) {
+        read_roster(in, groupsize, r);
+        warn(header_warning(r));
+        return warnings;
+    }
+    const std::string text = rest_of_input(in);
+    input lines = input_from_text(text);
+    long long npairs = 0;
+    for (int size : groupsize)
+        npairs += size;
+    if (how.skip_header && starts_with_header_row(text, npairs)) {
+        warn(skipped_header_warning(text));
+        lines.pos = std::min(text.find('\n'), text.size() - 1) + 1;
+    }
+    read_roster(lines, groupsize, r);
+    warn(header_warning(r));
+    warn(unread_warning(read_unread_lines(lines), npairs));
+    return warnings;
+}
+
 void init_numbering(roster& r, int n)
 {
     const std::size_t entries = static_cast<std::size_t>(n) + 1;
@@ -192,4 +321,14 @@ void output_numbering(const roster& r, output& out)
         put_text(out, p->country->name);
         put_char(out, '\n');
     }
+}
+
+void write_numbering(const roster& r, output& out)
+{
+    // A writer's buffer of 64 kB belongs on the heap, not on the stack.
+    const auto whole = std::make_unique<output>();
+    open_kept_output(*whole);
+    output_numbering(r, *whole);
+    flush_output(*whole);
+    write_at_once(out, whole->kept);
 }

@@ -104,6 +104,43 @@ void read_roster(input& in, const std::vector<int>& groupsize, roster& r);
 // read); empty when the first line looks like a pair.
 std::string header_warning(const roster& r);
 
+// The lines that follow the roster's last pair, which are never read as pairs:
+// how many are not blank (white space alone), and the first of those.
+struct unread_lines {
+    long long count = 0;
+    std::string first;  // without its line end, cut at max_roster_line bytes or a NUL
+};
+
+// Reads the input to its end and counts the lines that are not blank.
+unread_lines read_unread_lines(input& in);
+
+// The warning for lines left after the roster, a pair that a longer roster than
+// the schedule's loses; empty when none are.
+std::string unread_warning(const unread_lines& unread, long long npairs);
+
+// Whether the roster text, all that follows the schedule, is a column header and
+// exactly npairs pairs: one line more than the pairs, blank lines at its end not
+// counted, the first line's id field holding no digit.
+bool starts_with_header_row(std::string_view text, long long npairs);
+
+// The warning for a header row that was skipped.
+std::string skipped_header_warning(std::string_view text);
+
+// How the roster is read from standard input.
+struct roster_reading {
+    // Standard input is not a terminal: the input is read to its end, so that the
+    // lines after the last pair can be counted (at a terminal they would wait for
+    // Ctrl-D).
+    bool to_the_end = false;
+    // Skip a header row, starts_with_header_row; only with to_the_end.
+    bool skip_header = false;
+};
+
+// Reads the roster as read_roster does, and returns the warnings that the
+// director must see: a header row skipped or read as a pair, lines left unread.
+std::vector<std::string> read_roster_warned(input& in, const std::vector<int>& groupsize, roster& r,
+                                            roster_reading how);
+
 // Makes both numberings with n + 1 empty entries and sets totalpairs to n.
 void init_numbering(roster& r, int n);
 void clear_numbering(roster& r);
@@ -111,3 +148,8 @@ void save_numbering(roster& r);
 
 // Writes the best numbering, line k for pair number k, as name1,name2,id,country.
 void output_numbering(const roster& r, output& out);
+
+// The best numbering as output_numbering writes it, handed to out whole and
+// flushed: a pipe grows to hold it, so that a reader that does not read holds
+// the program in no write with half a numbering out.
+void write_numbering(const roster& r, output& out);

@@ -1,19 +1,10 @@
 #include "search.h"
 
-#include <limits>
 #include <string>
 
 namespace {
 
 std::string text(std::int64_t value) { return std::to_string(value); }
-
-// a * b for a, b >= 0, held at 2^63 - 1 beyond it: a count of tries that large is
-// never reached, and must not wrap.
-std::int64_t times(std::int64_t a, std::int64_t b)
-{
-    constexpr std::int64_t most = std::numeric_limits<std::int64_t>::max();
-    return b != 0 && a > most / b ? most : a * b;
-}
 
 // Seconds after the first extension check beyond which the budget stops growing.
 constexpr std::int64_t horizon = 900;
@@ -32,12 +23,12 @@ std::int64_t usertime(search& s, search_clock& clock)
 
 void extend_budget(search& s, search_clock& clock, report_stream& reports)
 {
-    const std::int64_t tenfold = times(10, s.try_number);
+    const std::int64_t tenfold = saturating_times(10, s.try_number);
     if (tenfold <= s.budget)
         return;
     // Until 90 seconds have passed the cap is at least ten times the try number;
     // after that it shrinks, and from 900 seconds on it is 0.
-    const std::int64_t cap = times(horizon / usertime(s, clock), s.try_number);
+    const std::int64_t cap = saturating_times(horizon / usertime(s, clock), s.try_number);
     std::int64_t budget = s.budget;
     if (cap >= tenfold)
         budget = tenfold;
@@ -54,7 +45,7 @@ void extend_budget(search& s, search_clock& clock, report_stream& reports)
 std::int64_t initial_budget(int totalpairs)
 {
     const std::int64_t n = totalpairs;
-    return times(10, times(n, n));
+    return saturating_times(10, saturating_times(n, n));
 }
 
 void start_search(search& s, int totalpairs)
@@ -76,8 +67,7 @@ bool record_try(search& s, score made, search_clock& clock, report_stream& repor
     if (s.found && !score_beats(made, s.best))
         return false;
     write_report(reports, "At try " + text(s.try_number) + "(" + text(s.budget) + ") round " +
-                              text(made.round) + "/" + text(made.sum) + " beats " +
-                              text(s.best.round) + "/" + text(s.best.sum) + "\n");
+                              score_text(made) + " beats " + score_text(s.best) + "\n");
     extend_budget(s, clock, reports);
     s.found = true;
     s.best = made;
@@ -102,8 +92,10 @@ bool search_once(search& s, numbering_state& t, search_clock& clock, report_stre
     // The status line's clock is read every so many tries only: a try of a small
     // field takes well under a microsecond.
     constexpr std::int64_t tries_between_looks = 64;
-    if (s.progress != nullptr && s.try_number % tries_between_looks == 0)
-        show_progress(*s.progress, status_of(s));
+    if (clock.progress != nullptr && s.try_number % tries_between_looks == 0) {
+        show_status(s, *clock.status);
+        redraw_when_due(clock, elapsed_seconds(clock));
+    }
     return true;
 }
 
@@ -116,17 +108,21 @@ void run_search(search& s, numbering_state& t, search_clock& clock, report_strea
 search_status status_of(const search& s)
 {
     search_status status;
+    show_status(s, status);
+    return status;
+}
+
+void show_status(const search& s, search_status& status)
+{
     status.tries = s.try_number;
     status.budget = s.budget;
     status.found = s.found;
     status.best_round = s.best.round;
     status.best_sum = s.best.sum;
-    return status;
 }
 
 void report_final(const search& s, report_stream& reports)
 {
     write_report(reports, "Found best possibility at try " + text(s.best_try) + "(" +
-                              text(s.budget) + "), score " + text(s.best.round) + "/" +
-                              text(s.best.sum) + "\n");
+                              text(s.budget) + "), score " + score_text(s.best) + "\n");
 }

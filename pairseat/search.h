@@ -23,7 +23,6 @@ struct search {
     // horizon counts; none before it.
     bool checked = false;
     double first_check = 0;
-    progress_line* progress = nullptr;  // the status line at a terminal, or none
 };
 
 // Ten times the square of the number of pairs.
@@ -54,6 +53,8 @@ void run_search(search& s, numbering_state& t, search_clock& clock, report_strea
 
 // What the status line shows of the search.
 search_status status_of(const search& s);
+// The same, written into the status that the clock draws from (clock.h).
+void show_status(const search& s, search_status& status);
 
 // "Found best possibility at try ..."
 void report_final(const search& s, report_stream& reports);

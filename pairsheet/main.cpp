@@ -14,7 +14,8 @@ namespace {
 
 constexpr program_help help{
     "pairsheet",
-    R"(Usage: pairsheet [--rounds] [--tables] [--pairs] [--countries] [--html]
+    R"(Usage: pairsheet [--names] [--rounds] [--tables] [--pairs] [--countries] [--html]
+                 [--title TEXT]
        pairsheet --csv
        pairsheet --check
        pairsheet --help | --version
@@ -25,20 +26,24 @@ event on standard output: the round lists, or the sheets chosen, an empty line
 apart. Errors go to standard error.
 
 Options:
+  --names      every player by name, with pair number, seat and first table
   --rounds     the round lists: every table of every round (the default)
   --tables     one card per table: the two pairs at it in each round
   --pairs      one card per pair: its table and opponent in each round
   --countries  the meetings of compatriots, each country's latest round, and
                the score of the numbering
-  --html       one printable HTML document of the round lists, table cards and
-               pair cards (or of those chosen)
+  --html       one printable HTML document of the players by name, round
+               lists, table cards and pair cards (or of those chosen), each
+               card whole on one A4 or Letter page
+  --title TEXT the event, date or session, at the head of every printed page
+               and of the text sheets
   --csv        the round lists as CSV
   --check      what is unusual in the schedule alone (no roster is read);
                exit status 0 when nothing is, 1 when something is reported
   --help       this text
   --version    the version
 
-Example: { tworota 12; pairseat < event.txt; } | pairsheet --html > sheets.html
+Example: { tworota 12; cat )" SUITE_EXAMPLES R"(/numbered24.txt; } | pairsheet --html > sheets.html
 
 More in the manual: man pairsheet
 )"};
@@ -69,10 +74,9 @@ int main(int argc, char** argv)
     open_output(out, STDOUT_FILENO);
     try {
         const sheet_options o = parse_options(argc - 1, argv + 1);
-        if (o.action == sheet_action::write)
-            return run(o, out);
-        (o.action == sheet_action::help ? write_help : write_version)(help, out);
-        return 0;
+        if (answer_help(o.help, help, out))
+            return 0;
+        return run(o, out);
     } catch (...) {
         return report_failure();
     }

@@ -9,6 +9,8 @@ namespace {
 
 bool* option_flag(sheet_options& o, std::string_view arg)
 {
+    if (arg == "--names")
+        return &o.names;
     if (arg == "--rounds")
         return &o.rounds;
     if (arg == "--tables")
@@ -29,10 +31,12 @@ bool* option_flag(sheet_options& o, std::string_view arg)
 // --check and --csv stand alone; the compatriot report has no HTML form.
 void refuse_bad_mixes(const sheet_options& o)
 {
-    const int sections = o.rounds + o.tables + o.pairs + o.countries;
-    if (o.check && (sections > 0 || o.csv || o.html))
+    const int sections = o.names + o.rounds + o.tables + o.pairs + o.countries;
+    if (o.check && (sections > 0 || o.csv || o.html || !o.title.empty()))
         usage_error("pairsheet", "--check combines with no other option");
-    if (o.csv && (o.html || o.tables || o.pairs || o.countries))
+    if (o.csv && !o.title.empty())
+        usage_error("pairsheet", "--title has no CSV form");
+    if (o.csv && (o.html || o.names || o.tables || o.pairs || o.countries))
         usage_error("pairsheet", "--csv writes the round lists and combines only with --rounds");
     if (o.html && o.countries)
         usage_error("pairsheet", "--countries has no HTML form");
@@ -45,9 +49,14 @@ sheet_options parse_options(int argc, const char* const* argv)
     sheet_options o;
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--help" || arg == "--version") {
-            o.action = arg == "--help" ? sheet_action::help : sheet_action::version;
+        o.help = help_word(arg);
+        if (o.help != help_request::none)
             return o;
+        if (arg == "--title") {
+            if (i + 1 == argc)
+                usage_error("pairsheet", "--title wants a text: the event, its date or session");
+            o.title = argv[++i];
+            continue;
         }
         if (bool* flag = option_flag(o, arg)) {
             *flag = true;
@@ -60,7 +69,7 @@ sheet_options parse_options(int argc, const char* const* argv)
     }
     refuse_bad_mixes(o);
     // With --html, no choice means every part it has; see render_sheets.
-    if (!o.check && !o.csv && !o.html && !o.tables && !o.pairs && !o.countries)
+    if (!o.check && !o.csv && !o.html && !o.names && !o.tables && !o.pairs && !o.countries)
         o.rounds = true;
     return o;
 }

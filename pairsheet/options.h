@@ -1,10 +1,13 @@
 // The command line of pairsheet: which sheets to write, or --help, --version.
 #pragma once
 
-enum class sheet_action { write, help, version };
+#include <string>
+
+#include "common/cli.h"
 
 struct sheet_options {
-    sheet_action action = sheet_action::write;
+    help_request help = help_request::none;  // --help or --version: nothing else is done
+    bool names = false;   // every player by name, with pair number and first table
     bool rounds = false;  // the round lists; also what is written when nothing is chosen
     bool tables = false;
     bool pairs = false;
@@ -12,6 +15,7 @@ struct sheet_options {
     bool check = false;
     bool csv = false;
     bool html = false;
+    std::string title;  // the event, date or session; empty for none
 };
 
 // Reads the arguments after the program name. An unknown option, an operand or a

@@ -11,6 +11,11 @@ namespace {
 // The text sheets follow one another in a fixed order, an empty line apart.
 void render_text(output& out, const sheet& s, const sheet_options& o)
 {
+    // The title heads the text, as it heads every printed page.
+    if (!o.title.empty()) {
+        put_text(out, o.title);
+        put_text(out, "\n\n");
+    }
     bool first = true;
     auto part = [&](bool chosen, auto write) {
         if (!chosen)
@@ -20,6 +25,7 @@ void render_text(output& out, const sheet& s, const sheet_options& o)
         first = false;
         write();
     };
+    part(o.names, [&] { write_names(out, s); });
     part(o.rounds, [&] { write_round_lists(out, s); });
     part(o.tables, [&] { write_table_cards(out, s); });
     part(o.pairs, [&] { write_pair_cards(out, s, index_pairs(s)); });
@@ -35,11 +41,11 @@ void render_sheets(output& out, const sheet& s, const sheet_options& o)
         return;
     }
     if (o.html) {
-        // --html alone is all three parts; a choice of parts keeps to it.
+        // --html alone is all four parts; a choice of parts keeps to it.
         html_parts parts;
-        if (o.rounds || o.tables || o.pairs)
-            parts = {o.rounds, o.tables, o.pairs};
-        write_html(out, s, parts);
+        if (o.names || o.rounds || o.tables || o.pairs)
+            parts = {o.names, o.rounds, o.tables, o.pairs};
+        write_html(out, s, parts, o.title);
         return;
     }
     render_text(out, s, o);

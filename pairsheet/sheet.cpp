@@ -1,5 +1,6 @@
 #include "sheet.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -102,6 +103,42 @@ pair_index index_pairs(const sheet& s)
             x.slots[--x.start[b]] = static_cast<std::uint32_t>(m);
     }
     return x;
+}
+
+bool has_directions(const sheet& s)
+{
+    const std::vector<int>& sizes = s.sched.info.groupsize;
+    if (sizes.size() != 2 || s.sched.numbers.empty())
+        return false;
+    const auto first_group = [&](std::int32_t p) { return p <= sizes[0]; };
+    for (std::size_t k = 0; k + 1 < s.sched.numbers.size(); k += 2)
+        if (first_group(s.sched.numbers[k]) == first_group(s.sched.numbers[k + 1]))
+            return false;
+    return true;
+}
+
+std::string_view direction_of(const sheet& s, int number)
+{
+    return number <= s.sched.info.groupsize[0] ? "N-S" : "E-W";
+}
+
+std::vector<player_entry> players_by_name(const sheet& s)
+{
+    std::vector<player_entry> players;
+    std::vector<int> first_table(static_cast<std::size_t>(pair_count(s)) + 1, 0);
+    for (int t = s.rounds > 0 ? s.tables : 0; t >= 1; --t) {
+        const meeting m = meeting_at(s, 1, t);
+        first_table[static_cast<std::size_t>(m.first)] = t;
+        first_table[static_cast<std::size_t>(m.second)] = t;
+    }
+    for (int p = 1; p <= pair_count(s); ++p) {
+        const int table = first_table[static_cast<std::size_t>(p)];
+        players.push_back({pair_of(s, p).name1, p, table});
+        players.push_back({pair_of(s, p).name2, p, table});
+    }
+    std::stable_sort(players.begin(), players.end(),
+                     [](const player_entry& a, const player_entry& b) { return a.name < b.name; });
+    return players;
 }
 
 int digits(std::int64_t value)

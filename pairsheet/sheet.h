@@ -77,5 +77,25 @@ struct pair_index {
 
 pair_index index_pairs(const sheet& s);
 
+// Whether the schedule is a two-group movement: two groups, every meeting one
+// pair of each. The first group's pairs then sit North-South, the second's
+// East-West.
+bool has_directions(const sheet& s);
+
+// "N-S" for a pair of the first group, "E-W" for one of the second.
+std::string_view direction_of(const sheet& s, int number);
+
+// One player of the list by name: either name of a pair, with the pair's number
+// and its table in round 1 (0 when it sits that round out).
+struct player_entry {
+    std::string_view name;
+    int pair = 0;
+    int first_table = 0;
+};
+
+// Every player, sorted by the bytes of the name (so independent of any locale,
+// accents kept), then by pair number.
+std::vector<player_entry> players_by_name(const sheet& s);
+
 // The number of decimal digits of a non-negative value, for lining numbers up.
 int digits(std::int64_t value);

@@ -113,6 +113,28 @@ void write_round_lists(output& out, const sheet& s)
     }
 }
 
+void write_names(output& out, const sheet& s)
+{
+    const bool directions = has_directions(s);
+    put_text(out, "Players by name\n");
+    for (const player_entry& player : players_by_name(s)) {
+        put_text(out, player.name);
+        put_text(out, ": pair ");
+        put_number(out, player.pair);
+        if (directions) {
+            put_char(out, ' ');
+            put_text(out, direction_of(s, player.pair));
+        }
+        if (player.first_table == 0) {
+            put_text(out, ", sits out round 1\n");
+            continue;
+        }
+        put_text(out, ", table ");
+        put_number(out, player.first_table);
+        put_text(out, " in round 1\n");
+    }
+}
+
 void write_table_cards(output& out, const sheet& s)
 {
     const widths w = widths_of(s);
@@ -274,21 +296,23 @@ void write_countries(output& out, const sheet& s)
     }
     put_gap(out, first);
     const score total = score_numbering(s).total;
-    put_text(out, "Score ");
-    put_number(out, total.round);
-    put_char(out, '/');
-    put_number(out, total.sum);
-    put_char(out, '\n');
+    put_text(out, "Score " + score_text(total) + "\n");
 }
 
 namespace {
 
 // A field in double quotes when it holds a quote, a comma or a line end, quotes
-// doubled inside, as spreadsheets read it.
-std::string csv_field(std::string_view text)
+// doubled inside, as spreadsheets read it. A text that a spreadsheet would take
+// for a formula (=, +, -, @, or a tab or carriage return before one) gets a
+// leading apostrophe, as spreadsheets' own exports write it: a roster name must
+// stay a name.
+std::string csv_field(std::string_view raw)
 {
+    const bool formula_like =
+        !raw.empty() && std::string_view("=+-@\t\r").find(raw[0]) != std::string_view::npos;
+    std::string text = formula_like ? "'" + std::string(raw) : std::string(raw);
     if (text.find_first_of("\",\r\n") == std::string_view::npos)
-        return std::string(text);
+        return text;
     std::string quoted = "\"";
     for (char c : text) {
         if (c == '"')

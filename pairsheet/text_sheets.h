@@ -9,6 +9,10 @@
 #include "common/score.h"
 #include "sheet.h"
 
+// Every player by name (either name of a pair), with the pair number, the seat
+// on a two-group movement and the table of round 1.
+void write_names(output& out, const sheet& s);
+
 // For each round, every table with both pairs' numbers, names and countries.
 void write_round_lists(output& out, const sheet& s);
 

@@ -1,5 +1,7 @@
-// A try of the search allocates nothing: counted by replacing the global
-// allocation functions of the test program with ones that count their calls.
+// A try of the numbering allocates nothing: counted by replacing the global
+// allocation functions of the test program with ones that count their calls. Apart
+// from the numbering's other tests, since GCC takes the replaced delete for a
+// mismatch wherever it sees an allocation of the library inlined beside it.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -36,7 +38,7 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
-TEST(Allocation, ATryAllocatesNothing)
+TEST(Numbering, ATryAllocatesNothing)
 {
     std::vector<int> countries;
     for (int i = 0; i < 40; ++i)

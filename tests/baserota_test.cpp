@@ -28,7 +28,7 @@ std::string expansion_text(const std::string& input_text)
 
 }  // namespace
 
-TEST(BaseRound, TheRoundRobinBaseRoundGivesTheRoundRobin)
+TEST(Baserota, TheRoundRobinBaseRoundGivesTheRoundRobin)
 {
     for (int pairs : {2, 4, 6, 8, 10, 20, 50, 100, 256}) {
         SCOPED_TRACE("pairs " + std::to_string(pairs));
@@ -40,7 +40,7 @@ TEST(BaseRound, TheRoundRobinBaseRoundGivesTheRoundRobin)
     }
 }
 
-TEST(BaseRound, ATwoGroupScheduleGivesItsFirstRoundOnly)
+TEST(Baserota, ATwoGroupScheduleGivesItsFirstRoundOnly)
 {
     for (int n : {4, 5, 17, 100}) {
         SCOPED_TRACE("group size " + std::to_string(n));
@@ -65,7 +65,7 @@ TEST(BaseRound, ATwoGroupScheduleGivesItsFirstRoundOnly)
     }
 }
 
-TEST(BaseRound, EveryFixedPairMeetsEveryRotatingPairInTurn)
+TEST(Baserota, EveryFixedPairMeetsEveryRotatingPairInTurn)
 {
     // Rotating group 1..7, fixed 8..10 at tables 1, 2 and 4; tables 3 and 5 hold two
     // rotating numbers each, 4 and 2 apart, so that their couples differ. A fixed pair y that meets
@@ -90,7 +90,7 @@ TEST(BaseRound, EveryFixedPairMeetsEveryRotatingPairInTurn)
             EXPECT_EQ(play_in_round(s, y, z), 0);
 }
 
-TEST(BaseRound, TheScheduleReaderAcceptsEveryExpansionOfSoundGroups)
+TEST(Baserota, TheScheduleReaderAcceptsEveryExpansionOfSoundGroups)
 {
     // A >= 1 and B >= 0: every number written lies in 1..A + B.
     for (int a = 1; a <= 6; ++a)
@@ -108,14 +108,14 @@ TEST(BaseRound, TheScheduleReaderAcceptsEveryExpansionOfSoundGroups)
         }
 }
 
-TEST(BaseRound, ANegativeFixedGroupWritesNumbersTheReaderRefuses)
+TEST(Baserota, ANegativeFixedGroupWritesNumbersTheReaderRefuses)
 {
     schedule s;
     input in = input_from_text(expansion_text("3 1 2 5 -2 1 3"));
     EXPECT_FATAL(read_schedule(in, s), "pair number in meeting data(4) should be between 1 and 3");
 }
 
-TEST(BaseRound, StoresNoMoreThanTheInputHoldsOrTheHeaderAnnounces)
+TEST(Baserota, StoresNoMoreThanTheInputHoldsOrTheHeaderAnnounces)
 {
     // Two billion tables announced, three given: the table is not sized by the header.
     base_round b;
@@ -177,13 +177,13 @@ namespace {
 
 }  // namespace
 
-TEST(BaseRoundDeathTest, RefusesABaseRoundThatCannotBeStored)
+TEST(BaserotaDeathTest, RefusesABaseRoundThatCannotBeStored)
 {
     EXPECT_EXIT(read_base_round_beyond_memory(), testing::ExitedWithCode(1),
                 "^Error: base round of 1000000000 tables does not fit in memory\n$");
 }
 #else
-TEST(BaseRoundDeathTest, RefusesABaseRoundThatCannotBeStored)
+TEST(BaserotaDeathTest, RefusesABaseRoundThatCannotBeStored)
 {
     GTEST_SKIP() << "the address sanitizer reserves more address space than the limit leaves";
 }

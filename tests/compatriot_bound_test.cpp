@@ -1,5 +1,5 @@
 // The bound on a country's latest round from the compatriots its pairs must meet,
-// and the least rounds of the classes that start from it.
+// and on the round of a numbering from crowded numbers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "pairopt/bounds/compatriot_bound.h"
-#include "pairopt/bounds/least_rounds.h"
 #include "tests/pairopt_fields.h"
 
 namespace {
@@ -42,24 +41,6 @@ TEST(CompatriotBound, CountsTheCompatriotsThatAPairMustMeet)
     for (const auto& c : cases)
         EXPECT_EQ(bound_of(c.text, c.country), c.least)
             << c.country.size() << " groups, " << c.country[0] << " pairs in the first";
-}
-
-TEST(CompatriotBound, HoldsTheLeastRoundsUpWhenTheSetSearchGivesUp)
-{
-    // The set search may take a single step, yet a country of 12 pairs in a round
-    // robin needs round 11 at least.
-    schedule s;
-    read_schedule_text(round_robin_text(40), s);
-    const numbering_problem p = problem_of(s, {{12}, {12}, {12}});
-    search_clock clock = fake_clock(1e9, 0);
-    search_limits none;
-    none.bound_steps = 1;
-    const std::vector<int> least = least_rounds(p, meeting_rounds(p), clock, none);
-    ASSERT_EQ(least.size(), 1U);
-    EXPECT_GE(least[0], 11);
-    // With its steps, the set search can only raise it.
-    const std::vector<int> searched = least_rounds(p, meeting_rounds(p), clock);
-    EXPECT_GE(searched[0], least[0]);
 }
 
 TEST(CompatriotBound, CrowdedNumbersBoundTheRoundOfARoundRobinAtItsBest)

@@ -6,9 +6,10 @@
 
 #include <functional>
 #include <new>
+#include <stdexcept>
 #include <string>
 
-TEST(Failure, WritesOneLineThatSaysWhoseFaultItIs)
+TEST(Fatal, WritesOneLineThatSaysWhoseFaultItIs)
 {
     const struct {
         std::function<void()> fail;
@@ -16,9 +17,12 @@ TEST(Failure, WritesOneLineThatSaysWhoseFaultItIs)
     } cases[] = {
         {[] { throw fatal_error{"read_number"}; }, "Error: read_number\n"},
         {[] { throw std::bad_alloc(); }, "Error: out of memory\n"},
+        {[] { throw std::length_error("vector::reserve"); }, "Error: out of memory\n"},
         {[] { invariant_failed("a pair on two numbers"); },
          "Internal error: a pair on two numbers; this is a fault of the program, not of its "
          "input\n"},
+        {[] { throw std::runtime_error("no such table"); },
+         "Internal error: no such table; this is a fault of the program, not of its input\n"},
     };
     for (const auto& c : cases) {
         testing::internal::CaptureStderr();

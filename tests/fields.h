@@ -1,19 +1,20 @@
 // Generated fields for the tests and the benchmark of the exact numbering search:
 // schedules (the generators' round robin and two groups, from schedule_texts.h, or
 // meetings drawn at random) and rosters of countries spread over the groups.
+// The draws come from tests/random_draws.h.
 #pragma once
 
-#include <algorithm>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "pairseat/schedule.h"
+#include "tests/random_draws.h"
 #include "tests/schedule_texts.h"
 
 // Meetings drawn at random, a pair number possibly meeting several times or never.
-inline std::string random_schedule_text(const std::vector<int>& groups, int rounds, int meetings,
-                                        std::mt19937& rng)
+template <typename Generator>
+std::string random_schedule_text(const std::vector<int>& groups, int rounds, int meetings,
+                                 Generator& rng)
 {
     int n = 0;
     std::string text = std::to_string(rounds) + " " + std::to_string(meetings) + " " +
@@ -22,9 +23,13 @@ inline std::string random_schedule_text(const std::vector<int>& groups, int roun
         text += " " + std::to_string(size);
         n += size;
     }
-    std::uniform_int_distribution<int> number(1, n);
-    for (int i = 0; i < rounds * meetings; ++i)
-        text += " " + std::to_string(number(rng)) + " " + std::to_string(number(rng));
+    for (int i = 0; i < rounds * meetings; ++i) {
+        // The second number first, as GCC evaluated the pair when it was one expression,
+        // so that the standard library's draws give the fields they always gave.
+        const int b = 1 + draw_below(rng, n);
+        const int a = 1 + draw_below(rng, n);
+        text += " " + std::to_string(a) + " " + std::to_string(b);
+    }
     return text + "\n";
 }
 
@@ -36,13 +41,14 @@ inline void read_schedule_text(const std::string& text, schedule& s)
 
 // Countries of the given sizes, their pairs spread at random over the groups as
 // far as the groups have room; the numbers left over hold one-pair countries.
-inline std::vector<std::vector<int>>
-random_countries(const std::vector<int>& groups, const std::vector<int>& sizes, std::mt19937& rng)
+template <typename Generator>
+std::vector<std::vector<int>> random_countries(const std::vector<int>& groups,
+                                               const std::vector<int>& sizes, Generator& rng)
 {
     std::vector<int> seats;  // one entry per pair number: its group
     for (std::size_t g = 0; g < groups.size(); ++g)
         seats.insert(seats.end(), static_cast<std::size_t>(groups[g]), static_cast<int>(g));
-    std::shuffle(seats.begin(), seats.end(), rng);
+    shuffle_entries(seats, rng);
     std::vector<std::vector<int>> countries;
     std::size_t next = 0;
     for (int size : sizes) {
@@ -56,8 +62,9 @@ random_countries(const std::vector<int>& groups, const std::vector<int>& sizes, 
 
 // Roster lines for a field: countries of the given sizes spread at random over
 // the groups, one-pair countries on the numbers left over.
-inline std::string roster_text(const std::vector<int>& groups, const std::vector<int>& sizes,
-                               std::mt19937& rng)
+template <typename Generator>
+std::string roster_text(const std::vector<int>& groups, const std::vector<int>& sizes,
+                        Generator& rng)
 {
     // Built by appending: concatenating temporaries here sets off a false
     // -Wrestrict warning of GCC 12 in optimised builds.
@@ -72,7 +79,7 @@ inline std::string roster_text(const std::vector<int>& groups, const std::vector
     for (std::size_t g = 0; g < groups.size(); ++g) {
         while (lines[g].size() < static_cast<std::size_t>(groups[g]))
             lines[g].emplace_back("S").append(std::to_string(++single));
-        std::shuffle(lines[g].begin(), lines[g].end(), rng);
+        shuffle_entries(lines[g], rng);
         for (const std::string& country : lines[g]) {
             const std::string number = std::to_string(id++);
             text.append("p").append(number).append(",q,").append(number).append(",");

@@ -66,7 +66,7 @@ void check_round_robin(int pairs)
 
 }  // namespace
 
-TEST(RoundRobin, EveryPairMeetsEveryOtherExactlyOnce)
+TEST(Fullrota, EveryPairMeetsEveryOtherExactlyOnce)
 {
     for (int pairs = 2; pairs <= 200; pairs += 2)
         check_round_robin(pairs);
@@ -74,7 +74,7 @@ TEST(RoundRobin, EveryPairMeetsEveryOtherExactlyOnce)
         check_round_robin(pairs);
 }
 
-TEST(RoundRobin, PairsMeetInTheRoundTheirNumbersGive)
+TEST(Fullrota, PairsMeetInTheRoundTheirNumbersGive)
 {
     // Pair a meets the last pair in round a; a and b, both below it, in the round r
     // with a + b = 2r modulo pairs - 1.
@@ -92,7 +92,7 @@ TEST(RoundRobin, PairsMeetInTheRoundTheirNumbersGive)
     }
 }
 
-TEST(RoundRobin, BaseRoundHoldsOpposedNumbers)
+TEST(Fullrota, BaseRoundHoldsOpposedNumbers)
 {
     EXPECT_EQ(round_robin_base(8), (std::vector<int>{1, 8, 2, 7, 3, 6, 4, 5}));
     EXPECT_TRUE(round_robin_base(0).empty());

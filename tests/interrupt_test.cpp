@@ -33,15 +33,3 @@ TEST(InterruptDeathTest, ASecondRequestEndsTheProcessAtOnce)
         },
         testing::KilledBySignal(SIGTERM), "");
 }
-
-TEST(InterruptDeathTest, WithTheDefaultBackASignalEndsTheProcess)
-{
-    EXPECT_EXIT(
-        {
-            catch_interrupts();
-            default_interrupts();
-            std::raise(SIGINT);
-            std::_Exit(0);
-        },
-        testing::KilledBySignal(SIGINT), "");
-}

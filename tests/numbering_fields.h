@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +15,7 @@
 #include "pairseat/numbering.h"
 #include "pairseat/roster.h"
 #include "pairseat/schedule.h"
+#include "tests/random_draws.h"
 #include "tests/rescore.h"
 
 struct field {
@@ -42,15 +43,14 @@ inline std::string roster_lines(const std::vector<int>& country_of)
 }
 
 // Countries for `pairs` lines: a few large ones, some small, some of one pair.
-inline std::vector<int> random_countries(int pairs, std::mt19937& random)
+inline std::vector<int> random_countries(int pairs, random_generator& g)
 {
-    const int countries =
-        std::max(1, static_cast<int>(random() % static_cast<unsigned>(pairs)) / 2 + 1);
+    const int countries = random_below(g, pairs) / 2 + 1;
     std::vector<int> country_of;
     for (int i = 0; i < pairs; ++i) {
         // Squaring a uniform draw favours the low country numbers.
-        const double u = std::uniform_real_distribution<double>(0, 1)(random);
-        country_of.push_back(static_cast<int>(u * u * countries));
+        const std::int64_t u = random_below(g, countries);
+        country_of.push_back(static_cast<int>(u * u / countries));
     }
     return country_of;
 }

@@ -1,8 +1,9 @@
+// One try of the randomized greedy numbering: where it places each pair, what it
+// scores and where it stops.
 #include "pairseat/numbering.h"
 
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -25,31 +26,32 @@ score complete_try(field& f, std::uint64_t seed)
 // A schedule of `rounds` rounds over the groups, each round a random set of
 // meetings between any two numbers (couples may meet again, a number may meet
 // itself), so that latest rounds of every size and ties of every kind occur.
-std::string random_schedule(const std::vector<int>& groups, int rounds, std::mt19937& random)
+std::string random_schedule(const std::vector<int>& groups, int rounds, random_generator& random)
 {
     int n = 0;
     for (int size : groups)
         n += size;
-    const int meetings = 1 + static_cast<int>(random() % static_cast<unsigned>(n));
+    const int meetings = 1 + random_below(random, n);
     std::string text = std::to_string(rounds) + " " + std::to_string(meetings) + " " +
                        std::to_string(groups.size());
     for (int size : groups)
         text += " " + std::to_string(size);
     text += "\n";
-    for (int r = 0; r < rounds * meetings; ++r)
-        text += std::to_string(1 + random() % static_cast<unsigned>(n)) + " " +
-                std::to_string(1 + random() % static_cast<unsigned>(n)) + "\n";
+    for (int r = 0; r < rounds * meetings; ++r) {
+        const int a = 1 + random_below(random, n);
+        text += std::to_string(a) + " " + std::to_string(1 + random_below(random, n)) + "\n";
+    }
     return text;
 }
 
 // A random schedule of `rounds` rounds over one to three groups of 1 to 30 pairs,
 // and a roster for it.
-std::string random_field_text(int rounds, std::mt19937& random)
+std::string random_field_text(int rounds, random_generator& random)
 {
-    std::vector<int> groups(1 + random() % 3);
+    std::vector<int> groups(1 + static_cast<std::size_t>(random_below(random, 3)));
     int n = 0;
     for (int& size : groups) {
-        size = 1 + static_cast<int>(random() % 30);
+        size = 1 + random_below(random, 30);
         n += size;
     }
     return random_schedule(groups, rounds, random) + roster_lines(random_countries(n, random));
@@ -135,11 +137,11 @@ TEST(Numbering, TheSmallRoundRobinAlwaysGivesItsOneScore)
 
 TEST(Numbering, EveryPlacementTakesALowestRoundFreeNumber)
 {
-    std::mt19937 random(7);
+    random_generator random = seeded_generator(7);
     for (int field_number = 0; field_number < 60; ++field_number) {
         // A few fields have more rounds than a narrow table holds.
-        const int rounds = field_number % 20 == 19 ? 33000 + static_cast<int>(random() % 100)
-                                                   : 1 + static_cast<int>(random() % 40);
+        const int rounds = field_number % 20 == 19 ? 33000 + random_below(random, 100)
+                                                   : 1 + random_below(random, 40);
         auto f = read_field(random_field_text(rounds, random));
         ASSERT_EQ(f->sched.narrow_meet != nullptr, rounds <= narrow_rounds);
         for (std::uint64_t seed = 1; seed <= 3; ++seed) {
@@ -153,11 +155,11 @@ TEST(Numbering, EveryPlacementTakesALowestRoundFreeNumber)
 
 TEST(Numbering, ATryScoresWhatItsNumberingScores)
 {
-    std::mt19937 random(11);
+    random_generator random = seeded_generator(11);
     for (int field_number = 0; field_number < 40; ++field_number) {
         const int half = 4 + field_number % 20;
         auto f = read_field(field_number % 2 == 0
-                                ? random_field_text(1 + static_cast<int>(random() % 60), random)
+                                ? random_field_text(1 + random_below(random, 60), random)
                                 : two_group_text(half) +
                                       roster_lines(random_countries(2 * half, random)));
         numbering_state t;

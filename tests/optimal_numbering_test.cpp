@@ -7,7 +7,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <memory>
-#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -17,19 +16,17 @@
 #include "tests/fields.h"
 #include "tests/numbering_fields.h"
 
-TEST(PairoptProgram, WritesEveryPairOnceInItsGroupWithTheScoreItReports)
+TEST(OptimalNumbering, WritesEveryPairOnceInItsGroupWithTheScoreItReports)
 {
     for (unsigned seed = 0; seed < 30; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        std::mt19937 rng(seed);
+        random_generator rng = seeded_generator(seed);
         const bool two = seed % 2 == 1;
-        const int size =
-            two ? 4 + static_cast<int>(rng() % 6) : 6 + 2 * static_cast<int>(rng() % 5);
+        const int size = two ? 4 + random_below(rng, 6) : 6 + 2 * random_below(rng, 5);
         const std::vector<int> groups = two ? std::vector<int>{size, size} : std::vector<int>{size};
         std::vector<int> sizes;
-        for (int left = two ? 2 * size : size; left >= 2 && rng() % 4 != 0;) {
-            sizes.push_back(2 +
-                            static_cast<int>(rng() % static_cast<unsigned>(std::min(4, left - 1))));
+        for (int left = two ? 2 * size : size; left >= 2 && random_below(rng, 4) != 0;) {
+            sizes.push_back(2 + random_below(rng, std::min(4, left - 1)));
             left -= sizes.back();
         }
         const std::string text =
@@ -79,12 +76,12 @@ std::unique_ptr<field> late_field()
 
 }  // namespace
 
-TEST(PairoptProgram, MakesANumberingEvenWhenTheTimeIsUpBeforeItStarts)
+TEST(OptimalNumbering, MakesANumberingEvenWhenTheTimeIsUpBeforeItStarts)
 {
     const std::sig_atomic_t stop_requested = 1;
     for (const bool by_stop : {false, true}) {
         SCOPED_TRACE(by_stop ? "stop requested" : "limit reached");
-        std::mt19937 rng(3);
+        random_generator rng = seeded_generator(3);
         auto f = read_field(round_robin_text(12) + roster_text({12}, {4, 4, 3}, rng));
         search_clock clock = by_stop ? fake_clock(1e9, 0) : fake_clock(0, 0);
         if (by_stop)
@@ -105,7 +102,7 @@ TEST(PairoptProgram, MakesANumberingEvenWhenTheTimeIsUpBeforeItStarts)
     }
 }
 
-TEST(PairoptProgram, HoldsASumBeyond64BitsAtItsLimitAsPairseatDoes)
+TEST(OptimalNumbering, HoldsASumBeyond64BitsAtItsLimitAsPairseatDoes)
 {
     auto f = late_field();
     search_clock clock = fake_clock(1e9, 0);
@@ -125,9 +122,9 @@ TEST(PairoptProgram, HoldsASumBeyond64BitsAtItsLimitAsPairseatDoes)
     EXPECT_TRUE(sum_saturated(numbering_try(tries, no_limit)));
 }
 
-TEST(PairoptProgram, ShowsItsStepsAtTheClocksReadingsAndChangesNothingElse)
+TEST(OptimalNumbering, ShowsItsStepsAtTheClocksReadingsAndChangesNothingElse)
 {
-    std::mt19937 rng(1);
+    random_generator rng = seeded_generator(1);
     const std::string text = round_robin_text(20) + roster_text({20}, {5, 5, 5, 5}, rng);
     struct run {
         std::unique_ptr<field> f = nullptr;
@@ -192,12 +189,12 @@ TEST(PairoptProgram, ShowsItsStepsAtTheClocksReadingsAndChangesNothingElse)
 
 // The proven numbering is the tie rule's, not the first thread's to find one of
 // the optimal score: the same pair numbers with one job or many, run after run.
-TEST(PairoptProgram, WritesTheSameProvenNumberingWhateverTheJobs)
+TEST(OptimalNumbering, WritesTheSameProvenNumberingWhateverTheJobs)
 {
     int searched = 0;  // fields whose bound at the start was below the optimum
     for (unsigned seed = 0; seed < 6; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        std::mt19937 rng(seed);
+        random_generator rng = seeded_generator(seed);
         const bool two = seed % 2 == 1;
         // Countries of one size, many of them: numberings of the optimal score abound.
         const std::string text =

@@ -85,11 +85,6 @@ inline score best_by_enumeration(const numbering_problem& p)
     return best;
 }
 
-inline std::string score_text(score s)
-{
-    return std::to_string(s.round) + "/" + std::to_string(s.sum);
-}
-
 struct small_field {
     std::string schedule_text;
     std::vector<int> groups;
@@ -142,7 +137,10 @@ inline std::vector<int> draw_country_sizes(std::mt19937& rng, int npairs)
     return sizes;
 }
 
-// The small field of a seed: its schedule, read into s, and its countries.
+// The small field of a seed: its schedule, read into s, and its countries. Still
+// drawn through std::mt19937 and the standard library's shuffle: on the fields of
+// the suite's own generator the hunt misses a numbering within a cap that has one
+// (seed 157, cap 4), which the hunt's test must settle first.
 inline numbering_problem draw_problem(unsigned seed, schedule& s)
 {
     std::mt19937 rng(seed);

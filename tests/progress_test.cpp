@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/clock.h"
+
 TEST(Progress, SaysHowFarTheSearchHasComeInOneShortLine)
 {
     search_status tries;
@@ -48,21 +50,23 @@ TEST(Progress, DrawsAFewTimesASecondOverItselfAndErasesOnlyWhatStands)
     search_status s;
     s.tries = 5;
     s.budget = 10;
+    search_clock clock = fake_clock(1e9, 0);
+    watch_status(clock, p, s);
     erase_progress(p);  // nothing stands yet
-    p.fake_now = 0.2;
-    show_progress(p, s);  // a run this short draws nothing
+    clock.fake_now = 0.2;
+    EXPECT_FALSE(time_is_up(clock));  // a run this short draws nothing
     EXPECT_EQ(p.kept, "");
-    p.fake_now = 0.25;
-    show_progress(p, s);
-    p.fake_now = 0.4;
-    show_progress(p, s);  // not due again until 0.5
+    clock.fake_now = 0.25;
+    EXPECT_FALSE(time_is_up(clock));
+    clock.fake_now = 0.4;
+    EXPECT_FALSE(time_is_up(clock));  // not due again until 0.5
     EXPECT_EQ(p.kept, "\rtry 5 of 10 (50%), 0s\033[K");
     erase_progress(p);
     erase_progress(p);
     EXPECT_EQ(p.kept, "\rtry 5 of 10 (50%), 0s\033[K\r\033[K");
-    p.fake_now = 2.5;
+    clock.fake_now = 2.5;
     s.tries = 10;
-    show_progress(p, s);
+    redraw_when_due(clock, elapsed_seconds(clock));
     EXPECT_TRUE(p.kept.ends_with("\r\033[K\rtry 10 of 10 (100%), 2s\033[K"));
     EXPECT_TRUE(p.shown);
 }
@@ -72,9 +76,11 @@ TEST(Progress, IsOffWhereStandardErrorIsNoTerminal)
     progress_line p;
     open_progress(p, -1);
     EXPECT_FALSE(p.on);
-    p.fake = true;
-    p.fake_now = 1e9;
-    show_progress(p, search_status{});
+    search_status s;
+    search_clock clock = fake_clock(1e9, 0);
+    watch_status(clock, p, s);
+    clock.fake_now = 1e6;
+    EXPECT_FALSE(time_is_up(clock));
     EXPECT_FALSE(p.shown);
     EXPECT_EQ(p.kept, "");
 }

@@ -7,7 +7,6 @@
 #include <csignal>
 #include <limits>
 #include <map>
-#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -182,9 +181,10 @@ TEST(Search, ShowsItsStatusWhenDueAndErasesItBeforeAReportLine)
     driver d(f->pairs.totalpairs);
     progress_line status;
     open_kept_progress(status);
-    d.s.progress = &status;
+    search_status shown;
+    watch_status(d.clock, status, shown);
     d.reports.progress = &status;
-    status.fake_now = 1;
+    d.clock.fake_now = 1;
     while (d.s.try_number < 64)
         ASSERT_TRUE(search_once(d.s, t, d.clock, d.reports));
     // Drawn at the 64th try, with the best score so far.
@@ -197,11 +197,11 @@ TEST(Search, ShowsItsStatusWhenDueAndErasesItBeforeAReportLine)
 
 TEST(Search, WritesEveryPairOnceWithTheScoreOfTheFinalLine)
 {
-    std::mt19937 random(3);
+    random_generator random = seeded_generator(3);
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         // Round robins and two-group schedules of 4 to 16 pairs.
-        const int half = 2 + static_cast<int>(random() % 7);
+        const int half = 2 + random_below(random, 7);
         const std::string schedule_text =
             seed % 2 == 0 ? round_robin_text(2 * half) : two_group_text(half);
         auto f = read_field(schedule_text + roster_lines(random_countries(2 * half, random)));

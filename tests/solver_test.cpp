@@ -54,7 +54,8 @@ void check_report(const std::string& kept, score best, bool limited)
     EXPECT_EQ(scores.back(), best) << kept;
     for (std::size_t i = 1; i < bounds.size(); ++i)
         EXPECT_TRUE(score_beats(bounds[i - 1], bounds[i]) && !score_beats(best, bounds[i])) << kept;
-    const std::string clause = limited ? ", searched within its memory limits" : "";
+    const std::string clause =
+        limited ? "; short of memory, it went slower, but the score is proven" : "";
     EXPECT_EQ(rest, std::vector<std::string>{"Optimal score " + score_text(best) +
                                              ", proven in 0.00 seconds" + clause});
 }

@@ -1,16 +1,14 @@
-#include <fcntl.h>
+// The readers of numbers and lines, the range check and the conversions of common/subr.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <string>
 
-#include "common/output.h"
 #include "common/subr.h"
 #include "tests/fatal_matcher.h"
 
-TEST(ReadNumber, TakesSignAndDigitsAndLeavesTheNextByte)
+TEST(Subr, ReadNumberTakesSignAndDigitsAndLeavesTheNextByte)
 {
     input in = input_from_text(" \n\t-12ab");
     EXPECT_EQ(read_number(in), -12);
@@ -24,7 +22,7 @@ TEST(ReadNumber, TakesSignAndDigitsAndLeavesTheNextByte)
     EXPECT_EQ(peek_byte(plus), end_of_input);
 }
 
-TEST(ReadNumber, StopsWhereNoNumberStands)
+TEST(Subr, ReadNumberStopsWhereNoNumberStands)
 {
     // The last text is a control character (octal 001) before the digit 5.
     for (const char* text : {"", "   \n", "- 5", "-", "+", ", 5", "x", "\0015"}) {
@@ -34,7 +32,7 @@ TEST(ReadNumber, StopsWhereNoNumberStands)
     }
 }
 
-TEST(ReadNumber, KeepsToTheSigned32BitRange)
+TEST(Subr, ReadNumberKeepsToTheSigned32BitRange)
 {
     // clang-format off
     struct {
@@ -54,7 +52,7 @@ TEST(ReadNumber, KeepsToTheSigned32BitRange)
     }
 }
 
-TEST(ReadNumber, ReadsAcrossTheChunksOfADescriptor)
+TEST(Subr, ReadNumberReadsAcrossTheChunksOfADescriptor)
 {
     // The number straddles the first chunk boundary of the reader.
     std::string text(65533, ' ');
@@ -70,7 +68,7 @@ TEST(ReadNumber, ReadsAcrossTheChunksOfADescriptor)
     std::fclose(file);
 }
 
-TEST(ReadLine, SkipsWhiteSpaceOnly)
+TEST(Subr, ReadLineSkipsWhiteSpaceOnly)
 {
     input blank_lines = input_from_text("\n\n\n  text");
     read_line(blank_lines);
@@ -87,7 +85,7 @@ TEST(ReadLine, SkipsWhiteSpaceOnly)
     EXPECT_EQ(peek_byte(empty), end_of_input);
 }
 
-TEST(BoundCheck, AcceptsInclusiveBoundsAndNamesTheValue)
+TEST(Subr, BoundCheckAcceptsInclusiveBoundsAndNamesTheValue)
 {
     EXPECT_EQ(bound_check(4, "group size", 4, 100), 4);
     EXPECT_EQ(bound_check(100, "group size", 4, 100), 100);
@@ -101,7 +99,7 @@ TEST(BoundCheck, AcceptsInclusiveBoundsAndNamesTheValue)
                  "pair number in meeting data(1) should be between 1 and 0");
 }
 
-TEST(DecimalValue, ConvertsLikeTheStandardConversion)
+TEST(Subr, DecimalValueConvertsLikeTheStandardConversion)
 {
     // clang-format off
     struct {
@@ -119,40 +117,12 @@ TEST(DecimalValue, ConvertsLikeTheStandardConversion)
         EXPECT_EQ(decimal_value(c.text), c.value) << '"' << c.text << '"';
 }
 
-TEST(StringCopy, MakesATextOfItsOwn)
+TEST(Subr, StringCopyKeepsEveryByteAfterItsSourceChanges)
 {
-    std::string empty;
-    std::string copy = string_copy(empty);
-    EXPECT_EQ(copy, "");
-    EXPECT_NE(static_cast<const void*>(copy.data()), static_cast<const void*>(empty.data()));
-    EXPECT_EQ(string_copy("Norway"), "Norway");
-}
-
-TEST(Output, WritesNumbersAndTextThroughTheBuffer)
-{
-    static output out;
-    open_kept_output(out);
-    for (int i = 0; i < 20000; ++i) {  // several buffers full
-        put_number(out, i - 10000);
-        put_char(out, ' ');
-    }
-    put_number(out, INT64_MIN);
-    put_text(out, "\n");
-    flush_output(out);
-    std::string expected;
-    for (int i = 0; i < 20000; ++i)
-        expected += std::to_string(i - 10000) + ' ';
-    expected += "-9223372036854775808\n";
-    EXPECT_EQ(out.kept, expected);
-}
-
-TEST(Output, AWriteThatFailsIsAnError)
-{
-    int full = open("/dev/full", O_WRONLY);
-    ASSERT_GE(full, 0);
-    static output out;
-    open_output(out, full);
-    put_text(out, "1 2 \n");
-    EXPECT_FATAL(flush_output(out), "cannot write standard output: No space left on device");
-    close(full);
+    // A roster's names are copied out of the reader's buffer, which the next chunk
+    // overwrites; a NUL byte is kept like any other.
+    std::string source("Nor\0way", 7);
+    const auto copy = string_copy(source);
+    source.assign(source.size(), 'x');
+    EXPECT_EQ(copy, std::string("Nor\0way", 7));
 }

@@ -62,13 +62,13 @@ void check_two_groups(int n)
 
 }  // namespace
 
-TEST(TwoGroups, EveryPairOnceARoundAndOnlyMeetingsAcross)
+TEST(Tworota, EveryPairOnceARoundAndOnlyMeetingsAcross)
 {
     for (int n = 4; n <= 100; ++n)
         check_two_groups(n);
 }
 
-TEST(TwoGroups, MovingPairsAdvanceTwoTablesIntoTheSkipRound)
+TEST(Tworota, MovingPairsAdvanceTwoTablesIntoTheSkipRound)
 {
     // Moving pair n + 1 stands at table i in round i up to round n / 2, and two tables
     // further on from the skip round n / 2 + 1 to the end.

@@ -34,9 +34,9 @@ after(async () => {
   await browser.close();
 });
 
-async function openPage() {
+async function openPage(viewport = { width: 1100, height: 1400 }) {
   page = await browser.newPage();
-  await page.setViewport({ width: 1100, height: 1400 });
+  await page.setViewport(viewport);
   const problems = [];
   page.on('pageerror', (e) => problems.push(e.message));
   await page.goto('file://' + pagePath);
@@ -79,7 +79,45 @@ function failure(program, args, input) {
   assert.fail(program + ' did not fail');
 }
 
-const shot = (name) => page.screenshot({ path: path.join(screens, name + '.png'), fullPage: true });
+const shot = (name, fullPage = true) =>
+  page.screenshot({ path: path.join(screens, name + '.png'), fullPage });
+
+// A director's screen, where the status line is below the fold until the page
+// brings it into view.
+const screen = { width: 1280, height: 900 };
+
+// Whether the element is wholly (or, for a long one, at its top) on the screen.
+const inView = (id) => page.$eval('#' + id, (e) => {
+  const box = e.getBoundingClientRect();
+  // A scroll to an element's top may leave it a fraction of a pixel above the screen.
+  return box.top > -1 && box.top < innerHeight &&
+         (box.bottom <= innerHeight + 1 || box.height > innerHeight / 2);
+});
+
+// The result as pairopt writes it, from the lines that the page shows led by
+// their pair numbers.
+async function shownResult() {
+  const lines = (await text('result')).split('\n').filter((l) => l !== '');
+  return lines.map((line, i) => {
+    const led = /^ *(\d+) {2}(.*)$/.exec(line);
+    assert.ok(led && Number(led[1]) === i + 1, 'line ' + (i + 1) + ' led by its number: ' + line);
+    return led[2] + '\n';
+  }).join('');
+}
+
+// What the next download button hands over: the text of the file.
+async function download(button) {
+  await page.evaluate(() => {
+    const make = URL.createObjectURL;
+    URL.createObjectURL = (blob) => {
+      window.downloaded = blob.text();
+      URL.createObjectURL = make;
+      return make(blob);
+    };
+  });
+  await page.click('#' + button);
+  return page.evaluate(() => window.downloaded);
+}
 
 const roster24 = fs.readFileSync(path.join(root, 'examples/roster24-two-groups.txt'), 'utf8');
 const crlf = (lines) => lines.replace(/\n/g, '\r\n');
@@ -107,7 +145,8 @@ test('the walk-through numbers the pairs as pairopt does, pasted as a spreadshee
       await page.click('#run');
       const status = await waitDone();
       assert.match(status, /^Optimal score \d+\/\d+, proven in [\d.]+ seconds; done$/);
-      assert.equal(await text('result'), expected);
+      assert.equal(await shownResult(), expected);
+      assert.equal(await download('download-text'), expected);
       await shot('walk-through-' + name);
     });
   }
@@ -119,7 +158,7 @@ test('the walk-through numbers the pairs as pairopt does, pasted as a spreadshee
 
 test('the movements are the generators\' schedules, their errors the generators\' messages',
      async () => {
-  await openPage();
+  const problems = await openPage();
   const base = run('tworota', ['4']);
   const cases = [
     { kind: 'round-robin', size: '14', program: 'fullrota', args: ['14'] },
@@ -144,6 +183,16 @@ test('the movements are the generators\' schedules, their errors the generators\
     assert.equal(await text('schedule-error'), expected.error);
     assert.equal(expected.error !== '', c.fails === true);
   }
+  // A movement whose schedule the browser cannot hold is refused in words, before
+  // any of it is made, and the schedule in the box stays.
+  const kept = await page.$eval('#schedule', (e) => e.value);
+  await page.select('#movement-kind', 'round-robin');
+  await page.$eval('#movement-size', (e) => { e.value = '20000'; });
+  await page.click('#movement-make');
+  assert.equal(await text('schedule-error'), 'Error: a round robin of 20000 pairs has 199990000 ' +
+               'meetings, more than a page holds (at most 50000000): fullrota 20000 makes its schedule');
+  assert.equal(await page.$eval('#schedule', (e) => e.value), kept);
+  assert.deepEqual(problems, []);
 });
 
 test('a bad roster line is shown with the command line\'s message, the box kept', async () => {
@@ -169,7 +218,7 @@ test('a bad roster line is shown with the command line\'s message, the box kept'
 });
 
 test('Stop ends a 200-pair search and keeps its best numbering, complete and valid', async () => {
-  await openPage();
+  await openPage(screen);
   const field = fs.readFileSync(path.join(root, 'bench/field200.txt'), 'utf8').split('\n');
   const schedule = field.slice(0, 105).join('\n') + '\n';
   const roster = field.slice(105).filter((l) => l !== '');
@@ -177,6 +226,7 @@ test('Stop ends a 200-pair search and keeps its best numbering, complete and val
   await paste('roster', roster.join('\n') + '\n');
   await page.select('#seconds', '300');
   await page.click('#run');
+  assert.equal(await inView('status'), true, 'the status line brought into view');
   await page.waitForFunction(() => /best score/.test(document.getElementById('status').textContent),
                              { timeout: 60000 });
   // The live line moves on while the search runs: the page is not blocked.
@@ -184,11 +234,20 @@ test('Stop ends a 200-pair search and keeps its best numbering, complete and val
   await new Promise((resolve) => setTimeout(resolve, 3000));
   assert.notEqual(await text('status'), live);
   await shot('searching');
+  // The inputs stay as the search took them: the boxes take no typing, and a
+  // schedule put into its box all the same changes neither the result nor its
+  // sheets, which are then marked out of date.
+  const value = (id) => page.$eval('#' + id, (e) => e.value);
+  await page.type('#roster', 'typed');
+  assert.equal(await value('roster'), roster.join('\n') + '\n');
+  assert.equal(await page.$eval('#movement-make', (e) => e.disabled), true);
+  await paste('schedule', run('fullrota', ['200']));
   await page.click('#stop');
   const status = await waitDone();
+  assert.equal(await page.$eval('#roster', (e) => e.readOnly), false);
   assert.match(status, /^Stopped after [\d.]+ s: best score \d+\/\d+, lower bound \d+\/\d+; done$/);
 
-  const numbered = (await text('result')).split('\n').filter((l) => l !== '');
+  const numbered = (await shownResult()).split('\n').filter((l) => l !== '');
   assert.equal(numbered.length, 200);
   // Every pair once, each on a number of its own group.
   assert.deepEqual([...numbered.slice(0, 100)].sort(), [...roster.slice(0, 100)].sort());
@@ -196,6 +255,14 @@ test('Stop ends a 200-pair search and keeps its best numbering, complete and val
   // The numbering kept is the one whose score the live line showed.
   const best = /best score (\d+\/\d+)/.exec(status)[1];
   assert.match(await text('explain-note'), new RegExp('^Score ' + best + ':'));
+  const rounds = await page.$$eval('#sheets h2', (h) => h.filter((e) => /^Round \d+$/.test(e.textContent)).length);
+  assert.equal(rounds, 0, 'the sheets are out of the page while out of date');
+  assert.match(await text('stale-note'), /^Out of date: the schedule has changed/);
+  await paste('schedule', schedule);
+  assert.equal(await page.$eval('#stale-note', (e) => e.hidden), true);
+  const roundsShown = await page.$$eval('#sheets h2', (h) => h.filter((e) => /^Round \d+$/.test(e.textContent)).length);
+  assert.equal(roundsShown, Number(field[0]), 'the sheets of the schedule searched');
+  assert.equal(await inView('result-step'), true, 'the result brought into view');
   await shot('stopped');
 });
 
@@ -257,11 +324,11 @@ test('the sheets print from the page, every pair card whole with its names and r
   await page.pdf({ path: pdf, format: 'A4' });
 
   const pages = pdfPages(pdf);
-  const numbered = (await text('result')).split('\n').filter((l) => l !== '');
+  const numbered = (await shownResult()).split('\n').filter((l) => l !== '');
   const names = numbered.map((line) => line.split(',').slice(0, 2).join(' & '));
   // The page's own steps are not printed; each part starts on a page of its own.
   assert.doesNotMatch(pages.join('\f'), /Number the pairs|The roster/);
-  assert.match(pages[0], /^Round lists\n/);
+  assert.match(pages[0], /^Players by name\n/);
   for (let p = 1; p <= numbered.length; ++p) {
     const on = pages.filter((t) => cardHead(p).test(t));
     assert.equal(on.length, 1, 'pair card ' + p + ' head on one page');
@@ -313,4 +380,148 @@ test('a large field: its schedule kept but folded away, no sheets, and the page 
   assert.equal(await hidden('schedule'), false);
   assert.equal(await hidden('schedule-show'), true);
   await shot('large-field');
+});
+
+// A roster of n pairs for a round robin: names, an id and one of six countries.
+function rosterOf(n) {
+  let roster = '';
+  for (let k = 1; k <= n; ++k)
+    roster += 'Player ' + k + 'a,Player ' + k + 'b,' + (100 + k) + ',Land ' + (k % 6) + '\n';
+  return roster;
+}
+
+test('a roster of more lines or fewer than the schedule\'s pairs is refused with both counts',
+     async () => {
+  const problems = await openPage(screen);
+  await page.select('#movement-kind', 'round-robin');
+  await page.$eval('#movement-size', (e) => { e.value = '20'; });
+  await page.click('#movement-make');
+  const cases = [
+    { lines: 16, line: 17 },
+    { lines: 21, line: 21 },  // its first line holds a digit in its id: no header row
+    { lines: 120, line: 21 },
+  ];
+  for (const { lines, line } of cases) {
+    await paste('roster', rosterOf(lines));
+    const message = 'Line ' + line + ': Error: the roster has ' + lines + ' lines but the ' +
+                    'schedule has 20 pairs: one line per pair';
+    assert.equal(await text('roster-error'), message);
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await page.click('#run');
+    assert.equal(await text('status'), '', 'no search on ' + lines + ' lines');
+    assert.equal(await inView('roster-error'), true, 'the reason brought into view');
+    const marked = await page.$eval('#roster', (e) => e.value.slice(e.selectionStart, e.selectionEnd));
+    assert.equal(marked, rosterOf(lines).split('\n')[line - 1] || '', 'line ' + line + ' marked');
+  }
+  await shot('long-roster', false);
+  assert.deepEqual(problems, []);
+});
+
+test('a result marked out of date as soon as a box changes after its run', async () => {
+  const problems = await openPage(screen);
+  await page.click('#movement-make');
+  await paste('roster', roster24);
+  await page.click('#run');
+  await waitDone();
+  assert.equal(await inView('result-step'), true, 'the result brought into view');
+  const sheets = await page.$eval('#sheets', (e) => e.innerHTML);
+  assert.match(sheets, /Round lists/);
+  const state = () => page.evaluate(() => ({
+    note: document.getElementById('stale-note').hidden ? '' :
+      document.getElementById('stale-note').textContent,
+    disabled: ['download-text', 'download-csv', 'print-sheets']
+      .filter((id) => document.getElementById(id).disabled).join(),
+    sheets: document.getElementById('sheets').textContent,
+  }));
+  const withdrawn = 'download-text,download-csv,print-sheets';
+  const changes = [
+    { name: 'a typo fixed in the roster', change: () => paste('roster', roster24.replace('Emma', 'Emme')),
+      note: 'Out of date: the roster has changed since this result was made.' },
+    { name: 'the roster as it was', change: () => paste('roster', roster24), note: '' },
+    { name: 'another movement chosen', change: () => page.select('#movement-kind', 'round-robin'),
+      note: 'Out of date: the movement has changed' },
+    { name: 'and made', change: () => page.click('#movement-make'),
+      note: 'Out of date: the schedule and the movement have changed' },
+  ];
+  for (const c of changes) {
+    await c.change();
+    const now = await state();
+    assert.equal(now.note.slice(0, c.note.length), c.note, c.name);
+    assert.equal(now.disabled, c.note ? withdrawn : '', c.name);
+    if (c.note) {
+      assert.match(now.sheets, /^These sheets are out of date/, c.name);
+    } else {
+      assert.equal(await page.$eval('#sheets', (e) => e.innerHTML), sheets, c.name);
+    }
+    if (c.name === 'a typo fixed in the roster') {
+      await page.$eval('#result-step', (e) => e.scrollIntoView());
+      await shot('stale', false);
+      // What the browser's print gives now: no sheet of the old roster.
+      const pdf = path.join(screens, 'stale.pdf');
+      await page.pdf({ path: pdf, format: 'A4' });
+      const printed = pdfPages(pdf).join('');
+      assert.match(printed, /These sheets are out of date: the roster changed/);
+      assert.doesNotMatch(printed, /Round lists|Emma/);
+    }
+  }
+  assert.deepEqual(problems, []);
+});
+
+// Cells in double quotes, as a spreadsheet writes a CSV file, with names that a
+// spreadsheet would take for formulas and a quote within a name.
+function quotedCsv(roster) {
+  return roster.split('\n').filter((l) => l !== '')
+    .map((line) => line.split(',').map((cell) => '"' + cell.replace(/"/g, '""') + '"').join(','))
+    .join('\r\n') + '\r\n';
+}
+
+test('a CSV file with quoted cells is read by the rules of CSV, pasted or loaded alike',
+     async () => {
+  const problems = await openPage();
+  await page.click('#movement-make');
+  const schedule = run('tworota', ['12']);
+  const lines = roster24.split('\n');
+  const odd = ['=1+2', '+Kerr', '-Lowe', '@home', 'Ann "Bud" Lee'];
+  odd.forEach((name, k) => { lines[k] = name + lines[k].slice(lines[k].indexOf(',')); });
+  const plain = lines.join('\n');
+  const expected = run('pairopt', [], schedule + plain);
+  const file = path.join(screens, 'quoted.csv');
+
+  // Puts the text in the roster box as a paste or as a file loaded.
+  async function give(how, roster) {
+    if (how === 'pasted')
+      return paste('roster', roster);
+    fs.writeFileSync(file, roster);
+    await page.$eval('#roster', (e) => { e.value = ''; });
+    await (await page.$('#roster-file')).uploadFile(file);
+    await page.waitForFunction(() => document.getElementById('roster').value !== '');
+  }
+
+  const comma = quotedCsv(plain).replace('"Alan Kerr"', '"Kerr, Alan"');
+  const refusals = {};
+  for (const how of ['pasted', 'loaded']) {
+    await give(how, quotedCsv(plain));
+    assert.equal(await text('roster-note'), '24 pairs read.', how);
+    await page.click('#run');
+    await waitDone();
+    assert.equal(await shownResult(), expected, how);
+    // A comma within quotes is one cell's, which a roster line cannot carry.
+    await give(how, comma);
+    refusals[how] = await text('roster-error');
+  }
+  assert.equal(refusals.pasted, 'Line 5: Error: a cell holds a comma, which a roster line cannot carry');
+  assert.equal(refusals.loaded, refusals.pasted);
+
+  // The download as CSV: no cell that a spreadsheet would take for a formula.
+  await paste('roster', quotedCsv(plain));
+  await page.click('#run');
+  await waitDone();
+  const csv = await download('download-csv');
+  const rows = csv.split('\r\n').filter((l) => l !== '');
+  assert.equal(rows.length, 25);
+  for (const name of odd.slice(0, 4))
+    assert.ok(rows.some((row) => row.includes(",'" + name + ',')), name + ' with its apostrophe');
+  assert.ok(rows.some((row) => row.includes(',"Ann ""Bud"" Lee",')));
+  assert.ok(rows.every((row) => !/(^|,)[=+\-@]/.test(row)), 'no cell begins as a formula');
+  assert.deepEqual(problems, []);
 });

@@ -9,23 +9,42 @@ function pageEngine(Module) {
   function putTexts(texts) {
     texts.forEach((text, k) => {
       const size = Module.lengthBytesUTF8(text);
-      Module.stringToUTF8(text, Module._page_box(session, k, size), size + 1);
+      const room = Module._page_box(session, k, size);
+      if (room === 0)
+        throw new RangeError('no room for a text of ' + size + ' bytes');
+      Module.stringToUTF8(text, room, size + 1);
     });
   }
 
+  // A failure on the script's side, in words: a text too long for the browser's
+  // strings or the module's memory exhausted, or the module itself broken, after
+  // which only a new page has an engine.
+  function scriptFailure(e) {
+    const what = e instanceof Error ? e.message : String(e);
+    const error = e instanceof RangeError ? 'out of memory (' + what + ')'
+                                          : 'the page\'s engine failed (' + what + '): reload the page';
+    return { ok: false, error, kind: 'Error', message: 'Error: ' + error, box: '', line: 0 };
+  }
+
   // Calls page_NAME with the session, the texts and any numbers after them;
-  // returns the answer: { ok, text } or { ok: false, error, box, line }.
+  // returns the answer: { ok, text } or { ok: false, error, kind, message, box,
+  // line }, message being the whole line that the command line would write.
   function step(name, texts, numbers = []) {
-    putTexts(texts);
-    const ok = Module['_page_' + name](session, ...numbers);
-    if (ok)
-      return { ok: true, text: Module.UTF8ToString(Module._page_text(session)) };
-    return {
-      ok: false,
-      error: Module.UTF8ToString(Module._page_error(session)),
-      box: Module.UTF8ToString(Module._page_error_box(session)),
-      line: Module._page_error_line(session),
-    };
+    try {
+      putTexts(texts);
+      const ok = Module['_page_' + name](session, ...numbers);
+      if (ok)
+        return { ok: true, text: Module.UTF8ToString(Module._page_text(session)) };
+      const error = Module.UTF8ToString(Module._page_error(session));
+      const kind = Module.UTF8ToString(Module._page_error_kind(session));
+      return {
+        ok: false, error, kind, message: kind + ': ' + error,
+        box: Module.UTF8ToString(Module._page_error_box(session)),
+        line: Module._page_error_line(session),
+      };
+    } catch (e) {
+      return scriptFailure(e);
+    }
   }
 
   return {

@@ -15,7 +15,10 @@ const page = {
   best: null,       // the last better numbering posted: { line, numbering }
   report: [],       // the search's report lines so far, as pairopt writes them
   memory: 0,        // bytes of the worker's WebAssembly memory at its last post
-  result: '',       // the numbered roster shown
+  result: '',       // the numbered roster shown, as pairopt writes it
+  run: null,        // the inputs of the running search, its own copy: { schedule, roster, movement }
+  shown: null,      // the inputs of the result shown
+  keptSheets: null, // the sheets of the result shown, taken out of the page while out of date
   readTimer: 0,
   scheduleShown: false,  // a long schedule shown all the same, on request
 };
@@ -24,7 +27,7 @@ const page = {
 // (not while typing, which would move the caret away).
 function showError(box, answer, mark = false) {
   const where = answer.line > 0 ? 'Line ' + answer.line + ': ' : '';
-  $(box + '-error').textContent = where + 'Error: ' + answer.error;
+  $(box + '-error').textContent = where + answer.message;
   if (mark && answer.line > 0)
     selectLine($(box), answer.line);
 }
@@ -38,6 +41,9 @@ function selectLine(box, line) {
     start += lines[i].length + 1;
   const end = start + (lines[line - 1] || '').length;
   box.setSelectionRange(start, end);
+  // A selection does not scroll the box to itself: the line is put near its top.
+  const height = parseFloat(getComputedStyle(box).lineHeight) || 16;
+  box.scrollTop = Math.max(0, (line - 3) * height);
 }
 
 function clearMessages() {
@@ -113,10 +119,61 @@ function makeSchedule() {
   $('schedule').value = answer.text;
   page.scheduleShown = false;
   checkInput();
+  markStale();
 }
 
 function movementKindChanged() {
   $('movement-size-label').hidden = $('movement-kind').value === 'base-round';
+  markStale();
+}
+
+// What a result is made from: the two boxes, and the movement chosen above them.
+function inputsNow() {
+  return {
+    schedule: $('schedule').value,
+    roster: $('roster').value,
+    movement: $('movement-kind').value + ' ' + $('movement-size').value,
+  };
+}
+
+const inputNames = { roster: 'the roster', schedule: 'the schedule', movement: 'the movement' };
+
+// The result and its sheets belong to the inputs they were made from: once a box
+// holds anything else, the result is marked out of date, its downloads and print
+// are withdrawn and the sheets leave the page, until the boxes are as they were.
+function markStale() {
+  if (page.shown === null)
+    return;
+  const now = inputsNow();
+  const changed = Object.keys(inputNames).filter((k) => now[k] !== page.shown[k]);
+  const stale = changed.length > 0;
+  const what = changed.map((k) => inputNames[k]).join(' and ');
+  $('result-step').classList.toggle('stale', stale);
+  $('stale-note').hidden = !stale;
+  $('stale-note').textContent = stale ? 'Out of date: ' + what +
+    (changed.length > 1 ? ' have' : ' has') + ' changed since this result was made. Number ' +
+    'the pairs again for a result and sheets of the boxes as they are now.' : '';
+  for (const id of ['download-text', 'download-csv', 'print-sheets'])
+    $(id).disabled = stale;
+  if (stale) {
+    if (page.keptSheets === null)
+      page.keptSheets = [...$('sheets').childNodes];
+    const note = document.createElement('p');
+    note.className = 'stale-print';
+    note.textContent = 'These sheets are out of date: ' + what + ' changed after they were made.';
+    $('sheets').replaceChildren(note);
+  } else if (page.keptSheets !== null) {
+    $('sheets').replaceChildren(...page.keptSheets);
+    page.keptSheets = null;
+  }
+}
+
+// While a search runs, its inputs stay as they were: the boxes cannot change.
+function lockInputs(locked) {
+  $('schedule').readOnly = locked;
+  $('roster').readOnly = locked;
+  for (const id of ['schedule-file', 'roster-file', 'movement-kind', 'movement-size', 'movement-make'])
+    $(id).disabled = locked;
 }
 
 function loadFile(input, box) {
@@ -129,6 +186,8 @@ function loadFile(input, box) {
     $(box).dispatchEvent(new Event('input'));
   };
   reader.readAsText(file);
+  // The same file chosen again, edited since, is then read again.
+  input.value = '';
 }
 
 // "Score 5/77 after 0.42 seconds" and "Lower bound 4/60" give the live line.
@@ -146,25 +205,36 @@ function liveLine() {
 
 function startSearch() {
   clearTimeout(page.readTimer);
-  if (page.worker !== null || !checkInput(true))
+  if (page.worker !== null)
     return;
+  if (!checkInput(true)) {
+    // The reason is shown next to its box, which may be far above the button.
+    const shown = ['roster-error', 'schedule-error', 'schedule-note'].find((id) => $(id).textContent);
+    if (shown)
+      $(shown).scrollIntoView({ block: 'center' });
+    return;
+  }
   page.best = null;
   page.bound = '';
   page.report = [];
+  page.shown = null;
   $('result-step').hidden = true;
+  page.run = inputsNow();
+  lockInputs(true);
   page.started = performance.now();
   page.worker = new Worker(page.workerUrl);
   page.worker.onmessage = (event) => searchMessage(event.data);
   page.worker.onerror = (event) => endSearch('Error: ' + event.message);
   page.worker.postMessage({
-    schedule: $('schedule').value,
-    roster: $('roster').value,
+    schedule: page.run.schedule,
+    roster: page.run.roster,
     seconds: Number($('seconds').value),
   });
   $('run').disabled = true;
   $('stop').disabled = false;
   page.ticker = setInterval(liveLine, 200);
   liveLine();
+  $('status').scrollIntoView({ block: 'center' });
 }
 
 function searchMessage(message) {
@@ -187,7 +257,7 @@ function searchMessage(message) {
     } else {
       if (answer.box)
         showError(answer.box, answer);
-      endSearch('Error: ' + answer.error);
+      endSearch(answer.message);
     }
   }
 }
@@ -214,20 +284,42 @@ function endSearch(line) {
   $('status').textContent = line + '; done';
   $('stop').disabled = true;
   $('run').disabled = false;
+  lockInputs(false);
+  page.run = null;
+  markStale();
+  if ($('result-step').hidden)
+    $('status').scrollIntoView({ block: 'center' });
+  else
+    $('result-step').scrollIntoView({ block: 'start' });
 }
 
+// Each line led by its pair number; the text kept for download is pairopt's own.
+function numberedLines(text) {
+  const lines = text.split('\n').filter((line) => line !== '');
+  const width = String(lines.length).length;
+  return lines.map((line, i) => String(i + 1).padStart(width) + '  ' + line + '\n').join('');
+}
+
+// The result of the running search, explained and printed from the inputs the
+// search was given, whatever the boxes hold now.
 function showResult(text) {
   page.result = text;
-  $('result').textContent = text;
+  page.shown = page.run;
+  page.keptSheets = null;
+  $('result').textContent = numberedLines(text);
   $('result-step').hidden = false;
-  explainScore(text);
-  showSheets(text);
+  $('result-step').classList.remove('stale');
+  $('stale-note').hidden = true;
+  for (const id of ['download-text', 'download-csv', 'print-sheets'])
+    $(id).disabled = false;
+  explainScore(page.run.schedule, text);
+  showSheets(page.run.schedule, text);
 }
 
 // pairsheet's document, its body moved into the page: its style rules hold only
 // inside the element of the body's class, and the print shows nothing else.
-function showSheets(numbered) {
-  const answer = page.engine.sheets($('schedule').value, numbered);
+function showSheets(schedule, numbered) {
+  const answer = page.engine.sheets(schedule, numbered);
   $('print-sheets').hidden = !answer.ok;
   $('sheets-note').textContent = answer.ok ? '' : 'No printable sheets: ' + answer.error + '.';
   if (!answer.ok) {
@@ -241,12 +333,12 @@ function showSheets(numbered) {
   $('sheets').replaceChildren(...sheets.head.querySelectorAll('style'), body);
 }
 
-function explainScore(numbered) {
-  const answer = page.engine.explain($('schedule').value, numbered);
+function explainScore(schedule, numbered) {
+  const answer = page.engine.explain(schedule, numbered);
   const body = $('explain').tBodies[0];
   body.replaceChildren();
   if (!answer.ok) {
-    $('explain-note').textContent = 'Error: ' + answer.error;
+    $('explain-note').textContent = answer.message;
     return;
   }
   const rows = answer.text.split('\n').filter((row) => row !== '');
@@ -266,9 +358,11 @@ function explainScore(numbered) {
     'round. Countries of one pair never meet a compatriot and are left out.';
 }
 
-// A field in double quotes when it holds a comma, a quote or a line end.
+// A field in double quotes when it holds a comma, a quote or a line end; one
+// that a spreadsheet would take for a formula gets a leading apostrophe first.
 function csvField(text) {
-  return /[",\r\n]/.test(text) ? '"' + text.replace(/"/g, '""') + '"' : text;
+  const cell = /^[=+\-@\t\r]/.test(text) ? "'" + text : text;
+  return /[",\r\n]/.test(cell) ? '"' + cell.replace(/"/g, '""') + '"' : cell;
 }
 
 function resultCsv(text) {
@@ -299,8 +393,11 @@ async function startPage() {
   page.engine = pageEngine(page.module);
   $('movement-make').onclick = makeSchedule;
   $('movement-kind').onchange = movementKindChanged;
-  $('schedule').addEventListener('input', checkSoon);
-  $('roster').addEventListener('input', checkSoon);
+  for (const box of ['schedule', 'roster']) {
+    $(box).addEventListener('input', checkSoon);
+    $(box).addEventListener('input', markStale);
+  }
+  $('movement-size').addEventListener('input', markStale);
   $('schedule-file').onchange = () => loadFile($('schedule-file'), 'schedule');
   $('roster-file').onchange = () => loadFile($('roster-file'), 'roster');
   $('schedule-show').onclick = showSchedule;

@@ -5,7 +5,7 @@
 // into the string that the step then takes over, so that a large schedule is
 // held once, not copied.
 #include <array>
-#include <new>
+#include <functional>
 
 #include "common/fatal.h"
 #include "web/search_adapter.h"
@@ -20,9 +20,9 @@ struct page_session {
 
 namespace {
 
-int answered(page_session& session, page_answer answer)
+int answered(page_session& session, const std::function<page_answer()>& step)
 {
-    session.answer = std::move(answer);
+    session.answer = guarded_step(step);
     return session.answer.ok ? 1 : 0;
 }
 
@@ -39,78 +39,88 @@ extern "C" {
 // The page keeps its session for as long as it is open; a worker's ends with it.
 page_session* page_open() { return new page_session; }
 
-// Room for a text of size bytes in box k, and one more for the script's NUL.
+// Room for a text of size bytes in box k, and one more for the script's NUL;
+// null when memory has run out.
 char* page_box(page_session* session, int k, int size)
 {
     std::string& text = session->boxes[static_cast<std::size_t>(k)];
-    text.resize(static_cast<std::size_t>(size));
+    try {
+        text.resize(static_cast<std::size_t>(size));
+    } catch (...) {
+        text = std::string();
+        return nullptr;
+    }
     return text.data();
 }
 
 int page_round_robin(page_session* session)
 {
-    return answered(*session, round_robin_step(box(*session, 0)));
+    return answered(*session, [&] { return round_robin_step(box(*session, 0)); });
 }
 
 int page_two_groups(page_session* session)
 {
-    return answered(*session, two_groups_step(box(*session, 0)));
+    return answered(*session, [&] { return two_groups_step(box(*session, 0)); });
 }
 
 int page_expand_base(page_session* session)
 {
-    return answered(*session, expand_base_step(box(*session, 0)));
+    return answered(*session, [&] { return expand_base_step(box(*session, 0)); });
 }
 
 // The schedule in box 0, the roster in box 1, read for the search.
 int page_read(page_session* session)
 {
-    session->in = std::make_unique<page_input>();
-    return answered(*session, read_input_step(*session->in, box(*session, 0), box(*session, 1)));
+    return answered(*session, [&] {
+        session->in = std::make_unique<page_input>();
+        return read_input_step(*session->in, box(*session, 0), box(*session, 1));
+    });
 }
 
 // The check of the two boxes as page_read reads them, keeping nothing.
 int page_check(page_session* session)
 {
-    return answered(*session, check_input_step(box(*session, 0), box(*session, 1)));
+    return answered(*session, [&] { return check_input_step(box(*session, 0), box(*session, 1)); });
 }
 
 // The schedule in box 0, the numbered roster in box 1, as for page_explain.
 int page_sheets(page_session* session)
 {
-    return answered(*session, sheets_step(box(*session, 0), box(*session, 1)));
+    return answered(*session, [&] { return sheets_step(box(*session, 0), box(*session, 1)); });
 }
 
 // After page_read: the search, its report lines on standard error.
 int page_number(page_session* session, int seconds)
 {
-    page_answer answer;
-    try {
+    return answered(*session, [&] {
+        page_answer answer;
         session->run.in = session->in.get();
         answer.text = run_search(session->run, seconds);
         answer.ok = true;
-    } catch (const fatal_error& failure) {
-        answer.error = failure.message;
-    } catch (const std::bad_alloc&) {
-        answer.error = "out of memory";
-    }
-    return answered(*session, std::move(answer));
+        return answer;
+    });
 }
 
-// The numbered roster of the last Score line that the search wrote.
+// The numbered roster of the last Score line that the search wrote; empty when
+// memory has run out, the search's own answer then saying so.
 const char* page_latest(page_session* session)
 {
-    session->latest = latest_numbering(session->run);
+    try {
+        session->latest = latest_numbering(session->run);
+    } catch (...) {
+        session->latest = std::string();
+    }
     return session->latest.c_str();
 }
 
 int page_explain(page_session* session)
 {
-    return answered(*session, explain_step(box(*session, 0), box(*session, 1)));
+    return answered(*session, [&] { return explain_step(box(*session, 0), box(*session, 1)); });
 }
 
 const char* page_text(const page_session* session) { return session->answer.text.c_str(); }
 const char* page_error(const page_session* session) { return session->answer.error.c_str(); }
+const char* page_error_kind(const page_session* session) { return session->answer.kind.c_str(); }
 const char* page_error_box(const page_session* session) { return session->answer.box.c_str(); }
 int page_error_line(const page_session* session) { return session->answer.line; }
 

@@ -1,9 +1,11 @@
 #include "web/page_steps.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "common/fatal.h"
 #include "common/output.h"
 #include "common/subr.h"
 #include "generators/baserota.h"
@@ -73,18 +75,24 @@ int line_at(std::string_view text, std::size_t pos)
 void paste_box(page_input& in, std::string_view roster_text)
 {
     in.pasted = paste_roster(roster_text, in.sched.npairs);
-    if (in.pasted.comma_line != 0)
-        error("a cell holds a comma, which a roster line cannot carry");
+    if (in.pasted.bad_line != 0)
+        error(in.pasted.problem);
 }
 
-// The box line of a failure at byte pos of the roster text: a missing line is the
-// one after the last; any other is the line that the reader was in.
-int failed_line(const pasted_roster& pasted, std::size_t pos, const std::string& message)
+// A roster of more lines or fewer than the schedule's pairs: the command line
+// leaves the lines after the last pair unread, the page refuses them.
+[[noreturn]] void wrong_count(const page_input& in)
 {
-    const bool missing = message.size() >= 12 && message.ends_with("bad format: ");
-    if (missing)
-        return box_line(pasted, pasted.text.size());
-    return box_line(pasted, pos == 0 ? 0 : pos - 1);
+    error("the roster has " + std::to_string(in.pasted.box_lines.size()) +
+          " lines but the schedule has " + std::to_string(in.sched.npairs) +
+          " pairs: one line per pair");
+}
+
+// The reader's message for a line that the text does not have.
+bool missing_line(const page_input& in, const std::string& message)
+{
+    return in.pasted.box_lines.size() < static_cast<std::size_t>(std::max(in.sched.npairs, 0)) &&
+           message.ends_with("bad format: ");
 }
 
 std::string input_note(const page_input& in)
@@ -99,10 +107,43 @@ std::string input_note(const page_input& in)
 
 }  // namespace
 
+namespace {
+
+// Refuses a schedule whose text would be more than the page holds before any of it
+// is written: the browser keeps the text of a box in one string.
+void check_schedule_size(std::int64_t rounds, std::int64_t tables, const std::string& movement,
+                         const std::string& command)
+{
+    const std::int64_t meetings =
+        std::max<std::int64_t>(rounds, 0) * std::max<std::int64_t>(tables, 0);
+    if (meetings > page_schedule_meetings)
+        error(movement + " has " + std::to_string(meetings) +
+              " meetings, more than a page holds (at most " +
+              std::to_string(page_schedule_meetings) + "): " + command + " makes its schedule");
+}
+
+}  // namespace
+
+page_answer guarded_step(const std::function<page_answer()>& step)
+{
+    try {
+        return step();
+    } catch (...) {
+        const failure_words words = current_failure();
+        page_answer answer;
+        answer.kind = words.kind;
+        answer.error = std::string(words.message) + words.note;
+        return answer;
+    }
+}
+
 page_answer round_robin_step(std::string_view pairs_text)
 {
     return generate([&](output& out) {
         const int pairs = round_robin_pairs(pairs_text);
+        check_schedule_size(std::int64_t{pairs} - 1, pairs / 2,
+                            "a round robin of " + std::to_string(pairs) + " pairs",
+                            "fullrota " + std::to_string(pairs));
         write_round_robin(out, pairs, round_robin_base(pairs));
     });
 }
@@ -118,11 +159,32 @@ page_answer expand_base_step(std::string_view base_text)
         input in = input_from_text(base_text);
         base_round b;
         read_base_round(in, b);
+        check_schedule_size(b.rounds, b.meetings, "the expansion of this base round", "baserota");
         write_expansion(out, b);
     });
 }
 
 namespace {
+
+// The pairs of the roster box, one line for each pair number and no more: a
+// missing line is told by the counts rather than by the reader's empty line.
+// count_line is set to the line at fault when the count is wrong: the line after
+// the last, or the first line after the last pair.
+void read_roster_box(page_input& in, input& reader, int& count_line)
+{
+    try {
+        read_roster(reader, in.sched.info.groupsize, *in.pairs);
+    } catch (const fatal_error& failure) {
+        if (!missing_line(in, failure.message))
+            throw;
+        count_line = in.pasted.next_line;
+        wrong_count(in);
+    }
+    if (peek_byte(reader) != end_of_input) {
+        count_line = box_line(in.pasted, reader.pos);
+        wrong_count(in);
+    }
+}
 
 template <typename ReadSchedule>
 page_answer read_boxes(page_input& in, std::string schedule_text, std::string_view roster_text,
@@ -131,20 +193,23 @@ page_answer read_boxes(page_input& in, std::string schedule_text, std::string_vi
     page_answer answer;
     answer.box = "schedule";
     input reader = text_input(std::move(schedule_text));
+    int count_line = 0;
     try {
         read_sched(in.sched, reader);
         answer.box = "roster";
         paste_box(in, roster_text);
         reader = input_from_text(in.pasted.text);
-        read_roster(reader, in.sched.info.groupsize, *in.pairs);
+        read_roster_box(in, reader, count_line);
     } catch (const fatal_error& failure) {
         answer.error = failure.message;
         if (answer.box == "schedule")
             answer.line = line_at(reader.bytes, reader.pos);
-        else if (in.pasted.comma_line != 0)
-            answer.line = in.pasted.comma_line;
+        else if (in.pasted.bad_line != 0)
+            answer.line = in.pasted.bad_line;
+        else if (count_line != 0)
+            answer.line = count_line;
         else
-            answer.line = failed_line(in.pasted, reader.pos, failure.message);
+            answer.line = box_line(in.pasted, reader.pos == 0 ? 0 : reader.pos - 1);
         return answer;
     }
     answer.ok = true;

@@ -4,6 +4,7 @@
 // on success or the error with the box and line it belongs to.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,11 +15,17 @@
 
 struct page_answer {
     bool ok = false;
-    std::string text;   // the step's result; a note for the roster check
-    std::string error;  // the reader's own message, without "Error: "
-    std::string box;    // "schedule" or "roster": where the error belongs
-    int line = 0;       // the box's line of the error, 0 when no line is at fault
+    std::string text;            // the step's result; a note for the roster check
+    std::string kind = "Error";  // "Internal error" for a fault of the program
+    std::string error;           // the reader's own message, without its kind
+    std::string box;             // "schedule" or "roster": where the error belongs
+    int line = 0;                // the box's line of the error, 0 when no line is at fault
 };
+
+// Runs one step; whatever it throws, the failure is put into words as the
+// command line's report_failure would write them, so that nothing reaches the
+// page's script as a bare exception.
+page_answer guarded_step(const std::function<page_answer()>& step);
 
 // A schedule and a roster read as the numbering programs read them.
 struct page_input {
@@ -26,6 +33,10 @@ struct page_input {
     std::unique_ptr<roster> pairs = std::make_unique<roster>();
     pasted_roster pasted;
 };
+
+// The most meetings of a schedule that the page makes: a round robin of 10,000
+// pairs, about 490 MB of text. The browser holds a string of at most 512 MB.
+constexpr long long page_schedule_meetings = 50000000;
 
 // The schedules of `fullrota PAIRS`, `tworota SIZE` and `baserota` on the text.
 page_answer round_robin_step(std::string_view pairs_text);

@@ -1,28 +1,108 @@
 #include "web/roster_paste.h"
 
 #include <algorithm>
-#include <vector>
+#include <cstdint>
 
 #include "common/subr.h"
 
 namespace {
 
-// The lines of the box without their line ends: CR LF, LF and a lone CR each end one.
-std::vector<std::string_view> box_lines(std::string_view box)
+// One line of the roster as the box holds it: a quoted cell may run over several
+// lines of the box.
+struct box_record {
+    std::vector<std::string> cells;
+    std::string_view raw;  // as typed, without the line end
+    int line = 0;          // the box line of its first byte
+    int next = 0;          // the box line after it
+    const char* problem = nullptr;
+};
+
+struct record_reader {
+    std::string_view box;
+    char separator = ',';
+    std::size_t pos = 0;
+    int line = 1;
+};
+
+// A line end at pos: CR LF, LF and a lone CR each end one line. Steps over it.
+bool take_line_end(record_reader& r)
 {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < box.size(); ++i) {
-        if (box[i] != '\n' && box[i] != '\r')
-            continue;
-        lines.push_back(box.substr(start, i - start));
-        if (box[i] == '\r' && i + 1 < box.size() && box[i + 1] == '\n')
-            ++i;
-        start = i + 1;
+    const char c = r.box[r.pos];
+    if (c != '\n' && c != '\r')
+        return false;
+    const bool crlf = c == '\r' && r.pos + 1 < r.box.size() && r.box[r.pos + 1] == '\n';
+    r.pos += crlf ? 2 : 1;
+    ++r.line;
+    return true;
+}
+
+// The rest of a quoted cell, after its opening quote: a doubled quote stands for
+// one, the next single quote closes the cell.
+void read_quoted(record_reader& r, box_record& rec)
+{
+    std::string& cell = rec.cells.back();
+    while (r.pos < r.box.size()) {
+        if (r.box[r.pos] == '"') {
+            if (r.pos + 1 >= r.box.size() || r.box[r.pos + 1] != '"') {
+                ++r.pos;
+                return;
+            }
+            cell += '"';
+            r.pos += 2;
+        } else if (take_line_end(r)) {
+            cell += '\n';
+            if (rec.problem == nullptr)
+                rec.problem = "a cell holds a line end, which a roster line cannot carry";
+        } else {
+            cell += r.box[r.pos++];
+        }
     }
-    if (start < box.size())
-        lines.push_back(box.substr(start));
-    return lines;
+    rec.problem = "a quote opened in this line is never closed";
+}
+
+// The next record; a quote opens a quoted cell only at the start of a cell, and
+// stands for itself anywhere else.
+box_record read_record(record_reader& r)
+{
+    box_record rec;
+    rec.line = r.line;
+    rec.cells.emplace_back();
+    const std::size_t start = r.pos;
+    std::size_t end = r.box.size();
+    bool cell_start = true;
+    while (r.pos < r.box.size()) {
+        const char c = r.box[r.pos];
+        if (c == '\n' || c == '\r') {
+            end = r.pos;
+            take_line_end(r);
+            rec.next = r.line;
+            break;
+        }
+        ++r.pos;
+        if (c == r.separator) {
+            rec.cells.emplace_back();
+            cell_start = true;
+            continue;
+        }
+        if (c == '"' && cell_start)
+            read_quoted(r, rec);
+        else
+            rec.cells.back() += c;
+        cell_start = false;
+    }
+    rec.raw = r.box.substr(start, end - start);
+    if (rec.next == 0)  // the box ends within the line
+        rec.next = r.line + 1;
+    return rec;
+}
+
+std::vector<box_record> box_records(std::string_view box, char separator)
+{
+    std::vector<box_record> records;
+    record_reader r{box, separator};
+    while (r.pos < box.size())
+        records.push_back(read_record(r));
+    return records;
 }
 
 bool blank(std::string_view line)
@@ -30,70 +110,64 @@ bool blank(std::string_view line)
     return std::all_of(line.begin(), line.end(), [](char c) { return is_white_space(c); });
 }
 
-// The third cell of a line: the id of a pair, the heading of a header row.
-std::string_view third_cell(std::string_view line, char separator)
+// A first line whose third cell, the id, holds no digit: a header row.
+bool header_row(const box_record& rec)
 {
-    for (int cell = 0; cell < 2; ++cell) {
-        const std::size_t at = line.find(separator);
-        if (at == std::string_view::npos)
-            return {};
-        line.remove_prefix(at + 1);
-    }
-    return line.substr(0, line.find(separator));
-}
-
-bool header_row(std::string_view line, char separator)
-{
-    const std::string_view id = third_cell(line, separator);
+    const std::string id = rec.cells.size() > 2 ? rec.cells[2] : std::string();
     return std::none_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string join_cells(std::string_view line)
+// The cells as one roster line, or what stops them from being one.
+const char* roster_line(const box_record& rec, std::string& text)
 {
-    std::string joined(line);
-    std::replace(joined.begin(), joined.end(), '\t', ',');
-    return joined;
+    const char* problem = rec.problem;
+    for (std::size_t k = 0; k < rec.cells.size(); ++k) {
+        if (k > 0)
+            text += ',';
+        text += rec.cells[k];
+        if (problem == nullptr && rec.cells[k].find(',') != std::string::npos)
+            problem = "a cell holds a comma, which a roster line cannot carry";
+    }
+    text += '\n';
+    return problem;
 }
 
 }  // namespace
 
 pasted_roster paste_roster(std::string_view box, int pairs)
 {
-    std::vector<std::string_view> lines = box_lines(box);
-    while (!lines.empty() && blank(lines.back()))
-        lines.pop_back();
     pasted_roster pasted;
-    std::size_t first = 0;
     // The schedule reader skips white space before the first roster line.
-    while (first < lines.size() && blank(lines[first]))
-        ++first;
-    pasted.tab_separated = std::any_of(
-        lines.begin() + static_cast<std::ptrdiff_t>(first), lines.end(),
-        [](std::string_view line) { return line.find('\t') != std::string_view::npos; });
-    const char separator = pasted.tab_separated ? '\t' : ',';
-    if (first < lines.size() && static_cast<std::int64_t>(lines.size() - first) == pairs + 1 &&
-        header_row(lines[first], separator)) {
+    std::size_t start = 0;
+    while (start < box.size() && is_white_space(box[start]))
+        ++start;
+    pasted.tab_separated = box.find('\t', start) != std::string_view::npos;
+    std::vector<box_record> records = box_records(box, pasted.tab_separated ? '\t' : ',');
+    while (!records.empty() && blank(records.back().raw) && records.back().problem == nullptr)
+        records.pop_back();
+    auto first = std::find_if(records.begin(), records.end(), [](const box_record& rec) {
+        return !blank(rec.raw) || rec.problem != nullptr;
+    });
+    if (records.end() - first == std::int64_t{pairs} + 1 && header_row(*first)) {
         pasted.header_skipped = true;
         ++first;
     }
-    pasted.first_line = static_cast<int>(first) + 1;
-    for (std::size_t i = first; i < lines.size(); ++i) {
-        if (!pasted.tab_separated) {
-            pasted.text += lines[i];
-        } else {
-            if (pasted.comma_line == 0 && lines[i].find(',') != std::string_view::npos)
-                pasted.comma_line = static_cast<int>(i) + 1;
-            pasted.text += join_cells(lines[i]);
+    for (auto rec = first; rec != records.end(); ++rec) {
+        pasted.box_lines.push_back(rec->line);
+        const char* problem = roster_line(*rec, pasted.text);
+        if (problem != nullptr && pasted.bad_line == 0) {
+            pasted.bad_line = rec->line;
+            pasted.problem = problem;
         }
-        pasted.text += '\n';
     }
+    pasted.next_line = records.empty() ? 1 : records.back().next;
     return pasted;
 }
 
 int box_line(const pasted_roster& pasted, std::size_t pos)
 {
     pos = std::min(pos, pasted.text.size());
-    const auto before = std::count(pasted.text.begin(),
-                                   pasted.text.begin() + static_cast<std::ptrdiff_t>(pos), '\n');
-    return pasted.first_line + static_cast<int>(before);
+    const auto before = static_cast<std::size_t>(std::count(
+        pasted.text.begin(), pasted.text.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
+    return before < pasted.box_lines.size() ? pasted.box_lines[before] : pasted.next_line;
 }

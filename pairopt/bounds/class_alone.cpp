@@ -1,3 +1,5 @@
+// The search for one set of a class alone: the numbers near a first number,
+// renumbered into short bit rows, and a depth per number taken.
 #include "pairopt/bounds/class_alone.h"
 
 #include <algorithm>
@@ -106,7 +108,7 @@ bool groups_can_give(near_numbers& near, bit_word* open, const int* wanted)
 
 // Whether number v, taken, would leave some group fewer open numbers beside it
 // than the group must still give.
-bool lonely(const near_numbers& near, const bit_word* open, const int* wanted, int v)
+bool starves_a_group(const near_numbers& near, const bit_word* open, const int* wanted, int v)
 {
     const bit_word* adj = near.adjacent.data() + at(v) * near.words;
     for (std::size_t h = 0; h < near.groups; ++h) {
@@ -118,9 +120,9 @@ bool lonely(const near_numbers& near, const bit_word* open, const int* wanted, i
     return false;
 }
 
-// Closes every lonely number, until none is left or some group cannot give its
-// numbers any more (false).
-bool settle(lone_search& s, int depth)
+// Closes every number that would starve a group, until none is left or some
+// group cannot give its numbers any more (false).
+bool close_lonely_numbers(lone_search& s, int depth)
 {
     near_numbers& near = s.near;
     bit_word* open = row_at(near.open, depth, near.words);
@@ -134,7 +136,7 @@ bool settle(lone_search& s, int depth)
         for (int v = next_bit(open, 0, near.size - 1); v >= 0;
              v = next_bit(open, v + 1, near.size - 1)) {
             ++seen;
-            if (lonely(near, open, wanted, v)) {
+            if (starves_a_group(near, open, wanted, v)) {
                 clear_bit(open, v);
                 changed = true;
             }
@@ -204,7 +206,7 @@ void take(near_numbers& near, int depth, int g, int v)
 bool extend(lone_search& s, int depth, int& end)
 {
     near_numbers& near = s.near;
-    if (!settle(s, depth))
+    if (!close_lonely_numbers(s, depth))
         return false;
     const int g = tightest_group(near, depth);
     if (g < 0) {

@@ -1,3 +1,5 @@
+// The compatriots' floor of each class, from the groups whose pairs all meet,
+// and the crowded round, from greedy sets of numbers that meet late.
 #include "pairopt/bounds/compatriot_bound.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The cover program by the revised simplex method on a dense inverse of the
+// basis, refreshed against drift, with Bland's rule against cycling.
 #include "pairopt/bounds/cover_lp.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The least rounds by bisection over the rounds of the table, one class alone
+// at a time, and the sums and start bounds they give.
 #include "pairopt/bounds/least_rounds.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The set prices: the relaxation's exact value at whole prices, the program of
+// dealing the numbers out built a column at a time as its duals call for sets,
+// and the rounding of the best duals met to whole multiples of 1/scale.
 #include "pairopt/bounds/set_prices.h"
 
 #include <algorithm>
@@ -38,7 +41,7 @@ std::int64_t whole_bound(std::int64_t value, std::int64_t scale)
 
 // The units of the prices: as fine as 1/1024, coarser when the sums are so large
 // that the scaled values could leave 64 bits.
-std::int64_t price_scale(const relaxation& r)
+std::int64_t price_scale(const set_relaxation& r)
 {
     std::int64_t scale = 1024;
     const std::int64_t room = std::int64_t{1} << 32;
@@ -62,46 +65,63 @@ Value sum_of(typename std::vector<Value>::const_iterator from,
     return total;
 }
 
+// The free prices of one group into scratch (every price when used is null), the
+// dearest `take` of them first; their count, when fewer, is taken instead.
+template <typename Value>
+std::size_t dearest_first(const group_range& g, const std::vector<Value>& price,
+                          const bit_word* used, std::size_t take, std::vector<Value>& scratch)
+{
+    scratch.clear();
+    for (int k = g.first; k <= g.last; ++k)
+        if (used == nullptr || !has_bit(used, k))
+            scratch.push_back(price[at(k)]);
+    take = std::min(take, scratch.size());
+    if (take > 0)
+        std::nth_element(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(take - 1),
+                         scratch.end(), std::greater<>());
+    return take;
+}
+
+// Each class its cheapest sets at their reduced costs, as many as it has countries.
+template <typename Value>
+Value cheapest_sets(const priced_class& c, const std::vector<Value>& price, Value scale,
+                    std::vector<Value>& reduced)
+{
+    const std::size_t nsets = c.cost.size();
+    reduced.resize(nsets);
+    for (std::size_t s = 0; s < nsets; ++s)
+        reduced[s] = reduced_cost(c, s, price, scale);  // scale is 1 for large costs
+    const auto k = static_cast<std::ptrdiff_t>(std::min<std::size_t>(at(c.count), nsets));
+    std::nth_element(reduced.begin(), reduced.begin() + k - 1, reduced.end());
+    return sum_of<Value>(reduced.begin(), reduced.begin() + k);
+}
+
 // The relaxation's value at the given prices: the prices of all numbers, each
 // class its cheapest sets at their cost (times scale) less their prices, less the
 // dearest prices of each group, as many as it has one-pair countries. Exact for
 // whole prices; real prices (scale 1) for the search of the program's duals.
 template <typename Value>
-Value value_at(const relaxation& r, const std::vector<Value>& price, Value scale,
+Value value_at(const set_relaxation& r, const std::vector<Value>& price, Value scale,
                std::vector<Value>& reduced)
 {
     const numbering_problem& p = *r.problem;
     Value value = sum_of<Value>(price.begin() + 1, price.end());
-    for (const priced_class& c : r.classes) {
-        const std::size_t nsets = c.cost.size();
-        reduced.resize(nsets);
-        for (std::size_t s = 0; s < nsets; ++s) {
-            Value rc = static_cast<Value>(c.cost[s]) * scale;  // scale is 1 for large costs
-            const int* m = c.members.data() + s * at(c.size);
-            for (int i = 0; i < c.size; ++i)
-                rc -= price[at(m[i])];
-            reduced[s] = rc;
-        }
-        const auto k = static_cast<std::ptrdiff_t>(std::min<std::size_t>(at(c.count), nsets));
-        std::nth_element(reduced.begin(), reduced.begin() + k - 1, reduced.end());
-        value = plus(value, sum_of<Value>(reduced.begin(), reduced.begin() + k));
-    }
+    for (const priced_class& c : r.classes)
+        value = plus(value, cheapest_sets(c, price, scale, reduced));
     std::vector<Value> group_prices;
     for (std::size_t g = 0; g < p.groups.size(); ++g) {
-        const auto t = static_cast<std::ptrdiff_t>(p.singles[g]);
-        if (t == 0)
+        if (p.singles[g] == 0)
             continue;
-        group_prices.assign(price.begin() + p.groups[g].first,
-                            price.begin() + p.groups[g].last + 1);
-        std::nth_element(group_prices.begin(), group_prices.begin() + t - 1, group_prices.end(),
-                         std::greater<>());
-        value = plus(value, -sum_of<Value>(group_prices.begin(), group_prices.begin() + t));
+        const std::size_t t =
+            dearest_first(p.groups[g], price, nullptr, at(p.singles[g]), group_prices);
+        const auto end = group_prices.begin() + static_cast<std::ptrdiff_t>(t);
+        value = plus(value, -sum_of<Value>(group_prices.begin(), end));
     }
     return value;
 }
 
 // The relaxation's value at whole prices, in units of 1/scale.
-std::int64_t relaxed_value(const relaxation& r, const std::vector<std::int64_t>& price,
+std::int64_t relaxed_value(const set_relaxation& r, const std::vector<std::int64_t>& price,
                            std::int64_t scale)
 {
     std::vector<std::int64_t> reduced;
@@ -120,7 +140,7 @@ struct set_program {
     double artificial = 1;                            // the cost of the artificial columns
 };
 
-void enter_set(set_program& sp, const relaxation& r, std::size_t c, std::size_t s)
+void enter_set(set_program& sp, const set_relaxation& r, std::size_t c, std::size_t s)
 {
     const priced_class& k = r.classes[c];
     sp.entered[c][s] = 1;
@@ -136,7 +156,7 @@ void enter_set(set_program& sp, const relaxation& r, std::size_t c, std::size_t 
 
 // The rows, and the first columns: every number of a group with one-pair
 // countries may go to one of them; every class starts with its cheapest sets.
-void start_program(set_program& sp, const relaxation& r)
+void start_program(set_program& sp, const set_relaxation& r)
 {
     const numbering_problem& p = *r.problem;
     sp.first_class_row = p.npairs;
@@ -168,7 +188,7 @@ void start_program(set_program& sp, const relaxation& r)
 // One round of pricing: every set not yet in the program against the duals; the
 // most negative of each class enter. The work is added to spent; false when no
 // set entered.
-bool enter_priced_sets(set_program& sp, const relaxation& r, const std::vector<double>& price,
+bool enter_priced_sets(set_program& sp, const set_relaxation& r, const std::vector<double>& price,
                        std::size_t& spent)
 {
     bool added = false;
@@ -180,10 +200,7 @@ bool enter_priced_sets(set_program& sp, const relaxation& r, const std::vector<d
         for (std::size_t s = 0; s < k.cost.size(); ++s) {
             if (sp.entered[c][s])
                 continue;
-            double rc = static_cast<double>(k.cost[s]) - class_dual;
-            const int* m = k.members.data() + s * at(k.size);
-            for (int i = 0; i < k.size; ++i)
-                rc -= price[at(m[i])];
+            const double rc = reduced_cost(k, s, price, 1.0, class_dual);
             if (rc < -entry_tolerance)
                 wanted.emplace_back(rc, s);
         }
@@ -200,7 +217,8 @@ bool enter_priced_sets(set_program& sp, const relaxation& r, const std::vector<d
 
 // The best real prices as whole multiples of 1/scale, taken when they beat the
 // all-zero prices; exact stays only when they do.
-void round_prices(const relaxation& r, const std::vector<double>& best_real, prices& best)
+void round_prices(const set_relaxation& r, const std::vector<double>& best_real,
+                  number_prices& best)
 {
     std::vector<std::int64_t> whole(best_real.size(), 0);
     const auto scale = static_cast<double>(best.scale);
@@ -236,9 +254,9 @@ bool fit_whole(const std::vector<double>& price, std::int64_t scale)
 }
 
 // The prices of no relaxation at all, and their value: the plain bound.
-prices zero_prices(const relaxation& r)
+number_prices zero_prices(const set_relaxation& r)
 {
-    prices zero;
+    number_prices zero;
     zero.scale = price_scale(r);
     zero.price.assign(at(r.problem->npairs) + 1, 0);
     zero.value = relaxed_value(r, zero.price, zero.scale);
@@ -246,49 +264,88 @@ prices zero_prices(const relaxation& r)
     return zero;
 }
 
-}  // namespace
-
-prices find_prices(const relaxation& r, std::size_t work, search_clock& clock)
-{
-    const int n = r.problem->npairs;
-    prices best = zero_prices(r);
-    set_program sp;
-    start_program(sp, r);
-    std::vector<double> price(at(n) + 1, 0.0), best_real(at(n) + 1, 0.0), reduced;
-    double best_value = static_cast<double>(best.value) / static_cast<double>(best.scale);
+// The search of the program's duals as it goes: the prices of the last solve and
+// their value, the best real prices met, and the work spent.
+struct dual_search {
+    std::vector<double> price, best_real, reduced;
+    double value = 0;
+    double best_value = 0;
     bool improved = false;
     std::size_t spent = 0;
     int raises = 0;
-    while (spent < work && !time_is_up(clock)) {
-        const std::int64_t pivots_before = sp.lp.pivots;
-        const bool solved = solve_cover_lp(sp.lp, pivots_per_solve);
-        spent += static_cast<std::size_t>(sp.lp.pivots - pivots_before) *
-                 (at(sp.lp.rows) * at(sp.lp.rows) + sp.lp.row_of.size());
-        for (int k = 1; k <= n; ++k)
-            price[at(k)] = sp.lp.dual[at(k - 1)];
-        const double value = value_at(r, price, 1.0, reduced);
-        if (value > best_value && fit_whole(price, best.scale)) {
-            best_value = value;
-            best_real = price;
-            improved = true;
-        }
-        if (best_value > static_cast<double>(r.upper) + whole_sum_margin)
-            break;
-        if (enter_priced_sets(sp, r, price, spent) || !solved)
-            continue;
-        // The optimum over every set: done, unless it still leans on artificial
-        // columns, which then cost more (the bound with them grows with their cost
-        // and proves the cap empty once it passes the upper sum).
-        const bool artificial_free = artificial_level(sp.lp) < artificial_tolerance;
-        if (artificial_free || raises == artificial_raises) {
-            best.exact = artificial_free && value >= best_value - optimum_tolerance;
-            break;
-        }
-        sp.artificial *= artificial_growth;
-        ++raises;
-        set_artificial_cost(sp.lp, sp.artificial);
+};
+
+// One solve of the program as far as it is built, its duals read as prices and
+// kept when they beat the best met; false when the solve ran out of pivots.
+bool solve_for_duals(set_program& sp, const set_relaxation& r, std::int64_t scale, dual_search& d)
+{
+    const std::int64_t pivots_before = sp.lp.pivots;
+    const bool solved = solve_cover_lp(sp.lp, pivots_per_solve);
+    d.spent += static_cast<std::size_t>(sp.lp.pivots - pivots_before) *
+               (at(sp.lp.rows) * at(sp.lp.rows) + sp.lp.row_of.size());
+    for (int k = 1; k <= r.problem->npairs; ++k)
+        d.price[at(k)] = sp.lp.dual[at(k - 1)];
+    d.value = value_at(r, d.price, 1.0, d.reduced);
+    if (d.value > d.best_value && fit_whole(d.price, scale)) {
+        d.best_value = d.value;
+        d.best_real = d.price;
+        d.improved = true;
     }
-    if (improved)
-        round_prices(r, best_real, best);
+    return solved;
+}
+
+// The optimum over every set: done (true), unless it still leans on artificial
+// columns, which then cost more (the bound with them grows with their cost and
+// proves the cap empty once it passes the upper sum).
+bool reached_optimum(set_program& sp, dual_search& d, number_prices& best)
+{
+    const bool artificial_free = artificial_level(sp.lp) < artificial_tolerance;
+    if (artificial_free || d.raises == artificial_raises) {
+        best.exact = artificial_free && d.value >= d.best_value - optimum_tolerance;
+        return true;
+    }
+    sp.artificial *= artificial_growth;
+    ++d.raises;
+    set_artificial_cost(sp.lp, sp.artificial);
+    return false;
+}
+
+}  // namespace
+
+number_prices find_prices(const set_relaxation& r, std::size_t work, search_clock& clock)
+{
+    number_prices best = zero_prices(r);
+    set_program sp;
+    start_program(sp, r);
+    dual_search d;
+    d.price.assign(at(r.problem->npairs) + 1, 0.0);
+    d.best_real = d.price;
+    d.best_value = static_cast<double>(best.value) / static_cast<double>(best.scale);
+    while (d.spent < work && !time_is_up(clock)) {
+        const bool solved = solve_for_duals(sp, r, best.scale, d);
+        if (d.best_value > static_cast<double>(r.upper) + whole_sum_margin)
+            break;
+        if (enter_priced_sets(sp, r, d.price, d.spent) || !solved)
+            continue;
+        if (reached_optimum(sp, d, best))
+            break;
+    }
+    if (d.improved)
+        round_prices(r, d.best_real, best);
+    best.priced =
+        std::any_of(best.price.begin(), best.price.end(), [](std::int64_t v) { return v != 0; });
     return best;
+}
+
+std::int64_t free_number_prices(const numbering_problem& p, const std::vector<std::int64_t>& price,
+                                const bit_word* used, const int* singles_left,
+                                std::vector<std::int64_t>& scratch)
+{
+    std::int64_t total = 0;
+    for (std::size_t g = 0; g < p.groups.size(); ++g) {
+        const std::size_t t = dearest_first(p.groups[g], price, used, at(singles_left[g]), scratch);
+        for (std::size_t i = t; i < scratch.size(); ++i)
+            total = saturating_add(total, scratch[i]);
+    }
+    return total;
 }

@@ -1,10 +1,10 @@
+// The sets of a cap enumerated per class within their room, and their order
+// again by reduced cost once the set prices are found.
 #include "pairopt/cap/cap_sets.h"
 
 #include <algorithm>
 #include <numeric>
 #include <utility>
-
-#include "pairopt/bounds/set_prices.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ cap_fit prepare_cap(cap_sets& out, const numbering_problem& p, int cap,
     build_cap_graph(out.graph, p, cap);
     out.words = out.graph.words;
     out.sets.assign(p.classes.size(), class_sets{});
-    out.prices = cap_prices{};
+    out.prices = number_prices{};
     out.held_back = false;
     out.prices.price.assign(at(p.npairs) + 1, 0);
     std::size_t held = 0;
@@ -117,7 +117,7 @@ namespace {
 
 // The relaxation of the cap's held sets, for the search of prices; false when
 // some class is held back (its sets are not at hand to price).
-bool make_relaxation(const cap_sets& cs, std::int64_t upper, relaxation& r)
+bool make_relaxation(const cap_sets& cs, std::int64_t upper, set_relaxation& r)
 {
     const numbering_problem& p = *cs.problem;
     r.problem = &p;
@@ -140,16 +140,12 @@ bool make_relaxation(const cap_sets& cs, std::int64_t upper, relaxation& r)
     return true;
 }
 
-// Each set's cost, in units of 1/scale, less the prices of its numbers.
-std::vector<std::int64_t> reduced_costs(const priced_class& k, const cap_prices& prices)
+// Each set's reduced cost at the prices.
+std::vector<std::int64_t> reduced_costs(const priced_class& k, const number_prices& prices)
 {
     std::vector<std::int64_t> reduced(k.cost.size());
-    const auto size = static_cast<std::size_t>(k.size);
-    for (std::size_t s = 0; s < reduced.size(); ++s) {
-        reduced[s] = k.cost[s] * prices.scale;
-        for (std::size_t i = 0; i < size; ++i)
-            reduced[s] -= prices.price[at(k.members[s * size + i])];
-    }
+    for (std::size_t s = 0; s < reduced.size(); ++s)
+        reduced[s] = reduced_cost(k, s, prices.price, prices.scale);
     return reduced;
 }
 
@@ -157,16 +153,10 @@ std::vector<std::int64_t> reduced_costs(const priced_class& k, const cap_prices&
 
 cap_sets price_cap(cap_sets cs, std::int64_t upper, std::size_t work, search_clock& clock)
 {
-    relaxation r;
+    set_relaxation r;
     if (cs.prices.exact || !make_relaxation(cs, upper, r))
         return cs;
-    const prices found = find_prices(r, work, clock);
-    cs.prices.price = found.price;
-    cs.prices.scale = found.scale;
-    cs.prices.bound = found.bound;
-    cs.prices.exact = found.exact;
-    cs.prices.priced =
-        std::any_of(found.price.begin(), found.price.end(), [](std::int64_t v) { return v != 0; });
+    cs.prices = find_prices(r, work, clock);
     for (std::size_t c = 0; c < cs.sets.size(); ++c) {
         const std::vector<std::int64_t> reduced = reduced_costs(r.classes[c], cs.prices);
         cs.sets[c] = reordered(cs.sets[c], ascending(reduced), reduced, cs.words);

@@ -9,10 +9,10 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 #include "common/clock.h"
+#include "pairopt/bounds/set_prices.h"
 #include "pairopt/cap/set_walk.h"
 #include "pairopt/core/bits.h"
 #include "pairopt/core/problem.h"
@@ -28,22 +28,13 @@ struct class_sets {
     std::int64_t least_cost = 0;  // no set of the class costs less
 };
 
-// The prices of the pair numbers in the bound on the sum (see pairopt/bounds/set_prices.h).
-struct cap_prices {
-    std::vector<std::int64_t> price;  // per pair number; entry 0 unused
-    std::int64_t scale = 1;           // the prices and reduced costs are in units of 1/scale
-    bool priced = false;              // some price is not 0
-    bool exact = false;               // no prices give a higher bound: they stay
-    std::int64_t bound = 0;           // the whole sum that the prices prove
-};
-
 struct cap_sets {
     const numbering_problem* problem = nullptr;
     int cap = 0;
     cap_graph graph;
     std::size_t words = 0;         // of a row of numbers
     std::vector<class_sets> sets;  // per class
-    cap_prices prices;             // the order of the sets follows them
+    number_prices prices;          // the order of the sets follows them
     // Some class is walked only because the room for held sets ran out (not a
     // class of pairs kept apart, which is walked by design).
     bool held_back = false;

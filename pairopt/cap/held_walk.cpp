@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "pairopt/bounds/set_prices.h"
 #include "pairopt/cap/cap_walk.h"
 
 namespace cap_walking {
@@ -85,22 +86,8 @@ std::int64_t priced_numbers(cap_walk& w)
 {
     if (!w.cs->prices.priced)
         return 0;
-    const numbering_problem& p = *w.problem;
-    std::int64_t total = 0;
-    for (std::size_t g = 0; g < p.groups.size(); ++g) {
-        w.prices.clear();
-        for (int k = p.groups[g].first; k <= p.groups[g].last; ++k)
-            if (!has_bit(w.used.data(), k))
-                w.prices.push_back(w.cs->prices.price[at(k)]);
-        const auto t = std::min(static_cast<std::size_t>(w.singles_left[g]), w.prices.size());
-        if (t > 0)
-            std::nth_element(w.prices.begin(),
-                             w.prices.begin() + static_cast<std::ptrdiff_t>(t - 1), w.prices.end(),
-                             std::greater<>());
-        for (std::size_t i = t; i < w.prices.size(); ++i)
-            total = saturating_add(total, w.prices[i]);
-    }
-    return total;
+    return free_number_prices(*w.problem, w.cs->prices.price, w.used.data(), w.singles_left.data(),
+                              w.prices);
 }
 
 // The bound of a state, in units of 1/scale: the prices of the free numbers, less

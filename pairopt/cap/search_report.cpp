@@ -5,8 +5,6 @@
 
 namespace {
 
-std::string score_text(score s) { return std::to_string(s.round) + "/" + std::to_string(s.sum); }
-
 std::string seconds_text(double seconds)
 {
     char text[32];
@@ -21,10 +19,14 @@ std::string held_note(score s)
 }
 
 // Sets walked for want of room to hold them, or states forgotten when the memo was
-// full: the search was slower than it could have been with more memory.
-std::string limits_clause(bool limited)
+// full: the search was slower than it could have been with more memory, whose
+// limits are the program's own; what a director can give it is more time.
+std::string limits_clause(bool limited, bool proven)
 {
-    return limited ? ", searched within its memory limits" : "";
+    if (!limited)
+        return "";
+    return proven ? "; short of memory, it went slower, but the score is proven"
+                  : "; short of memory, it went slower: a longer time limit may prove more";
 }
 
 }  // namespace
@@ -55,7 +57,7 @@ void report_score(report_stream& report, score found, search_clock& clock)
 void report_optimal(report_stream& report, score best, double seconds, bool limited)
 {
     write_report(report, "Optimal score " + score_text(best) + ", proven in " +
-                             seconds_text(seconds) + " seconds" + limits_clause(limited) +
+                             seconds_text(seconds) + " seconds" + limits_clause(limited, true) +
                              held_note(best) + "\n");
 }
 
@@ -63,7 +65,8 @@ void report_unproven(report_stream& report, score best, score bound, bool interr
 {
     write_report(report, std::string(interrupted ? "Interrupted" : "Time limit reached") +
                              ": best score " + score_text(best) + ", lower bound " +
-                             score_text(bound) + limits_clause(limited) + held_note(best) + "\n");
+                             score_text(bound) + limits_clause(limited, false) + held_note(best) +
+                             "\n");
 }
 
 void show_phase(search_clock& clock, std::string_view phase)

@@ -19,12 +19,14 @@ void report_bound_raised(report_stream& report, score bound, double seconds);
 // shows that score.
 void report_score(report_stream& report, score found, search_clock& clock);
 // "Optimal score R/S, proven in T seconds", and a note when the sum is held at its
-// largest value. With `limited`, the clause ", searched within its memory limits"
-// says that the room for sets or for the memo of states ran out on the way, so
-// that the search walked or explored again what it could not keep.
+// largest value. With `limited`, the clause "; short of memory, it went slower,
+// but the score is proven" says that the room for sets or for the memo of states
+// ran out on the way, so that the search walked or explored again what it could
+// not keep.
 void report_optimal(report_stream& report, score best, double seconds, bool limited = false);
 // "Time limit reached: best score R/S, lower bound R/S", or "Interrupted: ..." when
-// a signal stopped the search, with the same clause and note.
+// a signal stopped the search, with the note and the clause "; short of memory, it
+// went slower: a longer time limit may prove more".
 void report_unproven(report_stream& report, score best, score bound, bool interrupted,
                      bool limited = false);
 

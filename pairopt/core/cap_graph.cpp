@@ -1,3 +1,4 @@
+// The cap graph, one row of joined numbers per pair number.
 #include "pairopt/core/cap_graph.h"
 
 #include "common/index.h"

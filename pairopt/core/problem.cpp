@@ -1,3 +1,5 @@
+// The problem made from the schedule and the countries, and the facts of the
+// meeting table that every part of the search reads.
 #include "pairopt/core/problem.h"
 
 #include <algorithm>
@@ -6,12 +8,12 @@
 
 #include "common/fatal.h"
 
-numbering_problem make_problem(const schedule& s,
-                               const std::vector<std::vector<int>>& country_pairs)
+namespace {
+
+// The groups of consecutive numbers, every number of a group at first left to
+// the one-pair countries.
+void make_groups(numbering_problem& p, const schedule& s)
 {
-    numbering_problem p;
-    p.sched = &s;
-    p.npairs = s.npairs;
     p.group_of.assign(at(s.npairs) + 1, -1);
     int first = 1;
     for (int size : s.info.groupsize) {
@@ -22,6 +24,11 @@ numbering_problem make_problem(const schedule& s,
         p.singles.push_back(size);
         first += size;
     }
+}
+
+// The countries of two or more pairs, whose numbers the one-pair countries lose.
+void add_countries(numbering_problem& p, const std::vector<std::vector<int>>& country_pairs)
+{
     const std::size_t ngroups = p.groups.size();
     for (const std::vector<int>& pairs : country_pairs) {
         if (pairs.size() != ngroups)
@@ -36,7 +43,13 @@ numbering_problem make_problem(const schedule& s,
         if (total >= 2)
             p.countries.push_back(pairs);
     }
-    for (std::size_t g = 0; g < ngroups; ++g) {
+}
+
+// Refuses a group that has more pairs than pair numbers.
+void check_group_room(const numbering_problem& p,
+                      const std::vector<std::vector<int>>& country_pairs)
+{
+    for (std::size_t g = 0; g < p.groups.size(); ++g) {
         int one_pair = 0;
         for (const std::vector<int>& pairs : country_pairs)
             if (std::accumulate(pairs.begin(), pairs.end(), 0) == 1)
@@ -47,7 +60,12 @@ numbering_problem make_problem(const schedule& s,
         // Numbers that no pair of the roster claims are left to nobody; the roster
         // reader never leaves any, and the problem treats them as one-pair countries.
     }
-    // Classes, largest countries first: they are the most constrained.
+}
+
+// Classes of interchangeable countries, largest countries first: they are the
+// most constrained.
+void make_classes(numbering_problem& p)
+{
     for (int c = 0; c < static_cast<int>(p.countries.size()); ++c) {
         const std::vector<int>& need = p.countries[at(c)];
         auto same = std::find_if(p.classes.begin(), p.classes.end(),
@@ -63,6 +81,20 @@ numbering_problem make_problem(const schedule& s,
               [](const country_class& a, const country_class& b) {
                   return a.size != b.size ? a.size > b.size : a.members.front() < b.members.front();
               });
+}
+
+}  // namespace
+
+numbering_problem make_problem(const schedule& s,
+                               const std::vector<std::vector<int>>& country_pairs)
+{
+    numbering_problem p;
+    p.sched = &s;
+    p.npairs = s.npairs;
+    make_groups(p, s);
+    add_countries(p, country_pairs);
+    check_group_room(p, country_pairs);
+    make_classes(p);
     return p;
 }
 

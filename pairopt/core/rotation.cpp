@@ -1,3 +1,5 @@
+// Whether the schedule keeps its meetings when every number moves one place on
+// within its group, checked on every two numbers.
 #include "pairopt/core/rotation.h"
 
 bool rotation_keeps_meetings(const numbering_problem& p)

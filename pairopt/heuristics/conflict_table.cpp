@@ -1,3 +1,5 @@
+// The counts of the conflict table, row by row from the meeting table, and
+// their updates on a trade or a new cap.
 #include "pairopt/heuristics/conflict_table.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The walk's steps and attempts: the round phase, then the sum phase, each
+// attempt a cap to meet by trades within a few steps' patience.
 #include "pairopt/heuristics/conflict_walk.h"
 
 #include <algorithm>

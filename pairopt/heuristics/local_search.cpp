@@ -1,3 +1,5 @@
+// The local search's swaps within a group and deals of two countries' numbers,
+// after the conflict walk, each resumable where the clock cut it.
 #include "pairopt/heuristics/local_search.h"
 
 #include <algorithm>
@@ -306,6 +308,15 @@ std::pair<std::size_t, std::size_t> nth_pair(std::size_t i, std::size_t ncountri
     return {a, a + 1 + i};
 }
 
+// Per country, the latest round in which two of its numbers meet.
+std::vector<int> latest_per_country(const schedule& s, const std::vector<std::vector<int>>& numbers)
+{
+    std::vector<int> latest(numbers.size());
+    for (std::size_t c = 0; c < numbers.size(); ++c)
+        latest[c] = latest_round(s, numbers[c]);
+    return latest;
+}
+
 }  // namespace
 
 score deal_pairs(const numbering_problem& p, owner_table& owner, local_walk& walk,
@@ -317,9 +328,7 @@ score deal_pairs(const numbering_problem& p, owner_table& owner, local_walk& wal
         walk.numbers = numbers_per_country(p, owner);
     std::vector<std::vector<int>>& numbers = walk.numbers;
     const std::size_t ncountries = numbers.size();
-    std::vector<int> latest(ncountries);
-    for (std::size_t c = 0; c < ncountries; ++c)
-        latest[c] = latest_round(*p.sched, numbers[c]);
+    std::vector<int> latest = latest_per_country(*p.sched, numbers);
     score current = numbering_score(p, owner);
     const std::size_t npairs = ncountries * (ncountries - std::min<std::size_t>(ncountries, 1)) / 2;
     // Pair by pair in the order (0, 1), (0, 2), ..., (1, 2), ..., round and round,
@@ -362,7 +371,8 @@ namespace {
 // The swaps and deals in turn, from where the walk stands, until neither lowers
 // the score; false when the time ran out first. (The caller has just read the
 // clock: a slice of a few readings must still deal one pair of countries.)
-bool descend(const numbering_problem& p, owner_table& owner, local_walk& walk, search_clock& clock)
+bool swap_and_deal(const numbering_problem& p, owner_table& owner, local_walk& walk,
+                   search_clock& clock)
 {
     for (;;) {
         if (!walk.swapped) {
@@ -404,7 +414,7 @@ score improve_numbering(const numbering_problem& p, owner_table& owner, local_wa
                 break;
             walk.descent_from = w.best_score;
         }
-        if (!descend(p, owner, walk, clock))
+        if (!swap_and_deal(p, owner, walk, clock))
             break;
         // What the descent gained may open new caps to the walk.
         if (score_beats(numbering_score(p, owner), walk.descent_from))

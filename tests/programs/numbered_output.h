@@ -67,7 +67,8 @@ inline std::string interrupted_score(const std::string& reports)
 {
     static const std::regex last("(?:^|\n)Interrupted: best score (([0-9]+)/([0-9]+)), "
                                  "lower bound ([0-9]+)/([0-9]+)"
-                                 "(?:, searched within its memory limits)?\n$");
+                                 "(?:; short of memory, it went slower: a longer time limit "
+                                 "may prove more)?\n$");
     std::smatch m;
     if (!std::regex_search(reports, m, last))
         return "";
@@ -89,6 +90,22 @@ inline std::string long_search_field()
         text.append("First").append(number).append(padding).append(",Second");
         text.append(number).append(padding).append(",").append(number).append(",C");
         text.append(std::to_string((id - 1) / 8)).append("\n");
+    }
+    return text;
+}
+
+// The round robin of 50 pairs, each of a country of its own, with long names: both
+// programs find the score 0/0 at once and end, and the numbering (10 kB) is more
+// than a socket's least buffer.
+inline std::string solo_countries_field()
+{
+    std::string text = round_robin_text(50);
+    const std::string padding(85, 'x');
+    for (int id = 1; id <= 50; ++id) {
+        const std::string number = std::to_string(id);
+        text.append("First").append(number).append(padding).append(",Second");
+        text.append(number).append(padding).append(",").append(number).append(",C");
+        text.append(number).append("\n");
     }
     return text;
 }

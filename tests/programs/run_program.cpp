@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -63,6 +64,22 @@ void open_terminal(int& far, int& near)
     _exit(127);
 }
 
+// Standard output's pipe or socket, [far, near], when the setup asks for one;
+// -1s for a file. The program may grow its pipe; a socket stays as it is.
+void open_output_stream(const run_setup& setup, int (&ends)[2])
+{
+    if (setup.output_pipe) {
+        if (pipe2(ends, O_CLOEXEC) != 0)
+            throw std::runtime_error("no pipe");
+        fcntl(ends[1], F_SETPIPE_SZ, 4096);
+    } else if (setup.output_socket) {
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+            throw std::runtime_error("no socket");
+        const int room = 1;  // the least the system allows, about 4 kB
+        setsockopt(ends[1], SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
+    }
+}
+
 }  // namespace
 
 std::string program_path(std::string_view name) { return PROGRAM_DIR "/" + std::string(name); }
@@ -82,13 +99,10 @@ program_run start_program(const run_setup& setup)
     int err_pipe[2] = {-1, -1};
     if (!setup.error_terminal && pipe2(err_pipe, O_CLOEXEC) != 0)
         throw std::runtime_error("no pipe");
-    int out_pipe[2] = {-1, -1};
-    if (setup.output_pipe) {
-        if (pipe2(out_pipe, O_CLOEXEC) != 0)
-            throw std::runtime_error("no pipe");
-        fcntl(out_pipe[1], F_SETPIPE_SZ, 4096);
-    }
-    const int out = setup.output_pipe ? out_pipe[1] : temporary_file("");
+    int out_stream[2] = {-1, -1};
+    open_output_stream(setup, out_stream);
+    const bool stream = out_stream[0] >= 0;
+    const int out = stream ? out_stream[1] : temporary_file("");
     const int err = setup.error_terminal ? near : err_pipe[1];
     run.pid = fork();
     if (run.pid == 0)
@@ -96,9 +110,9 @@ program_run start_program(const run_setup& setup)
     for (int fd : {near, err_pipe[1], setup.input_terminal ? -1 : in})
         if (fd >= 0)
             close(fd);
-    if (setup.output_pipe)
-        close(out_pipe[1]);
-    run.output = setup.output_pipe ? out_pipe[0] : out;
+    if (stream)
+        close(out_stream[1]);
+    run.output = stream ? out_stream[0] : out;
     run.error = err_pipe[0];
     if (setup.input_pipe) {
         run.input = in_pipe[1];

@@ -1,6 +1,6 @@
 // Starts a built program of the suite the way a person or a pipeline does: its
 // standard input from a file or a terminal, standard error on a pipe or the same
-// terminal, standard output in a file or on a pipe that nobody reads. The terminal
+// terminal, standard output in a file or on a pipe or socket that nobody reads. The terminal
 // is a pseudo-terminal whose far side the test reads and writes.
 #pragma once
 
@@ -16,14 +16,15 @@ struct run_setup {
     bool input_terminal = false;
     bool input_pipe = false;  // `input` written on a pipe that stays open
     bool error_terminal = false;
-    bool output_pipe = false;  // a pipe of one page, left unread, instead of a file
+    bool output_pipe = false;    // a pipe of one page, left unread, instead of a file
+    bool output_socket = false;  // a socket of a few kB, left unread: unlike a pipe, it cannot grow
 };
 
 struct program_run {
     pid_t pid = -1;
     int terminal = -1;  // the far side of the terminal, or -1
     int error = -1;     // standard error's pipe, or -1 when it is the terminal
-    int output = -1;    // standard output: the file, or the pipe
+    int output = -1;    // standard output: the file, or the pipe's or the socket's far end
     int input = -1;     // while standard input is a pipe: its end to write, else -1
 };
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <regex>
 #include <thread>
 #include <vector>
@@ -29,7 +30,19 @@ struct typed_run {
 TEST(Terminal, AProgramReadingTheTerminalSaysWhatItWantsThenReadsUntilCtrlD)
 {
     const std::string one_pair = "0 0 1 1\nAnn,Bo,7,NOR\n";
+    // A file named on the command line is not read; the hint says how to redirect it.
+    const std::string file = testing::TempDir() + "event.txt";
+    std::FILE* event = std::fopen(file.c_str(), "w");
+    ASSERT_NE(event, nullptr);
+    std::fclose(event);
     const typed_run runs[] = {
+        {{"pairseat", file},
+         one_pair,
+         "pairseat: " + file + " is not read; redirect it: pairseat < " + file +
+             "; reading a meeting schedule and then the roster from the terminal; end it with "
+             "Ctrl-D\nAt try 1\\(10\\) round 0/0 beats 1000000/1000000\nFound best "
+             "possibility at try 1\\(10\\), score 0/0\n",
+         "Ann,Bo,7,NOR\n"},
         {{"pairseat"},
          one_pair,
          "pairseat: reading a meeting schedule and then the roster from the terminal; end it "
@@ -119,7 +132,8 @@ TEST(Terminal, TheStatusLineIsRedrawnInPlaceAndErasedBeforeEveryReportLine)
              "(cap [0-9]+: search, )?[0-9]+ jobs)",
          "Lower bound " + score + "\n((Score|Lower bound) " + score +
              " after [0-9]+\\.[0-9]{2} seconds\n)+" + "Interrupted: best score " + score +
-             ", lower bound " + score + "(, searched within its memory limits)?\n",
+             ", lower bound " + score +
+             "(; short of memory, it went slower: a longer time limit may prove more)?\n",
          ", best " + score + ", bound " + score + ", cap [0-9]+: ",
          ", cap ",
          interrupted_score},

@@ -8,7 +8,7 @@
 #include "pairopt/cap/set_walk.h"
 #include "tests/pairopt_fields.h"
 
-TEST(PairoptSets, WalksExactlyTheSetsWithinTheCap)
+TEST(SetWalk, WalksExactlyTheSetsWithinTheCap)
 {
     // Every set of the walk, against every choice of numbers with the right count
     // per group whose meetings all lie within the cap.
@@ -52,7 +52,7 @@ TEST(PairoptSets, WalksExactlyTheSetsWithinTheCap)
     }
 }
 
-TEST(PairoptSets, WalksTheFewSetsOfALopsidedCountryInFewSteps)
+TEST(SetWalk, WalksTheFewSetsOfALopsidedCountryInFewSteps)
 {
     // Of two groups of 100, 26 pairs in one group and 19 in the other fit under
     // round 44 only as two blocks of consecutive numbers, one for each place of

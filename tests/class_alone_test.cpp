@@ -1,5 +1,5 @@
 // Whether a country alone has a set of numbers under a cap, against the walk of
-// every set, and the least rounds that the bound takes from it.
+// every set.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "pairopt/bounds/class_alone.h"
-#include "pairopt/bounds/compatriot_bound.h"
-#include "pairopt/bounds/least_rounds.h"
 #include "pairopt/cap/set_walk.h"
 #include "pairopt/core/rotation.h"
 #include "tests/pairopt_fields.h"
@@ -62,7 +60,7 @@ std::pair<int, int> check_every_cap(const numbering_problem& p, const std::strin
 
 }  // namespace
 
-TEST(LoneClass, DecidesEveryCapAsTheWalkOfEverySetDoes)
+TEST(ClassAlone, DecidesEveryCapAsTheWalkOfEverySetDoes)
 {
     int with_set = 0, without = 0;
     for (unsigned seed = 0; seed < 300; ++seed) {
@@ -109,37 +107,4 @@ TEST(LoneClass, DecidesEveryCapAsTheWalkOfEverySetDoes)
     // Both answers come often.
     EXPECT_GT(with_set, 2000);
     EXPECT_GT(without, 1000);
-}
-
-TEST(LoneClass, GivesTheLeastRoundsOfLargeCountriesWithinFewSteps)
-{
-    // Of two groups of n, stationary s meets moving m in a round set by s - m
-    // (modulo n), one difference never: moving numbers spanning u places leave
-    // the stationary ones a window of R - u + 1 places under cap R, so a pairs in
-    // one group and b in the other need round a + b - 1. In a round robin of n,
-    // pairs x and y below n meet in the round r with 2r = x + y (modulo n - 1), so
-    // k pairs need round 2k - 3. A pair that must meet m compatriots, the bound
-    // the search falls back on, says far less.
-    struct {
-        std::string text;
-        std::vector<int> country;
-        int least;
-        int fallback;
-    } cases[] = {
-        {two_group_text(100), {26, 19}, 44, 0}, {two_group_text(100), {9, 8}, 16, 0},
-        {two_group_text(100), {3, 40}, 42, 0},  {round_robin_text(40), {12}, 21, 11},
-        {round_robin_text(400), {10}, 17, 9},
-    };
-    for (const auto& c : cases) {
-        schedule s;
-        read_schedule_text(c.text, s);
-        const numbering_problem p = problem_of(s, {c.country});
-        const std::vector<int> rounds = meeting_rounds(p);
-        search_clock clock = fake_clock(1e9, 0);
-        search_limits limits;
-        limits.bound_steps = 20000;
-        EXPECT_EQ(least_rounds(p, rounds, clock, limits), std::vector<int>{c.least})
-            << s.npairs << " pairs, " << c.country[0] << " in the first group";
-        EXPECT_EQ(compatriot_rounds(p, rounds), std::vector<int>{c.fallback});
-    }
 }

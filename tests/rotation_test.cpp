@@ -7,7 +7,7 @@
 #include "pairopt/core/rotation.h"
 #include "tests/pairopt_fields.h"
 
-TEST(PairoptSymmetry, UsesTheMoveOfEveryPairOneTableOnOnlyWhereItKeepsTheRounds)
+TEST(Rotation, UsesTheMoveOfEveryPairOneTableOnOnlyWhereItKeepsTheRounds)
 {
     for (int n : {4, 5, 6, 7}) {
         schedule s;

@@ -1,0 +1,181 @@
+// The steps of the page, natively: errors placed on the line of the box they come
+// from, what was read, the countries' latest rounds and the printable sheets.
+#include "web/page_steps.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/fatal.h"
+#include "tests/schedule_texts.h"
+#include "tests/source_files.h"
+
+TEST(PageSteps, ReadInputPutsTheReadersMessageOnTheLineOfTheBox)
+{
+    const std::string two_by_two = "1\n2\n2\n2\n2\n1 3 2 4 \n";
+    struct input_case {
+        const char* name;
+        std::string schedule;
+        std::string roster;
+        std::string error;
+        std::string box;
+        int line;
+    };
+    const input_case cases[] = {
+        {"bad line of group 2", two_by_two, "a,b,1,X\nc,d,2,Y\ne,f,3\ng,h,4,Y\n",
+         "Pair 1 bad format: e,f,3\n", "roster", 3},
+        {"after a header row", two_by_two,
+         "N1\tN2\tId\tC\na\tb\t1\tX\nc\td\t2\tY\ne\t\t3\tX\ng\th\t4\tY",
+         "Pair 1 bad format: e,,3,X\n", "roster", 4},
+        {"line missing", two_by_two, "a,b,1,X\nc,d,2,Y\ne,f,3,X\n\n",
+         "the roster has 3 lines but the schedule has 4 pairs: one line per pair", "roster", 4},
+        {"a line too many", two_by_two, "a,b,1,X\nc,d,2,Y\ne,f,3,X\ng,h,4,Y\ni,j,5,Z\nk,l,6,Z\n",
+         "the roster has 6 lines but the schedule has 4 pairs: one line per pair", "roster", 5},
+        {"a header row of a digit and a line too many", two_by_two,
+         "N1,N2,Id2,C\na,b,1,X\nc,d,2,Y\ne,f,3,X\ng,h,4,Y\n",
+         "the roster has 5 lines but the schedule has 4 pairs: one line per pair", "roster", 5},
+        {"a bad line before the missing one", two_by_two, "a,b,1,X\nc,d\n",
+         "Pair 2 bad format: c,d\n", "roster", 2},
+        {"after quoted cells", two_by_two, "\"a\",b,1,X\n\"c\",\"d\",2,Y\n\"e\",,3,X\ng,h,4,Y\n",
+         "Pair 1 bad format: e,,3,X\n", "roster", 3},
+        {"too long", two_by_two, "a,b,1,X\n" + std::string(200, 'x') + "\n",
+         "Pair 2 bad format: " + std::string(199, 'x'), "roster", 2},
+        {"comma in a cell", two_by_two, "a\tb\t1\tX\nc\td, e\t2\tY\n",
+         "a cell holds a comma, which a roster line cannot carry", "roster", 2},
+        {"comma in quotes", two_by_two, "a,b,1,X\n\"Smith, Ann\",b,2,Y\ne,f,3,X\ng,h,4,Y\n",
+         "a cell holds a comma, which a roster line cannot carry", "roster", 2},
+        {"schedule", "1\n2\n2\n2\n2\n1 3 x\n", "", "read_number", "schedule", 6},
+        {"roster in the schedule box", two_by_two + "a,b,1,X\n", "",
+         "the schedule box holds more than the schedule: the roster goes in its own box",
+         "schedule", 7},
+    };
+    for (const input_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page_input in;
+        // The check that keeps no meeting answers as the reading for the search.
+        for (const page_answer& answer :
+             {read_input_step(in, c.schedule, c.roster), check_input_step(c.schedule, c.roster)}) {
+            EXPECT_FALSE(answer.ok);
+            EXPECT_EQ(answer.error, c.error);
+            EXPECT_EQ(answer.box, c.box);
+            EXPECT_EQ(answer.line, c.line);
+        }
+    }
+}
+
+TEST(PageSteps, ReadInputSaysWhatItRead)
+{
+    page_input in;
+    const page_answer answer = read_input_step(
+        in, round_robin_text(4),
+        "Name\tName\tId\tCountry\na\tb\t1\tX\nc\td\t2\tX\ne\tf\t3\tY\ng\th\t4\tY\n");
+    EXPECT_TRUE(answer.ok);
+    EXPECT_EQ(answer.text,
+              "4 pairs read from tab-separated columns; the first line was taken as a header row "
+              "and skipped");
+    EXPECT_EQ(in.pairs->totalpairs, 4);
+}
+
+TEST(PageSteps, ExplainGivesEveryCountryItsLatestRoundAndWhoMeetsThen)
+{
+    const char* four = "c,d,3,Y\na,b,1,Y\ne,f,5,X\ng,h,7,X\n";
+    const char* one_country = "a,b,1,Y\nc,d,2,Y\ne,f,3,Y\ng,h,4,Y\n";
+    struct explain_case {
+        const char* name;
+        const char* schedule;
+        const char* numbered;
+        const char* text;
+    };
+    const explain_case cases[] = {
+        {"3 and 4 never play", "1\n1\n1\n4\n1 2 \n", four, "Y\t2\t1\t1-2\nX\t2\t0\t-\n"},
+        {"two couples in the latest round, written high first", "2\n2\n1\n4\n1 2 3 4\n4 2 3 1\n",
+         one_country, "Y\t4\t2\t1-3\n"},
+        {"a couple that meets again", "3\n2\n1\n4\n1 2 3 4\n1 3 2 4\n2 1 4 3\n", one_country,
+         "Y\t4\t3\t1-2\n"},
+    };
+    for (const explain_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const page_answer answer = explain_step(c.schedule, c.numbered);
+        ASSERT_TRUE(answer.ok) << answer.error;
+        EXPECT_EQ(answer.text, c.text);
+    }
+}
+
+TEST(PageSteps, SheetsArePairsheetsDocumentOrSayWhyNot)
+{
+    const std::string schedule = source_text("tests/data/tworota12.txt");
+    const std::string numbered = source_text("examples/numbered24.txt");
+    const page_answer sheets = sheets_step(schedule, numbered);
+    ASSERT_TRUE(sheets.ok) << sheets.error;
+    EXPECT_EQ(sheets.text, source_text("tests/golden/walkthrough.html"));
+
+    struct refused_case {
+        std::string schedule;
+        std::string numbered;
+        std::string error;
+    };
+    const refused_case cases[] = {
+        {schedule, numbered.substr(0, numbered.find('\n') + 1),
+         "Pair 2 missing: the roster ends after 1 of the schedule's 24 pairs"},
+        {schedule + numbered, numbered,
+         "the schedule box holds more than the schedule: the roster goes in its own box"},
+        {"201\n100\n1\n200\n", "",
+         "the sheets of 20100 meetings are more than a page holds (at most 20000): "
+         "pairsheet --html makes them"},
+    };
+    for (const refused_case& c : cases) {
+        const page_answer answer = sheets_step(c.schedule, c.numbered);
+        EXPECT_FALSE(answer.ok);
+        EXPECT_EQ(answer.error, c.error);
+    }
+}
+
+TEST(PageSteps, MovementsAreRefusedInWordsWhenMoreThanAPageHolds)
+{
+    const page_answer round_robin = round_robin_step("20000");
+    EXPECT_FALSE(round_robin.ok);
+    EXPECT_EQ(round_robin.error,
+              "a round robin of 20000 pairs has 199990000 meetings, more than a page holds (at "
+              "most 50000000): fullrota 20000 makes its schedule");
+    EXPECT_EQ(round_robin.box, "schedule");
+    const page_answer base = expand_base_step("60000000 1 2 1 1 1 2");
+    EXPECT_FALSE(base.ok);
+    EXPECT_EQ(base.error,
+              "the expansion of this base round has 60000000 meetings, more than a page holds (at "
+              "most 50000000): baserota makes its schedule");
+    // 10,000 pairs are the most: 49,995,000 meetings.
+    EXPECT_TRUE(
+        round_robin_step("10002").error.starts_with("a round robin of 10002 pairs has 50015001"));
+}
+
+TEST(PageSteps, GuardedStepPutsWhateverAStepThrowsIntoTheWordsOfTheCommandLine)
+{
+    struct thrown_case {
+        std::function<void()> fail;
+        const char* kind;
+        const char* error;
+    };
+    const thrown_case cases[] = {
+        {[] { throw fatal_error{"read_number"}; }, "Error", "read_number"},
+        {[] { throw std::length_error("basic_string::_M_create"); }, "Error", "out of memory"},
+        {[] { throw std::bad_alloc(); }, "Error", "out of memory"},
+        {[] { invariant_failed("a pair on two numbers"); }, "Internal error",
+         "a pair on two numbers; this is a fault of the program, not of its input"},
+    };
+    for (const thrown_case& c : cases) {
+        const page_answer answer = guarded_step([&] {
+            c.fail();
+            page_answer unreached;
+            unreached.ok = true;
+            return unreached;
+        });
+        EXPECT_FALSE(answer.ok);
+        EXPECT_EQ(answer.kind, c.kind);
+        EXPECT_EQ(answer.error, c.error);
+    }
+    EXPECT_EQ(guarded_step([] { return round_robin_step("4"); }).text, round_robin_text(4));
+}

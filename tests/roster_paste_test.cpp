@@ -1,0 +1,136 @@
+// A roster as a spreadsheet pastes it into the page's box: line ends, tabs and a
+// header line.
+#include "web/roster_paste.h"
+
+#include <gtest/gtest.h>
+
+TEST(RosterPaste, TakesWhatASpreadsheetHandsOver)
+{
+    struct paste_case {
+        const char* name;
+        const char* box;
+        int pairs;
+        const char* text;
+        std::vector<int> lines;  // the box line of each line of the text
+        int next_line;
+        bool header;
+        bool tabs;
+    };
+    const paste_case cases[] = {
+        {"line ends",
+         "a,b,1,X\r\nc,d,2,Y\re,f,3,X\n",
+         3,
+         "a,b,1,X\nc,d,2,Y\ne,f,3,X\n",
+         {1, 2, 3},
+         4,
+         false,
+         false},
+        {"empty lines after", "a,b,1,X\n\n \r\n\n", 1, "a,b,1,X\n", {1}, 2, false, false},
+        {"empty lines before", "\n\r\na,b,1,X", 1, "a,b,1,X\n", {3}, 4, false, false},
+        {"an empty line between",
+         "a,b,1,X\n\nc,d,2,Y\n",
+         3,
+         "a,b,1,X\n\nc,d,2,Y\n",
+         {1, 2, 3},
+         4,
+         false,
+         false},
+        {"header", "Name,Partner,Id,Country\na,b,1,X\n", 1, "a,b,1,X\n", {2}, 3, true, false},
+        {"header row too many",
+         "Name,Partner,Id,Country\na,b,1,X\n",
+         2,
+         "Name,Partner,Id,Country\na,b,1,X\n",
+         {1, 2},
+         3,
+         false,
+         false},
+        {"a pair with no digits in its id",
+         "a,b,none,X\nc,d,2,X\n",
+         2,
+         "a,b,none,X\nc,d,2,X\n",
+         {1, 2},
+         3,
+         false,
+         false},
+        {"tabs",
+         "Name\tPartner\tId\tCountry\t\r\na b\tc\t1\tX\t\t\r\n",
+         1,
+         "a b,c,1,X,,\n",
+         {2},
+         3,
+         true,
+         true},
+        {"quoted cells",
+         "\"Ann\",\"O'Neil\",\"101\",Ireland\n\"He said \"\"no\"\"\",b,2,\"\"\n",
+         2,
+         "Ann,O'Neil,101,Ireland\nHe said \"no\",b,2,\n",
+         {1, 2},
+         3,
+         false,
+         false},
+        {"a quote inside a cell stands for itself",
+         "Ann \"Bud\" Lee,b\"\",1,X\n",
+         1,
+         "Ann \"Bud\" Lee,b\"\",1,X\n",
+         {1},
+         2,
+         false,
+         false},
+        {"a quoted header with its id's digit-free heading",
+         "\"Name 1\",\"Name 2\",\"Id\",\"Land\"\na,b,1,X",
+         1,
+         "a,b,1,X\n",
+         {2},
+         3,
+         true,
+         false},
+        {"quoted tab-separated cells",
+         "\"a\tb\"\tc\t1\tX\r\nd\te\t\"2\"\tY\r\n",
+         2,
+         "a\tb,c,1,X\nd,e,2,Y\n",
+         {1, 2},
+         3,
+         false,
+         true},
+    };
+    for (const paste_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pasted_roster pasted = paste_roster(c.box, c.pairs);
+        EXPECT_EQ(pasted.text, c.text);
+        EXPECT_EQ(pasted.box_lines, c.lines);
+        EXPECT_EQ(pasted.next_line, c.next_line);
+        EXPECT_EQ(pasted.header_skipped, c.header);
+        EXPECT_EQ(pasted.tab_separated, c.tabs);
+        EXPECT_EQ(pasted.bad_line, 0);
+    }
+}
+
+TEST(RosterPaste, RefusesCellsThatARosterLineCannotCarry)
+{
+    struct refused_case {
+        const char* name;
+        const char* box;
+        int line;
+        const char* problem;
+    };
+    const char* comma = "a cell holds a comma, which a roster line cannot carry";
+    const char* line_end = "a cell holds a line end, which a roster line cannot carry";
+    const refused_case cases[] = {
+        {"a comma in quotes", "a,b,1,X\n\"Smith, Ann\",b,2,Y\n", 2, comma},
+        {"a comma in a tab-separated cell", "a\tb\t1\tX\nc\td, e\t2\tY\n", 2, comma},
+        {"a line end in quotes, the lines after still counted", "\"a\r\nb\",c,1,X\nd,e,2,Y\n", 1,
+         line_end},
+        {"a quote never closed", "a,b,1,X\n\"c,d,2,Y\ne,f,3,X\n", 2,
+         "a quote opened in this line is never closed"},
+    };
+    for (const refused_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pasted_roster pasted = paste_roster(c.box, 2);
+        EXPECT_EQ(pasted.bad_line, c.line);
+        EXPECT_EQ(pasted.problem, c.problem);
+    }
+    // A quoted line end makes one roster line of two box lines.
+    const pasted_roster two_lines = paste_roster("\"a\nb\",c,1,X\nd,e,2,Y\n", 2);
+    EXPECT_EQ(two_lines.box_lines, (std::vector<int>{1, 3}));
+    EXPECT_EQ(two_lines.next_line, 4);
+}
