@@ -21,6 +21,7 @@ struct solver_result {
     score bound;           // no numbering scores below it
     bool optimal = false;  // best_score == bound, proven
     bool limited = false;  // some cap's sets or memo ran out of room (pairopt/cap/search_report.h)
+    bool out_of_memory = false;  // an allocation failed: the search stopped on its best so far
 };
 
 // Searches from the numbering start (complete and valid) and writes every report
