@@ -85,7 +85,10 @@ process_memory read_process_memory()
 }
 
 // Every arena of malloc reserves 64 MB of address space, and each thread may
-// take one of its own: under an address-space limit the threads share one.
+// take one of its own: under an address-space limit the threads share one, and
+// elsewhere a few, for threads that allocate at the same time. On round robins
+// and two-group fields of 200 pairs in 8 jobs one arena found the same scores
+// in the same time as one for each thread.
 void share_arenas(const process_memory& m)
 {
 #ifdef __GLIBC__
