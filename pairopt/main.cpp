@@ -2,9 +2,15 @@
 // roster, like pairseat, and writes the roster back in the order of the best pair numbering, proven
 // best, or the best found with a proven lower bound when the time limit (default 60 seconds) comes
 // first. Reports go to standard error.
+#include <sys/resource.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
+#include <algorithm>
 #include <csignal>
+#include <cstdint>
 
 #include "common/cli.h"
 #include "common/clock.h"
@@ -52,6 +58,46 @@ Example: { tworota 12; cat )" SUITE_EXAMPLES R"(/roster24-two-groups.txt; } | pa
 More in the manual: man pairopt
 )"};
 
+// What the process may take: its address-space limit or the physical memory,
+// the lesser; what each thread's stack takes of it.
+struct process_memory {
+    std::size_t usable = SIZE_MAX;
+    std::size_t stack = std::size_t{8} << 20;
+    bool address_limited = false;
+};
+
+process_memory read_process_memory()
+{
+    process_memory m;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        m.usable = static_cast<std::size_t>(limit.rlim_cur);
+        m.address_limited = true;
+    }
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long page = ::sysconf(_SC_PAGE_SIZE);
+    if (pages > 0 && page > 0)
+        m.usable =
+            std::min(m.usable, static_cast<std::size_t>(pages) * static_cast<std::size_t>(page));
+    if (::getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        m.stack = static_cast<std::size_t>(limit.rlim_cur);
+    return m;
+}
+
+// Every arena of malloc reserves 64 MB of address space, and each thread may
+// take one of its own: under an address-space limit the threads share one, and
+// elsewhere a few, for threads that allocate at the same time. On round robins
+// and two-group fields of 200 pairs in 8 jobs one arena found the same scores
+// in the same time as one for each thread.
+void share_arenas(const process_memory& m)
+{
+#ifdef __GLIBC__
+    ::mallopt(M_ARENA_MAX, m.address_limited ? 1 : 4);
+#else
+    (void)m;
+#endif
+}
+
 // The search, with a status line when standard error is a terminal. A signal ends
 // the search as its time limit would: the greedy start's first try always makes a
 // numbering to write. After the search a first signal is held, so that the
@@ -73,8 +119,15 @@ void search_numbering(const schedule& s, roster& r, const pairopt_options& optio
         report.progress = &status_line;
     clock.stop = &interrupt_signal;
     catch_interrupts();
+    const process_memory memory = read_process_memory();
+    share_arenas(memory);
     search_limits limits;
     limits.jobs = options.jobs;
+    if (memory.address_limited)
+        limits.jobs = jobs_within(memory.usable, memory.stack, options.jobs);
+    if (limits.jobs < options.jobs)
+        limits.asked_jobs = options.jobs;
+    limits = fit_to_memory(limits, search_share(memory.usable, limits.jobs, memory.stack));
     optimal_numbering(s, r, clock, report, limits);
 }
 

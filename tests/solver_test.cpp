@@ -10,6 +10,7 @@
 #include "pairopt/driver/solver.h"
 #include "pairopt/heuristics/local_search.h"
 #include "tests/pairopt_fields.h"
+#include "tests/without_threads.h"
 
 namespace {
 
@@ -192,3 +193,54 @@ TEST(PairoptSolver, EndsAtTheTimeLimitWithAValidNumberingAndABound)
         }
     EXPECT_GT(bounds, 0);
 }
+
+TEST(PairoptSolver, StopsOnItsBestNumberingWhenMemoryRunsOut)
+{
+    // Three countries of three in ten pairs: the local search reaches 5/59, and
+    // the climb's first cap, round 3, fails to allocate; in one job in this thread,
+    // in four in the climb's own thread beside the descent and the restarts, whose
+    // proof of round 4 may raise the bound first.
+    schedule s;
+    read_schedule_text(round_robin_text(10), s);
+    const numbering_problem p = problem_of(s, {{3}, {3}, {3}});
+    for (const int jobs : {1, 4}) {
+        SCOPED_TRACE("jobs " + std::to_string(jobs));
+        search_clock clock = fake_clock(1e9, 0);
+        report_stream report;
+        const search_limits limits{.jobs = jobs, .fail_in_climb = true};
+        const solver_result result = solve_numbering(p, fill_in_order(p), clock, report, limits);
+        EXPECT_TRUE(result.out_of_memory);
+        EXPECT_FALSE(result.optimal);
+        EXPECT_TRUE(valid_numbering(p, result.best));
+        EXPECT_EQ(numbering_score(p, result.best), result.best_score);
+        EXPECT_EQ(result.best_score, (score{5, 59}));
+        EXPECT_TRUE(result.bound == (score{3, 27}) || result.bound == (score{5, 43}));
+        EXPECT_TRUE(report.kept.ends_with("\nOut of memory: best score 5/59, lower bound " +
+                                          score_text(result.bound) + "\n"))
+            << report.kept;
+    }
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+TEST(PairoptSolver, RunsInTheCallersThreadWhenNoOtherCanStart)
+{
+    // No room for a thread's stack: the climb runs in the caller, proves the
+    // optimum, and one Warning line says that the threads did not start.
+    schedule s;
+    read_schedule_text(round_robin_text(10), s);
+    const numbering_problem p = problem_of(s, {{3}, {3}, {3}});
+    const int status = status_without_threads(std::size_t{4} << 20, [&] {
+        search_clock clock = fake_clock(1e9, 0);
+        report_stream report;
+        const solver_result result =
+            solve_numbering(p, fill_in_order(p), clock, report, search_limits{.jobs = 4});
+        return result.optimal &&
+               report.kept.ends_with(
+                   "\nWarning: of the 4 threads asked for, not all could be started; the "
+                   "search ran with fewer\nOptimal score 5/59, proven in 0.00 seconds\n");
+    });
+    if (status == threads_still_start)
+        GTEST_SKIP() << "a thread's stack was kept from before";
+    EXPECT_EQ(status, 0);
+}
+#endif

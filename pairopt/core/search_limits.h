@@ -10,6 +10,9 @@ struct search_limits {
     // Threads that the search may run: 1 runs it all in the caller's thread
     // (the page, built without threads, always does).
     int jobs = 1;
+    // The threads asked for, when more than `jobs`: the address space holds no
+    // more stacks (jobs_within); the search says so.
+    int asked_jobs = 0;
     // Tries of the greedy construction before the exact search: ten times the
     // square of the number of pairs, at most this many (and fewer on a large
     // field, optimal_numbering.cpp).
@@ -50,4 +53,29 @@ struct search_limits {
     // jobs, 60 MB in all).
     int window_steps = 1000;
     std::size_t window_bytes = std::size_t{256} << 20;
+    // A test's: every cap of the climb throws std::bad_alloc, as an allocation
+    // of its search that fails.
+    bool fail_in_climb = false;
 };
+
+// The bytes that one state of the pass along the tables takes while its table is
+// under way, with its share of the way back (20 entries of 12 bytes).
+constexpr std::size_t pass_state_bytes = 300 + 20 * 12;
+
+// The memory that the limits let the search hold at most, roughly: its sets,
+// memo and windows' counts, and the pass's states.
+std::size_t limited_bytes(const search_limits& limits);
+
+// The part of `usable` bytes (what the process may take: its address-space limit
+// or the physical memory, the lesser) that the limits may hold: half of what the
+// stacks of `jobs` threads of `stack` bytes leave, the stacks counted for at most
+// half. The other half is the problem's, the threads' scratch and malloc's.
+std::size_t search_share(std::size_t usable, int jobs, std::size_t stack);
+
+// The jobs of the `asked` whose stacks of `stack` bytes take at most half of an
+// address space of `usable` bytes; at least 1.
+int jobs_within(std::size_t usable, std::size_t stack, int asked);
+
+// The limits scaled down together so that limited_bytes fits within `share`
+// bytes; as they are when it does already.
+search_limits fit_to_memory(search_limits limits, std::size_t share);

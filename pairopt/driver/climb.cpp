@@ -1,6 +1,7 @@
 #include "pairopt/driver/climb.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 
 #include "pairopt/bounds/least_rounds.h"
@@ -68,6 +69,8 @@ climb_step decide(climb_state& st, int cap)
 // cap remains.
 climb_step solve_cap(climb_state& st, int cap)
 {
+    if (st.facts.limits.fail_in_climb)
+        throw std::bad_alloc();
     if (const std::optional<climb_step> moved = two_group_steps(st, cap))
         return *moved;
     return decide(st, cap);

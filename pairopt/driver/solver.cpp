@@ -1,6 +1,9 @@
 #include "pairopt/driver/solver.h"
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
+#include <string>
 
 #include "pairopt/bounds/least_rounds.h"
 #include "pairopt/core/movement.h"
@@ -32,7 +35,7 @@ std::vector<int> quick_least(const numbering_problem& p, const std::vector<int>&
 
 // The climb from the start numbering, in this thread with one job and beside the
 // helper threads with more; then, once proven, the tie rule.
-void climb_from_start(climb_state& st, bool cut)
+void climb_and_break_tie(climb_state& st, bool cut)
 {
     search_facts& f = st.facts;
     f.symmetric = rotation_keeps_meetings(*f.problem);
@@ -47,10 +50,35 @@ void climb_from_start(climb_state& st, bool cut)
         break_tie(st);
 }
 
-void report_verdict(report_stream& report, const solver_result& result, search_clock& clock)
+// The climb, stopped where memory runs out: the best numbering so far stands,
+// and it is proven when the bound reached it by then.
+void climb_from_start(climb_state& st, bool cut)
 {
+    try {
+        climb_and_break_tie(st, cut);
+        if (!st.facts.board->out_of_memory)
+            return;
+    } catch (const std::bad_alloc&) {
+        st.facts.board->out_of_memory = true;
+    } catch (const std::length_error&) {
+        st.facts.board->out_of_memory = true;
+    }
+    const bool optimal = st.result.optimal;
+    sync(st);
+    st.result.optimal = optimal || proven(st.result);
+}
+
+void report_verdict(report_stream& report, const solver_result& result, const thread_board& board,
+                    search_clock& clock)
+{
+    if (board.short_of_threads)
+        write_report(report, "Warning: of the " + std::to_string(board.jobs) +
+                                 " threads asked for, not all could be started; the search "
+                                 "ran with fewer\n");
     if (result.optimal)
         report_optimal(report, result.best_score, elapsed_seconds(clock), result.limited);
+    else if (board.out_of_memory)
+        report_out_of_memory(report, result.best_score, result.bound);
     else
         report_unproven(report, result.best_score, result.bound, stop_requested(clock),
                         result.limited);
@@ -68,6 +96,8 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
     const std::vector<int> least = quick_least(p, rounds, clock, limits, cut);
     incumbent shared;
     thread_board board;
+    board.jobs = std::max(limits.jobs, limits.asked_jobs);
+    board.short_of_threads = limits.asked_jobs > limits.jobs;
     shared.watches = &board.watches;
     open_incumbent(shared, p, start_bound(p, least, rounds), start, clock, report, shown);
     climb_state st;
@@ -81,6 +111,7 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
     else
         climb_from_start(st, cut);
     st.result.limited = board.limited;
-    report_verdict(report, st.result, clock);
+    st.result.out_of_memory = board.out_of_memory;
+    report_verdict(report, st.result, board, clock);
     return st.result;
 }

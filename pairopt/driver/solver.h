@@ -18,10 +18,10 @@
 struct solver_result {
     owner_table best;
     score best_score;
-    score bound;           // no numbering scores below it
-    bool optimal = false;  // best_score == bound, proven
-    bool limited =
-        false;  // some cap's sets or memo ran out of room (pairopt/incumbent/search_report.h)
+    score bound;                 // no numbering scores below it
+    bool optimal = false;        // best_score == bound, proven
+    bool limited = false;        // some cap's sets or memo ran out of room (search_report.h)
+    bool out_of_memory = false;  // an allocation failed: the search stopped on its best so far
 };
 
 // Searches from the numbering start (complete and valid) and writes every report

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "pairopt/driver/descent.h"
@@ -51,13 +53,32 @@ search_limits split_limits(search_limits limits)
     return limits;
 }
 
-// A helper's work in its thread: an exception waits for the thread that ends them.
+// What ended a thread by throwing, caught just now: memory that ran out ends
+// the search, every thread halted, on its best numbering; anything else waits
+// in `failure` for the thread that ends them.
+void keep_failure(const search_facts& facts, std::atomic<bool>& over, std::exception_ptr& failure)
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    } catch (...) {
+        failure = std::current_exception();
+        return;
+    }
+    facts.board->out_of_memory = true;
+    over = true;
+    for (cap_watch* w : facts.board->watches)
+        w->halt = true;
+}
+
+// A helper's work in its thread.
 void guarded(void (*work)(helper&), helper& h)
 {
     try {
         work(h);
     } catch (...) {
-        h.failure = std::current_exception();
+        keep_failure(h.facts, *h.over, h.failure);
     }
 }
 
@@ -76,14 +97,16 @@ void wait_for_climb(search_clock& clock, const std::atomic<bool>& done, cap_watc
     }
 }
 
-// The climb in its thread; what ended it by throwing is kept in `failure`.
-void run_climb(climb_state& climb, bool cut, std::atomic<bool>& done, std::exception_ptr& failure)
+// The climb in its thread, or in this one; what ended it by throwing is kept as
+// keep_failure says.
+void run_climb(climb_state& climb, bool cut, std::atomic<bool>& done, helper_threads& threads,
+               std::exception_ptr& failure)
 {
     try {
         settle_start(climb, cut);
         climb_caps(climb);
     } catch (...) {
-        failure = std::current_exception();
+        keep_failure(climb.facts, threads.over, failure);
     }
     const std::lock_guard<std::mutex> end(climb.facts.shared->lock);
     done = true;
@@ -109,9 +132,13 @@ void start_helpers(helper_threads& threads, const search_facts& facts, const sea
         h.clock.halt = i == 0 ? &h.watch.halt : &threads.over;
     }
     facts.board->watches.push_back(&threads.helpers.front().watch);
-    threads.threads.emplace_back(guarded, descend, std::ref(threads.helpers.front()));
-    for (std::size_t i = 1; i < threads.helpers.size(); ++i)
-        threads.threads.emplace_back(guarded, restart, std::ref(threads.helpers[i]));
+    try {
+        threads.threads.emplace_back(guarded, descend, std::ref(threads.helpers.front()));
+        for (std::size_t i = 1; i < threads.helpers.size(); ++i)
+            threads.threads.emplace_back(guarded, restart, std::ref(threads.helpers[i]));
+    } catch (...) {
+        facts.board->short_of_threads = true;
+    }
 }
 
 void stop_helpers(helper_threads& threads)
@@ -142,10 +169,20 @@ void solve_in_threads(climb_state& st, bool cut, int jobs)
     start_helpers(threads, climb.facts, climb_clock, jobs);
     std::atomic<bool> done{false};
     std::exception_ptr failure;
-    std::thread climber([&] { run_climb(climb, cut, done, failure); });
-    wait_for_climb(*st.clock, done, watch, threads, st.facts, jobs);
-    climber.join();
+    std::thread climber;
+    try {
+        climber = std::thread([&] { run_climb(climb, cut, done, threads, failure); });
+    } catch (...) {
+        st.facts.board->short_of_threads = true;
+        climb_clock.stop = st.clock->stop;
+        run_climb(climb, cut, done, threads, failure);
+    }
+    if (climber.joinable()) {
+        wait_for_climb(*st.clock, done, watch, threads, st.facts, jobs);
+        climber.join();
+    }
     stop_helpers(threads);
+    st.facts.board->watches.clear();  // theirs end here
     if (failure)
         std::rethrow_exception(failure);
     st.result = climb.result;

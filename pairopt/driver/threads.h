@@ -21,11 +21,11 @@
 struct helper {
     search_facts facts;
     search_clock clock;
-    cap_watch watch;                          // the descent's cap
-    const std::atomic<bool>* over = nullptr;  // the search is over
-    std::exception_ptr failure;               // what ended the thread, when it did not return
-    std::uint64_t seed = 0;                   // of a restart's perturbations
-    int restart = -1;                         // which restart, from 0; -1 for the descent
+    cap_watch watch;                    // the descent's cap
+    std::atomic<bool>* over = nullptr;  // the search is over
+    std::exception_ptr failure;         // what ended the thread, when it did not return
+    std::uint64_t seed = 0;             // of a restart's perturbations
+    int restart = -1;                   // which restart, from 0; -1 for the descent
 };
 
 struct helper_threads {
@@ -35,14 +35,17 @@ struct helper_threads {
 };
 
 // Starts the descent and restart_jobs(jobs) restarts on the facts, the descent's
-// watch registered on the board first; `clock` is the search's.
+// watch registered on the board first; `clock` is the search's. Those that
+// cannot be started are left out, and the board says so.
 void start_helpers(helper_threads& threads, const search_facts& facts, const search_clock& clock,
                    int jobs);
 // Ends every helper thread and waits for it; what ended one of them by throwing
-// (memory that ran out, say) is thrown again here.
+// is thrown again here, but for memory that ran out: that stops the whole search
+// on its best numbering, and the board says so.
 void stop_helpers(helper_threads& threads);
 
 // The climb of the caps with the descent and the restarts beside it, each in a
 // thread of its own, while this thread waits for the climb; the climb starts
-// with settle_start(`cut`).
+// with settle_start(`cut`). When the climb's thread cannot start, the climb runs
+// in this one.
 void solve_in_threads(climb_state& st, bool cut, int jobs);

@@ -60,8 +60,9 @@ pass_answer pass_once(climb_state& st, int cap, std::int64_t below)
     show_cap_phase(*st.clock, cap, "tables", st.result.bound);
     const search_facts& f = st.facts;
     return holding_restarts(st, [&] {
-        return pass_cap(*f.problem, f.tables, cap, below, {f.limits.pass_states, f.limits.jobs},
-                        *st.clock);
+        const pass_limits limits{f.limits.pass_states, f.limits.jobs, pass_shapes::any, 0,
+                                 &f.board->short_of_threads};
+        return pass_cap(*f.problem, f.tables, cap, below, limits, *st.clock);
     });
 }
 
@@ -152,7 +153,8 @@ std::optional<climb_step> bound_windows(climb_state& st, int cap)
     const search_facts& f = st.facts;
     const std::int64_t target = st.result.best_score.sum;
     show_cap_phase(*st.clock, cap, "windows", st.result.bound);
-    const window_limits limits{f.limits.window_steps, f.limits.window_bytes, f.limits.jobs};
+    const window_limits limits{f.limits.window_steps, f.limits.window_bytes, f.limits.jobs,
+                               &f.board->short_of_threads};
     const std::int64_t bound = holding_restarts(
         st, [&] { return window_bound(*f.problem, f.tables, cap, target, limits, *st.clock); });
     if (bound == no_window_bound)
@@ -177,7 +179,8 @@ void pass_blocks(climb_state& st, int cap)
     if (f.tables.tables < blocks_tables)
         return;
     const numbering_problem& p = *f.problem;
-    pass_limits limits{f.limits.pass_states, f.limits.jobs, pass_shapes::blocks, first_beam};
+    pass_limits limits{f.limits.pass_states, f.limits.jobs, pass_shapes::blocks, first_beam,
+                       &f.board->short_of_threads};
     for (; limits.beam <= f.limits.pass_states / 16; limits.beam *= 4) {
         sync(st);
         const bool held = st.result.best_score.round == cap;

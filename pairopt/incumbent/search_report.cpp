@@ -69,6 +69,12 @@ void report_unproven(report_stream& report, score best, score bound, bool interr
                              "\n");
 }
 
+void report_out_of_memory(report_stream& report, score best, score bound)
+{
+    write_report(report, "Out of memory: best score " + score_text(best) + ", lower bound " +
+                             score_text(bound) + held_note(best) + "\n");
+}
+
 void show_phase(search_clock& clock, std::string_view phase)
 {
     if (clock.status != nullptr)

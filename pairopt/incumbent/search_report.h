@@ -29,6 +29,9 @@ void report_optimal(report_stream& report, score best, double seconds, bool limi
 // went slower: a longer time limit may prove more".
 void report_unproven(report_stream& report, score best, score bound, bool interrupted,
                      bool limited = false);
+// "Out of memory: best score R/S, lower bound R/S": an allocation failed during
+// the search, which stopped there on its best numbering.
+void report_out_of_memory(report_stream& report, score best, score bound);
 
 // The step of the search that the status line names from now on: "greedy start",
 // "lower bound".

@@ -225,10 +225,15 @@ void next_layer(pass_run& run, const pass_layer& layer, int at, pass_layer& next
     }
     run.offered = 0;
     const std::size_t size = layer.keys.size();
-    run_jobs(run.threads, chunks, [&](std::size_t c) {
-        expand(run, layer, at, size * c / chunks, size * (c + 1) / chunks, run.chunks[c]);
-    });
-    run_jobs(run.threads, layer_parts, [&](std::size_t part) { merge_part(run, part); });
+    run_jobs(
+        run.threads, chunks,
+        [&](std::size_t c) {
+            expand(run, layer, at, size * c / chunks, size * (c + 1) / chunks, run.chunks[c]);
+        },
+        run.short_of_threads);
+    run_jobs(
+        run.threads, layer_parts, [&](std::size_t part) { merge_part(run, part); },
+        run.short_of_threads);
     keep_states(run, next);
     if (next.keys.size() > run.most_states || run.traced > trail_per_state * run.most_states)
         run.gave_up = true;

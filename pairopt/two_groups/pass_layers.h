@@ -50,6 +50,7 @@ struct pass_run {
     std::size_t beam = 0;  // the states kept at a table, the best; 0 for all
     bool narrowed = false;
     int threads = 1;
+    std::atomic<bool>* short_of_threads = nullptr;
     pass_trail trail;                     // per table, in the order of its layer
     std::size_t traced = 0;               // entries of the trail
     std::atomic<std::size_t> offered{0};  // states of the table under way, in all threads

@@ -45,6 +45,7 @@ pass_answer pass_cap(const numbering_problem& p, const table_rotation& t, int ca
     run.most_states = limits.most_states;
     run.beam = limits.beam;
     run.threads = limits.threads;
+    run.short_of_threads = limits.short_of_threads;
     pass_layer layer;
     if (!run_tables(run, m, layer, clock))
         return answer;

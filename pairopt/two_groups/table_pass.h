@@ -7,6 +7,7 @@
 // table, decides the cap and finds its least sum.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,7 @@ struct pass_limits {
     int threads = 1;              // that share the work of every table
     pass_shapes shapes = pass_shapes::any;
     std::size_t beam = 0;  // the states kept at a table, those of least sum to come; 0 for all
+    std::atomic<bool>* short_of_threads = nullptr;  // set when some of the threads cannot start
 };
 
 // The numberings within the cap whose sum is below `below`. Of the countries that

@@ -91,6 +91,7 @@ struct relaxation {
     std::vector<priced_job> jobs;
     int threads = 1;
     relaxation_scratch scratch;
+    std::atomic<bool>* short_of_threads = nullptr;
 };
 
 // The cheapest run of every set under the multipliers, and the bound's value
@@ -102,8 +103,9 @@ double price_sets(relaxation& r, const std::vector<double>& lambda)
         x.up[k] = std::max(lambda[k], 0.0);
         x.down[k] = std::max(-lambda[k], 0.0);
     }
-    run_jobs(r.threads, r.jobs.size(),
-             [&](std::size_t j) { price_run(r.sets[r.jobs[j].set], x, r.jobs[j]); });
+    run_jobs(
+        r.threads, r.jobs.size(),
+        [&](std::size_t j) { price_run(r.sets[r.jobs[j].set], x, r.jobs[j]); }, r.short_of_threads);
     std::fill(x.best.begin(), x.best.end(), nullptr);
     for (const priced_job& job : r.jobs)
         if (x.best[job.set] == nullptr || job.value < x.best[job.set]->value)
@@ -223,7 +225,7 @@ std::int64_t window_bound(const numbering_problem& p, const table_rotation& t, i
     // window that crosses it holds moving numbers where the opening country may
     // hold them all. From place 0 every window that wraps round would cross.
     b.frame = opening->need[1] % b.n;
-    relaxation r{&b, window_sets(p, b, opening), {}, limits.threads, {}};
+    relaxation r{&b, window_sets(p, b, opening), {}, limits.threads, {}, limits.short_of_threads};
     const auto none = [](const option_set& s) { return s.size() == 0; };
     if (std::any_of(r.sets.begin(), r.sets.end(), none))
         return most_sum_value;

@@ -12,6 +12,7 @@
 // they give. Any multipliers give a true bound; the steps only make it better.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -25,6 +26,7 @@ struct window_limits {
     // and bound: a cap that would take more is left alone.
     std::size_t most_bytes = std::size_t{256} << 20;
     int threads = 1;
+    std::atomic<bool>* short_of_threads = nullptr;  // set when some of the threads cannot start
 };
 
 constexpr std::int64_t no_window_bound = -1;
