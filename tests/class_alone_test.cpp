@@ -2,7 +2,6 @@
 // every set.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,7 +93,7 @@ TEST(ClassAlone, DecidesEveryCapAsTheWalkOfEverySetDoes)
         }
     }
     // Meetings drawn at random over three groups, some pairs meeting twice.
-    std::mt19937 rng(7);
+    random_generator rng = seeded_generator(7);
     for (int i = 0; i < 40; ++i) {
         schedule s;
         read_schedule_text(random_schedule_text({7, 7, 6}, 12, 7, rng), s);

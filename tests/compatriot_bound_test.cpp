@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <vector>
 
 #include "pairopt/bounds/compatriot_bound.h"
@@ -63,7 +62,7 @@ TEST(CompatriotBound, CrowdedNumbersBoundTheRoundOfARoundRobinAtItsBest)
     for (const auto& c : cases) {
         schedule s;
         read_schedule_text(round_robin_text(c.pairs), s);
-        std::mt19937 rng(1);
+        random_generator rng = seeded_generator(1);
         const numbering_problem p = problem_of(s, random_countries({c.pairs}, c.countries, rng));
         EXPECT_EQ(crowded_round(p, meeting_rounds(p)), c.round) << c.pairs << " pairs";
     }

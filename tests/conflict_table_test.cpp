@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <vector>
 
 #include "pairopt/heuristics/conflict_table.h"
@@ -42,13 +41,12 @@ void expect_same_counts(const conflict_table& kept, const numbering_problem& p)
 // Two numbers of one group with different owners, the first a country's; {0, 0}
 // when the draws find none.
 std::pair<int, int> draw_trade(const numbering_problem& p, const owner_table& owner,
-                               std::mt19937& rng)
+                               random_generator& rng)
 {
     for (int draw = 0; draw < 50; ++draw) {
-        const int a = 1 + static_cast<int>(rng() % static_cast<unsigned>(p.npairs));
+        const int a = 1 + draw_below(rng, p.npairs);
         const group_range& g = p.groups[at(p.group_of[at(a)])];
-        const int b =
-            g.first + static_cast<int>(rng() % static_cast<unsigned>(g.last - g.first + 1));
+        const int b = g.first + draw_below(rng, g.last - g.first + 1);
         if (owner[at(a)] != single_owner && owner[at(a)] != owner[at(b)])
             return {a, b};
     }
@@ -63,7 +61,7 @@ TEST(PairoptConflictTable, TradesAndNewCapsKeepEveryCountAsACountAfreshWouldHave
     // of compatriots.
     for (unsigned seed = 0; seed < 30; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        std::mt19937 rng(seed);
+        random_generator rng = seeded_generator(seed);
         schedule s;
         const std::vector<int> groups =
             seed % 3 == 0 ? std::vector<int>{12} : std::vector<int>{7, 6};
@@ -71,14 +69,14 @@ TEST(PairoptConflictTable, TradesAndNewCapsKeepEveryCountAsACountAfreshWouldHave
         const numbering_problem p = make_problem(s, random_countries(groups, {4, 3, 3, 2}, rng));
         std::vector<int> cap;
         for (std::size_t c = 0; c < p.countries.size(); ++c)
-            cap.push_back(static_cast<int>(rng() % 10));
+            cap.push_back(draw_below(rng, 10));
         conflict_table t;
         build_conflicts(t, p, fill_in_order(p), cap);
         expect_same_counts(t, p);
         for (int move = 0; move < 60; ++move) {
             if (move % 10 == 9) {
-                set_country_cap(t, static_cast<int>(rng() % p.countries.size()),
-                                static_cast<int>(rng() % 10));
+                set_country_cap(t, draw_below(rng, static_cast<int>(p.countries.size())),
+                                draw_below(rng, 10));
             } else {
                 const auto [a, b] = draw_trade(p, t.owner, rng);
                 if (a == 0)

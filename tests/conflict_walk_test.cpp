@@ -38,7 +38,7 @@ TEST(ConflictWalk, EndsOnAValidNumberingNoWorseThanItsStartAndAtTheBestRound)
         best_rounds += w.best_score.round == best_by_enumeration(p).round ? 1 : 0;
     }
     // Its caps on the round reach the best round on all but a few small fields
-    // (every one of these 300 when this test was written).
+    // (every one of these 300).
     EXPECT_GE(best_rounds, 280);
 }
 
@@ -46,7 +46,7 @@ TEST(ConflictWalk, ACutWalkGoesOnWhereItStoppedAndEndsAsAnUncutOne)
 {
     int cuts = 0;
     for (unsigned seed = 0; seed < 12; ++seed) {
-        std::mt19937 rng(seed);
+        random_generator rng = seeded_generator(seed);
         schedule s;
         const bool two = seed % 2 == 0;
         read_schedule_text(two ? two_group_text(10) : round_robin_text(20), s);
@@ -80,6 +80,6 @@ TEST(ConflictWalk, FollowsItsSeed)
         EXPECT_EQ(whole_walk(p, 7).best, once.best) << "seed " << seed;
         differ += whole_walk(p, 8).step != once.step ? 1 : 0;
     }
-    // Another seed walks another way on many of them (15 of these 40).
+    // Another seed walks another way on many of them (18 of these 40).
     EXPECT_GE(differ, 5);
 }

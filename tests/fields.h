@@ -24,8 +24,8 @@ std::string random_schedule_text(const std::vector<int>& groups, int rounds, int
         n += size;
     }
     for (int i = 0; i < rounds * meetings; ++i) {
-        // The second number first, as GCC evaluated the pair when it was one expression,
-        // so that the standard library's draws give the fields they always gave.
+        // The second number first, as GCC evaluated the pair when it was one
+        // expression: the fields of the suite's seeds stay the ones its tests know.
         const int b = 1 + draw_below(rng, n);
         const int a = 1 + draw_below(rng, n);
         text += " " + std::to_string(a) + " " + std::to_string(b);

@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <numeric>
-#include <random>
 #include <utility>
 #include <vector>
 
@@ -14,7 +13,7 @@
 TEST(PairoptLocalSearch, EndsWhereNoSwapWithinAGroupLowersTheScore)
 {
     for (unsigned seed = 0; seed < 20; ++seed) {
-        std::mt19937 rng(seed);
+        random_generator rng = seeded_generator(seed);
         schedule s;
         const bool two = seed % 2 == 0;
         read_schedule_text(two ? two_group_text(8) : round_robin_text(16), s);
@@ -44,12 +43,12 @@ TEST(PairoptLocalSearch, DealingTwoCountriesAnewFindsTheirBest)
     // With two countries and no one-pair country, dealing the two countries'
     // numbers out anew tries every numbering there is.
     for (unsigned seed = 0; seed < 12; ++seed) {
-        std::mt19937 rng(seed);
+        random_generator rng = seeded_generator(seed);
         schedule s;
         const bool two = seed % 2 == 0;
         read_schedule_text(two ? two_group_text(5) : round_robin_text(10), s);
         const std::vector<int> groups = two ? std::vector<int>{5, 5} : std::vector<int>{10};
-        const int first = 2 + static_cast<int>(rng() % 7);
+        const int first = 2 + draw_below(rng, 7);
         const numbering_problem p =
             make_problem(s, random_countries(groups, {first, 10 - first}, rng));
         owner_table owner = fill_in_order(p);
@@ -68,7 +67,7 @@ TEST(PairoptLocalSearch, DealingCutShortByTheClockStillLeavesAValidNumbering)
     // found by then is dealt.
     schedule s;
     read_schedule_text(round_robin_text(20), s);
-    std::mt19937 rng(5);
+    random_generator rng = seeded_generator(5);
     const numbering_problem p = make_problem(s, random_countries({20}, {9, 9, 2}, rng));
     owner_table owner = fill_in_order(p);
     const score start = numbering_score(p, owner);
@@ -86,7 +85,7 @@ TEST(PairoptLocalSearch, ACutSearchGoesOnWhereItStoppedAndEndsAsAnUncutOne)
     // must settle on the numbering of one search that is never cut.
     int cuts = 0;
     for (unsigned seed = 0; seed < 12; ++seed) {
-        std::mt19937 rng(seed);
+        random_generator rng = seeded_generator(seed);
         schedule s;
         const bool two = seed % 2 == 0;
         read_schedule_text(two ? two_group_text(10) : round_robin_text(20), s);
@@ -116,7 +115,7 @@ TEST(PairoptLocalSearch, APerturbationKeepsEveryCountryInItsGroupsAndFollowsItsS
 {
     schedule s;
     read_schedule_text(two_group_text(10), s);
-    std::mt19937 rng(3);
+    random_generator rng = seeded_generator(3);
     const numbering_problem p = make_problem(s, random_countries({10, 10}, {5, 4, 3, 3, 2}, rng));
     const owner_table start = fill_in_order(p);
     EXPECT_EQ(perturb_numbering(p, start, 7, 0), start);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <algorithm>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -92,58 +91,55 @@ struct small_field {
 
 // Schedules of at most ten pairs: round robins, two groups with a moving group,
 // and meetings drawn at random over one to three groups.
-inline small_field draw_field(std::mt19937& rng, int kind)
+inline small_field draw_field(random_generator& rng, int kind)
 {
     switch (kind % 5) {
     case 0: {
-        const int pairs = 4 + 2 * static_cast<int>(rng() % 4);
+        const int pairs = 4 + 2 * draw_below(rng, 4);
         return {round_robin_text(pairs), {pairs}};
     }
     case 1: {
-        const int n = 4 + static_cast<int>(rng() % 2);
+        const int n = 4 + draw_below(rng, 2);
         return {two_group_text(n), {n, n}};
     }
     case 2: {
-        std::vector<int> groups{3 + static_cast<int>(rng() % 3), 3 + static_cast<int>(rng() % 3)};
+        std::vector<int> groups{3 + draw_below(rng, 3), 3 + draw_below(rng, 3)};
         return {random_schedule_text(groups, 6, 4, rng), groups};
     }
     case 3: {
-        std::vector<int> groups{2 + static_cast<int>(rng() % 3), 3, 2};
+        std::vector<int> groups{2 + draw_below(rng, 3), 3, 2};
         return {random_schedule_text(groups, 5, 5, rng), groups};
     }
     default: {
-        std::vector<int> groups{6 + static_cast<int>(rng() % 5)};
+        std::vector<int> groups{6 + draw_below(rng, 5)};
         return {random_schedule_text(groups, 8, 3, rng), groups};
     }
     }
 }
 
-inline std::vector<int> draw_country_sizes(std::mt19937& rng, int npairs)
+inline std::vector<int> draw_country_sizes(random_generator& rng, int npairs)
 {
     std::vector<int> sizes;
     int left = npairs;
     while (left > 1) {
-        const int size = 2 + static_cast<int>(rng() % 4);
-        if (size > left || rng() % 5 == 0)
+        const int size = 2 + draw_below(rng, 4);
+        if (size > left || draw_below(rng, 5) == 0)
             break;
         sizes.push_back(size);
         left -= size;
     }
     // A few one-pair countries, and sometimes none left over at all.
-    while (left > 0 && rng() % 2 == 0) {
+    while (left > 0 && draw_below(rng, 2) == 0) {
         sizes.push_back(1);
         --left;
     }
     return sizes;
 }
 
-// The small field of a seed: its schedule, read into s, and its countries. Still
-// drawn through std::mt19937 and the standard library's shuffle: on the fields of
-// the suite's own generator the hunt misses a numbering within a cap that has one
-// (seed 157, cap 4), which the hunt's test must settle first.
+// The small field of a seed: its schedule, read into s, and its countries.
 inline numbering_problem draw_problem(unsigned seed, schedule& s)
 {
-    std::mt19937 rng(seed);
+    random_generator rng = seeded_generator(seed);
     const small_field f = draw_field(rng, static_cast<int>(seed));
     read_schedule_text(f.schedule_text, s);
     return make_problem(s, random_countries(f.groups, draw_country_sizes(rng, s.npairs), rng));

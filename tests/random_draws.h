@@ -1,9 +1,6 @@
 // Draws for the generated fields of the tests. The suite's own generator
 // (pairseat/random.h) gives a seed the same field, and a threshold the same truth,
-// on every standard library and compiler. A std::mt19937 passed instead gets the
-// standard library's own distributions, whose sequences differ between libraries:
-// kept for the callers not yet moved, the benchmark among them, whose fields stay
-// those it was timed on.
+// on every standard library and compiler.
 #pragma once
 
 #include <algorithm>
@@ -23,10 +20,6 @@ inline random_generator seeded_generator(std::uint64_t seed)
 
 // A value in 0..bound-1.
 inline int draw_below(random_generator& g, int bound) { return random_below(g, bound); }
-inline int draw_below(std::mt19937& rng, int bound)
-{
-    return std::uniform_int_distribution<int>(0, bound - 1)(rng);
-}
 
 // The entries in an order drawn at random, every order alike likely (Fisher and Yates).
 template <typename T>
@@ -36,6 +29,9 @@ void shuffle_entries(std::vector<T>& entries, random_generator& g)
         std::swap(entries[i - 1],
                   entries[static_cast<std::size_t>(random_below(g, static_cast<int>(i)))]);
 }
+// The standard library's shuffle, whose orders differ between libraries: only for
+// the rosters of the benchmark (bench/pairopt_bench.cpp), whose fields stay those
+// its figures were measured on. No test draws through it.
 template <typename T>
 void shuffle_entries(std::vector<T>& entries, std::mt19937& rng)
 {

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -22,11 +21,11 @@ inline numbering_problem two_groups(int n, const std::vector<std::vector<int>>& 
 
 // Two groups of n in countries of 1 to `largest` pairs, dealt at random, with up
 // to two numbers left to one-pair countries.
-inline numbering_problem random_two_groups(int n, int largest, std::mt19937& rng, schedule& s)
+inline numbering_problem random_two_groups(int n, int largest, random_generator& rng, schedule& s)
 {
     std::vector<int> sizes;
-    for (int left = 2 * n - static_cast<int>(rng() % 3); left > 0;) {
-        const int k = std::min(left, 1 + static_cast<int>(rng() % static_cast<unsigned>(largest)));
+    for (int left = 2 * n - draw_below(rng, 3); left > 0;) {
+        const int k = std::min(left, 1 + draw_below(rng, largest));
         sizes.push_back(k);
         left -= k;
     }
@@ -39,7 +38,7 @@ template <typename Check>
 void each_random_movement(unsigned seed, int trials, int tables, int spread, int largest,
                           Check check)
 {
-    std::mt19937 rng(seed);
+    random_generator rng = seeded_generator(seed);
     for (int trial = 0; trial < trials; ++trial) {
         schedule s;
         const numbering_problem p = random_two_groups(tables + trial % spread, largest, rng, s);

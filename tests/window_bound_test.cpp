@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,7 @@ TEST(WindowBound, NeverExceedsTheLeastSumOnSmallMovements)
     int covered = 0;
     int reached = 0;
     int emptied = 0;
-    std::mt19937 rng(11);
+    random_generator rng = seeded_generator(11);
     for (int trial = 0; trial < 90; ++trial) {
         schedule s;
         const numbering_problem p = random_two_groups(4 + trial % 4, 5, rng, s);
