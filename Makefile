@@ -168,7 +168,7 @@ need-mandoc:
 	@scripts/need-package mandoc /usr/bin/mandoc mandoc
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(INSTALL_BUILD) $(LINT_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(INSTALL_BUILD) $(LINT_BUILD) $(FUZZ_BUILD) $(WEB_BUILD) build-compare
 
 # The page: the engine compiled by emscripten, then one HTML file that carries it,
 # build-web/pairseat.html. Debian's emscripten finds its optimizer's acorn only on
