@@ -86,21 +86,7 @@ TEST(CapSets, HoldEverySetOfEveryClassCheapestFirst)
 
 TEST(CapSets, PricedAscendByReducedCostAndReachTheOptimumOfTheLinearProgram)
 {
-    // Round robins whose program of dealing the numbers out as sets has a
-    // fractional optimum below the best sum, or a whole one equal to it; the
-    // optima were computed apart by another solver.
-    struct {
-        int pairs;
-        int cap;
-        std::vector<std::vector<int>> countries;
-        std::int64_t optimum;
-    } cases[] = {
-        {10, 5, {{3}, {3}, {3}}, 50},             // the best numbering: 59
-        {12, 6, {{3}, {3}, {3}, {3}}, 95},        //
-        {14, 9, {{4}, {4}, {4}, {1}, {1}}, 131},  // two one-pair countries
-        {20, 13, {{5}, {5}, {5}, {5}}, 580},      // the best numbering: 580
-    };
-    for (const auto& c : cases) {
+    for (const lp_optimum_case& c : lp_optimum_cases()) {
         schedule s;
         read_schedule_text(round_robin_text(c.pairs), s);
         const numbering_problem p = problem_of(s, c.countries);

@@ -46,13 +46,8 @@ TEST(ConflictWalk, ACutWalkGoesOnWhereItStoppedAndEndsAsAnUncutOne)
 {
     int cuts = 0;
     for (unsigned seed = 0; seed < 12; ++seed) {
-        random_generator rng = seeded_generator(seed);
         schedule s;
-        const bool two = seed % 2 == 0;
-        read_schedule_text(two ? two_group_text(10) : round_robin_text(20), s);
-        const std::vector<int> groups = two ? std::vector<int>{10, 10} : std::vector<int>{20};
-        const numbering_problem p =
-            make_problem(s, random_countries(groups, {5, 4, 3, 3, 2, 2}, rng));
+        const numbering_problem p = cut_walk_field(seed, s);
         SCOPED_TRACE("seed " + std::to_string(seed));
         const conflict_walk whole = whole_walk(p, seed);
         conflict_walk sliced;

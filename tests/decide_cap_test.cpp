@@ -14,19 +14,6 @@
 
 namespace {
 
-// Per round of the table, the least sum of the numberings within it as a cap;
-// most_sum_value where none is.
-std::vector<std::int64_t> least_sums(const numbering_problem& p, const std::vector<int>& rounds)
-{
-    std::vector<std::int64_t> least(rounds.size(), most_sum_value);
-    score_every_numbering(p, [&](score found) {
-        for (std::size_t r = 0; r < rounds.size(); ++r)
-            if (found.round <= rounds[r])
-                least[r] = std::min(least[r], found.sum);
-    });
-    return least;
-}
-
 // An incumbent that starts from the numbers dealt in order, its lines kept.
 struct shared_best {
     report_stream report;

@@ -85,13 +85,8 @@ TEST(PairoptLocalSearch, ACutSearchGoesOnWhereItStoppedAndEndsAsAnUncutOne)
     // must settle on the numbering of one search that is never cut.
     int cuts = 0;
     for (unsigned seed = 0; seed < 12; ++seed) {
-        random_generator rng = seeded_generator(seed);
         schedule s;
-        const bool two = seed % 2 == 0;
-        read_schedule_text(two ? two_group_text(10) : round_robin_text(20), s);
-        const std::vector<int> groups = two ? std::vector<int>{10, 10} : std::vector<int>{20};
-        const numbering_problem p =
-            make_problem(s, random_countries(groups, {5, 4, 3, 3, 2, 2}, rng));
+        const numbering_problem p = cut_walk_field(seed, s);
         SCOPED_TRACE("seed " + std::to_string(seed));
         owner_table whole = fill_in_order(p);
         search_clock endless = fake_clock(1e9, 0);

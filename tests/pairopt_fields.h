@@ -74,6 +74,53 @@ void score_every_numbering(const numbering_problem& p, Visit visit)
     arrange(arrange, 0);
 }
 
+// Per round given, the least sum of the numberings within it as a cap;
+// most_sum_value where none is.
+inline std::vector<std::int64_t> least_sums(const numbering_problem& p,
+                                            const std::vector<int>& rounds)
+{
+    std::vector<std::int64_t> least(rounds.size(), most_sum_value);
+    score_every_numbering(p, [&](score found) {
+        for (std::size_t r = 0; r < rounds.size(); ++r)
+            if (found.round <= rounds[r])
+                least[r] = std::min(least[r], found.sum);
+    });
+    return least;
+}
+
+// The fields on which a walk cut short by the clock is held against one that is
+// not: two groups of 10 on an even seed, a round robin of 20 on an odd one, six
+// countries dealt from the seed. The schedule must outlive the problem.
+inline numbering_problem cut_walk_field(unsigned seed, schedule& s)
+{
+    random_generator rng = seeded_generator(seed);
+    const bool two = seed % 2 == 0;
+    read_schedule_text(two ? two_group_text(10) : round_robin_text(20), s);
+    const std::vector<int> groups = two ? std::vector<int>{10, 10} : std::vector<int>{20};
+    return make_problem(s, random_countries(groups, {5, 4, 3, 3, 2, 2}, rng));
+}
+
+// Round robins whose program of dealing the numbers out as sets, under a cap,
+// has a fractional optimum below the best sum, or a whole one equal to it; the
+// optima were computed apart by another solver.
+struct lp_optimum_case {
+    int pairs;
+    int cap;
+    std::vector<std::vector<int>> countries;
+    std::int64_t optimum;
+};
+
+inline const std::vector<lp_optimum_case>& lp_optimum_cases()
+{
+    static const std::vector<lp_optimum_case> cases = {
+        {10, 5, {{3}, {3}, {3}}, 50},             // the best numbering: 59
+        {12, 6, {{3}, {3}, {3}, {3}}, 95},        //
+        {14, 9, {{4}, {4}, {4}, {1}, {1}}, 131},  // two one-pair countries
+        {20, 13, {{5}, {5}, {5}, {5}}, 580},      // the best numbering: 580
+    };
+    return cases;
+}
+
 inline score best_by_enumeration(const numbering_problem& p)
 {
     score best{1 << 30, 0};

@@ -58,21 +58,7 @@ bool every_class_fits(const set_relaxation& r)
 
 TEST(SetPrices, ReachTheOptimumOfTheLinearProgram)
 {
-    // Round robins whose program of dealing the numbers out as sets has a
-    // fractional optimum below the best sum, or a whole one equal to it; the
-    // optima were computed apart by another solver.
-    struct {
-        int pairs;
-        int cap;
-        std::vector<std::vector<int>> countries;
-        std::int64_t optimum;
-    } cases[] = {
-        {10, 5, {{3}, {3}, {3}}, 50},             // the best numbering: 59
-        {12, 6, {{3}, {3}, {3}, {3}}, 95},        //
-        {14, 9, {{4}, {4}, {4}, {1}, {1}}, 131},  // two one-pair countries
-        {20, 13, {{5}, {5}, {5}, {5}}, 580},      // the best numbering: 580
-    };
-    for (const auto& c : cases) {
+    for (const lp_optimum_case& c : lp_optimum_cases()) {
         schedule s;
         read_schedule_text(round_robin_text(c.pairs), s);
         const numbering_problem p = problem_of(s, c.countries);
@@ -101,12 +87,7 @@ TEST(SetPrices, NeverBoundAboveTheLeastSumWithinTheCap)
         schedule s;
         const numbering_problem p = draw_problem(seed, s);
         const std::vector<int> rounds = meeting_rounds(p);
-        std::vector<std::int64_t> least(rounds.size(), most_sum_value);
-        score_every_numbering(p, [&](score found) {
-            for (std::size_t i = 0; i < rounds.size(); ++i)
-                if (found.round <= rounds[i])
-                    least[i] = std::min(least[i], found.sum);
-        });
+        const std::vector<std::int64_t> least = least_sums(p, rounds);
         for (std::size_t i = 0; i < rounds.size(); ++i) {
             const std::int64_t most = most_sum(p, rounds[i]);
             for (const std::int64_t upper :

@@ -50,11 +50,10 @@ void each_random_movement(unsigned seed, int trials, int tables, int spread, int
 inline std::map<int, std::int64_t> least_sum_per_cap(const numbering_problem& p)
 {
     const std::vector<int> rounds = meeting_rounds(p);
+    const std::vector<std::int64_t> sums = least_sums(p, rounds);
     std::map<int, std::int64_t> least;
-    score_every_numbering(p, [&](score s) {
-        for (const int cap : rounds)
-            if (s.round <= cap && (least.count(cap) == 0 || s.sum < least[cap]))
-                least[cap] = s.sum;
-    });
+    for (std::size_t r = 0; r < rounds.size(); ++r)
+        if (sums[r] != most_sum_value)
+            least[rounds[r]] = sums[r];
     return least;
 }
