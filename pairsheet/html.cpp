@@ -234,31 +234,6 @@ constexpr std::string_view round_columns_directed =
     "<th class=\"n\">Table</th><th class=\"n\">N-S</th><th>Names</th><th>Country</th>"
     "<th class=\"n\">E-W</th><th>Names</th><th>Country</th></tr></thead>";
 
-void put_round(output& out, const sheet& s, bool directions, int r)
-{
-    const block_kind kind{"block wide", directions ? round_columns_directed : round_columns};
-    put_blocks(
-        out, kind, s.tables, [&](bool continued) { put_block_heading(out, "Round", r, continued); },
-        [&](int i) {
-            const meeting m = shown_meeting(s, directions, meeting_at(s, r, i + 1));
-            put_text(out, "<tr>");
-            put_number_cell(out, i + 1);
-            put_pair_cells(out, s, m.first, true);
-            put_pair_cells(out, s, m.second, true);
-            put_text(out, "</tr>\n");
-        },
-        [&] { put_foot(out, "Round", r, s.rounds); });
-}
-
-void put_round_lists(output& out, const sheet& s)
-{
-    const bool directions = has_directions(s);
-    open_part(out, "rounds", "Round lists");
-    for (int r = 1; r <= s.rounds; ++r)
-        put_round(out, s, directions, r);
-    put_text(out, "</section>\n");
-}
-
 constexpr std::string_view table_columns =
     "<table><colgroup><col class=\"w\"><col class=\"n\"><col><col class=\"n\"><col></colgroup>"
     "<thead><tr><th class=\"n\">Round</th><th class=\"n\">Pair</th><th>Names</th>"
@@ -268,20 +243,49 @@ constexpr std::string_view table_columns_directed =
     "<thead><tr><th class=\"n\">Round</th><th class=\"n\">N-S</th><th>Names</th>"
     "<th class=\"n\">E-W</th><th>Names</th></tr></thead>";
 
-void put_table_card(output& out, const sheet& s, bool directions, int t)
+// A round list or a table card: the meetings of one round, table by table, or of
+// one table, round by round.
+struct meeting_sheet {
+    std::string_view classes;
+    std::string_view columns;           // with pairs
+    std::string_view directed_columns;  // with N-S and E-W
+    std::string_view heading;
+    std::string_view foot;
+    bool of_round;   // the sheet of one round, a row per table
+    bool countries;  // the pairs' countries beside their names
+};
+
+constexpr meeting_sheet round_list{
+    "block wide", round_columns, round_columns_directed, "Round", "Round", true, true};
+constexpr meeting_sheet table_card{
+    "block card", table_columns, table_columns_directed, "Table", "Table card", false, false};
+
+// The sheet of round or table k.
+void put_meetings(output& out, const sheet& s, const meeting_sheet& m, bool directions, int k)
 {
-    const block_kind kind{"block card", directions ? table_columns_directed : table_columns};
+    const block_kind kind{m.classes, directions ? m.directed_columns : m.columns};
     put_blocks(
-        out, kind, s.rounds, [&](bool continued) { put_block_heading(out, "Table", t, continued); },
+        out, kind, m.of_round ? s.tables : s.rounds,
+        [&](bool continued) { put_block_heading(out, m.heading, k, continued); },
         [&](int i) {
-            const meeting m = shown_meeting(s, directions, meeting_at(s, i + 1, t));
+            const meeting met = m.of_round ? meeting_at(s, k, i + 1) : meeting_at(s, i + 1, k);
+            const meeting shown = shown_meeting(s, directions, met);
             put_text(out, "<tr>");
             put_number_cell(out, i + 1);
-            put_pair_cells(out, s, m.first, false);
-            put_pair_cells(out, s, m.second, false);
+            put_pair_cells(out, s, shown.first, m.countries);
+            put_pair_cells(out, s, shown.second, m.countries);
             put_text(out, "</tr>\n");
         },
-        [&] { put_foot(out, "Table card", t, s.tables); });
+        [&] { put_foot(out, m.foot, k, m.of_round ? s.rounds : s.tables); });
+}
+
+void put_round_lists(output& out, const sheet& s)
+{
+    const bool directions = has_directions(s);
+    open_part(out, "rounds", "Round lists");
+    for (int r = 1; r <= s.rounds; ++r)
+        put_meetings(out, s, round_list, directions, r);
+    put_text(out, "</section>\n");
 }
 
 void put_table_cards(output& out, const sheet& s)
@@ -290,7 +294,7 @@ void put_table_cards(output& out, const sheet& s)
     open_part(out, "tables", "Table cards");
     put_text(out, "<div class=\"blocks\">");
     for (int t = 1; t <= s.tables; ++t)
-        put_table_card(out, s, directions, t);
+        put_meetings(out, s, table_card, directions, t);
     put_text(out, "</div></section>\n");
 }
 
