@@ -136,7 +136,7 @@ void search_numbering(const schedule& s, roster& r, const pairopt_options& optio
 void refuse_file_argument(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
-        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "--version")
+        if (help_word(argv[i]) != help_request::none)
             return;
     const std::string file = readable_file_argument(argc, argv);
     if (!file.empty() && decimal_value(file) == 0)

@@ -278,7 +278,7 @@ std::vector<std::string> read_roster_warned(input& in, const std::vector<int>& g
         npairs += size;
     if (how.skip_header && starts_with_header_row(text, npairs)) {
         warn(skipped_header_warning(text));
-        lines.pos = std::min(text.find('\n'), text.size() - 1) + 1;
+        next_line(text, lines.pos);
     }
     read_roster(lines, groupsize, r);
     warn(header_warning(r));
