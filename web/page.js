@@ -308,10 +308,7 @@ function showResult(text) {
   page.keptSheets = null;
   $('result').textContent = numberedLines(text);
   $('result-step').hidden = false;
-  $('result-step').classList.remove('stale');
-  $('stale-note').hidden = true;
-  for (const id of ['download-text', 'download-csv', 'print-sheets'])
-    $(id).disabled = false;
+  markStale();
   explainScore(page.run.schedule, text);
   showSheets(page.run.schedule, text);
 }

@@ -105,10 +105,6 @@ std::string input_note(const page_input& in)
     return note;
 }
 
-}  // namespace
-
-namespace {
-
 // Refuses a schedule whose text would be more than the page holds before any of it
 // is written: the browser keeps the text of a box in one string.
 void check_schedule_size(std::int64_t rounds, std::int64_t tables, const std::string& movement,
