@@ -308,7 +308,10 @@ function showResult(text) {
   page.keptSheets = null;
   $('result').textContent = numberedLines(text);
   $('result-step').hidden = false;
-  markStale();
+  $('result-step').classList.remove('stale');
+  $('stale-note').hidden = true;
+  for (const id of ['download-text', 'download-csv', 'print-sheets'])
+    $(id).disabled = false;
   explainScore(page.run.schedule, text);
   showSheets(page.run.schedule, text);
 }
