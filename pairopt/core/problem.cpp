@@ -86,9 +86,11 @@ void make_classes(numbering_problem& p)
 }  // namespace
 
 numbering_problem make_problem(const schedule& s,
-                               const std::vector<std::vector<int>>& country_pairs)
+                               const std::vector<std::vector<int>>& country_pairs,
+                               const fixed_numbers& fixed)
 {
     numbering_problem p;
+    p.fixed = fixed;
     p.sched = &s;
     p.npairs = s.npairs;
     make_groups(p, s);

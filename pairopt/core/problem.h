@@ -25,6 +25,17 @@ struct country_class {
     std::vector<int> members;  // the countries of this make-up, by index
 };
 
+// Numbers that the director fixes. Each table is indexed by pair number 1..n
+// (entry 0 unused) and names an owner as owner_table does (a country's index
+// among the problem's countries, or single_owner), or no_pin; an empty table
+// fixes nothing.
+constexpr int no_pin = -2;
+struct fixed_numbers {
+    std::vector<int> pinned;  // the owner that must hold the number
+    std::vector<int> kept;    // the owner that held it in an earlier numbering kept
+    int most_moves = 0;       // numbers of `kept` that may go to another owner
+};
+
 struct numbering_problem {
     const schedule* sched = nullptr;
     int npairs = 0;
@@ -33,13 +44,15 @@ struct numbering_problem {
     std::vector<std::vector<int>> countries;  // per country of two or more pairs: pairs per group
     std::vector<int> singles;                 // per group: pairs of one-pair countries
     std::vector<country_class> classes;
+    fixed_numbers fixed;
 };
 
 // The problem of a schedule and its countries, given as pairs per group (in group
 // order). Countries of a single pair fill left-over numbers; a roster that asks a
 // group for more pairs than it has numbers is refused.
 numbering_problem make_problem(const schedule& s,
-                               const std::vector<std::vector<int>>& country_pairs);
+                               const std::vector<std::vector<int>>& country_pairs,
+                               const fixed_numbers& fixed = {});
 
 // A numbering: for every pair number 1..n the country that holds it, or
 // single_owner for a pair of a one-pair country. Entry 0 is unused.
