@@ -29,9 +29,12 @@ bool tie_by_pass(climb_state& st, score best, search_clock& clock)
     return true;
 }
 
-// The time that the rule may take, a share of the proof's and at least a second.
+// The time that the rule may take: as long as the proof took, and at least a
+// second. It needs far less where the least rounds were whole (two groups of 30:
+// 0.1 s after a proof of 3.4 s), but making them again can take a second on a
+// slow machine after a quick proof.
 constexpr double least_tie_seconds = 1;
-constexpr double tie_share_of_proof = 0.5;
+constexpr double tie_share_of_proof = 1;
 
 // The least rounds of the classes as the whole bisection gives them from the
 // start: the climb's when its quick start was not cut, which then hang on
