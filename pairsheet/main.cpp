@@ -4,6 +4,8 @@
 // --check reads the schedule alone and says what is unusual in it.
 #include <unistd.h>
 
+#include <utility>
+
 #include "check.h"
 #include "common/cli.h"
 #include "common/subr.h"
@@ -55,12 +57,20 @@ int run(const sheet_options& o, output& out)
                      o.check ? "a meeting schedule" : "a meeting schedule and a numbered roster");
     input in = input_from_fd(STDIN_FILENO);
     if (o.check) {
-        const sheet s = make_sheet(read_schedule_meetings(in), {});
+        schedule_meetings sched = read_schedule_meetings(in);
+        // At a terminal the schedule alone is typed; a numbered roster piped in
+        // after it names the byes, whose meetings are none.
+        numbered_roster byes;
+        if (::isatty(STDIN_FILENO) != 1)
+            byes.byes = byes_after_schedule(in, sched.npairs);
+        const sheet s = make_sheet(std::move(sched), std::move(byes));
         const bool unusual = write_check(out, s) > 0;
         flush_output(out);
         return unusual ? 1 : 0;
     }
     const sheet s = read_sheet(in);
+    for (const std::string& warning : s.roster.warnings)
+        write_warning(warning);
     render_sheets(out, s, o);
     flush_output(out);
     return 0;
