@@ -49,7 +49,9 @@ void require_sheets(const sheet& s)
     std::int64_t rows = 0;  // a meeting of two byes seats nobody
     for (int r = 1; r <= s.rounds; ++r)
         for (int t = 1; t <= s.tables; ++t)
-            rows += with_bye(s, meeting_at(s, r, t)) && sitting_out(s, meeting_at(s, r, t)) == 0 ? 0 : 1;
+            rows += with_bye(s, meeting_at(s, r, t)) && sitting_out(s, meeting_at(s, r, t)) == 0
+                        ? 0
+                        : 1;
     require(std::count(csv.begin(), csv.end(), '\n') == 1 + rows,
             "the CSV is not one line per table of every round");
 }

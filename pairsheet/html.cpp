@@ -290,7 +290,8 @@ void put_side(output& out, const sheet& s, int number, bool with_country)
         put_pair_cells(out, s, number, with_country);
         return;
     }
-    put_text(out, with_country ? "<td></td><td>sits out</td><td></td>" : "<td></td><td>sits out</td>");
+    put_text(out,
+             with_country ? "<td></td><td>sits out</td><td></td>" : "<td></td><td>sits out</td>");
 }
 
 void put_meeting_row(output& out, const sheet& s, const meeting_sheet& m, bool directions,

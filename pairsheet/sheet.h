@@ -82,7 +82,10 @@ bool is_bye(const sheet& s, int number);
 
 // Whether a pair of the meeting is a bye: no meeting then, but a pair that sits
 // the round out, or none at all when both are byes.
-inline bool with_bye(const sheet& s, meeting m) { return is_bye(s, m.first) || is_bye(s, m.second); }
+inline bool with_bye(const sheet& s, meeting m)
+{
+    return is_bye(s, m.first) || is_bye(s, m.second);
+}
 
 // Whether table t holds a meeting without a bye in some round.
 bool table_in_use(const sheet& s, int t);
