@@ -1,7 +1,8 @@
 // pairsheet: reads a meeting schedule followed by a numbered roster (line k is
 // the pair with pair number k) and writes the sheets a director hands out: round
 // lists, table cards, pair cards, the compatriot report, CSV or printable HTML.
-// --check reads the schedule alone and says what is unusual in it.
+// --check reads the schedule alone, and the byes of a numbered roster after it,
+// and says what is unusual in it.
 #include <unistd.h>
 
 #include <utility>
@@ -40,8 +41,9 @@ Options:
   --title TEXT the event, date or session, at the head of every printed page
                and of the text sheets
   --csv        the round lists as CSV
-  --check      what is unusual in the schedule alone (no roster is read);
-               exit status 0 when nothing is, 1 when something is reported
+  --check      what is unusual in the schedule alone (of a roster after it
+               only the byes, bye=yes, are read); exit status 0 when
+               nothing is, 1 when something is reported
   --help       this text
   --version    the version
 

@@ -78,6 +78,7 @@ inline const std::string& country_of(const sheet& s, int number)
     return s.roster.countries[static_cast<std::size_t>(pair_of(s, number).country)];
 }
 
+// Whether the pair of this number is a bye, the empty place of an odd field.
 bool is_bye(const sheet& s, int number);
 
 // Whether a pair of the meeting is a bye: no meeting then, but a pair that sits
