@@ -2,7 +2,9 @@
 // roster, read as the program reads it and written as every sheet. Either the
 // reading stops with one of the suite's messages, or the HTML holds no markup
 // that the roster's texts brought in, and the CSV holds one line per table of
-// every round under its header line (none for a meeting of two byes).
+// every round under its header line (none for a meeting of two byes). Read
+// again with the clubs as a second level, the countries' score stays the first
+// and the report ends with every level's.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +15,7 @@
 #include "fuzz/checks.h"
 #include "pairsheet/check.h"
 #include "pairsheet/render.h"
+#include "pairsheet/text_sheets.h"
 
 namespace {
 
@@ -56,6 +59,21 @@ void require_sheets(const sheet& s)
             "the CSV is not one line per table of every round");
 }
 
+// The input read again with club=NAME as a level after the country.
+void require_levels(std::string_view text, const sheet& by_country)
+{
+    input in = input_from_text(text);
+    const sheet s = read_sheet(in, {"country", "club"});
+    const level_scores scores = score_sheet(s);
+    require(scores.size() == 2 && scores[0] == score_sheet(by_country).at(0),
+            "a second level changed the countries' score");
+    sheet_options o;
+    o.countries = true;
+    const std::string text_sheet = render_sheets_text(s, o);
+    require(text_sheet.ends_with("Score " + levels_text({"country", "club"}, scores) + "\n"),
+            "the report does not end with every level's score");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -72,7 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         flush_output(out);
         require(!out.kept.empty() && out.kept.back() == '\n', "--check wrote no whole line");
         numbered_roster roster = read_numbered_roster(in, sched.npairs);
-        require_sheets(make_sheet(std::move(sched), std::move(roster)));
+        const sheet s = make_sheet(std::move(sched), std::move(roster));
+        require_sheets(s);
+        require_levels(text, s);
     } catch (const fatal_error& failure) {
         require_suite_message(
             failure.message,
@@ -83,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              "Roster line after pair %d, the schedule's last, is one too many: %s",
              "Roster line for a schedule without pairs: %s", "Pair %d bad tag %s",
              "Pair %d bad number=%s", "Pair %d bad bye=%s", "Pair %d tag number twice: %s",
-             "Pair %d tag bye twice: %s"});
+             "Pair %d tag bye twice: %s", "Pair %d tag club twice: %s"});
     }
     return 0;
 }

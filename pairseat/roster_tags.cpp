@@ -72,19 +72,23 @@ std::vector<roster_tag> split_tags(std::string_view tail, line_ref line)
     return tags;
 }
 
-pair_tags read_pair_tags(std::string_view tail, line_ref line, tag_warnings& warnings)
+pair_tags read_pair_tags(std::string_view tail, line_ref line, tag_warnings& warnings,
+                         const std::vector<std::string>& level_keys)
 {
     pair_tags read;
     const std::vector<roster_tag> tags = split_tags(tail, line);
     for (std::size_t i = 0; i < tags.size(); ++i) {
-        if (!is_known(tags[i].key)) {
+        const bool level =
+            std::find(level_keys.begin(), level_keys.end(), tags[i].key) != level_keys.end();
+        if (!level && !is_known(tags[i].key)) {
             note_unknown(tags[i].key, line, warnings);
             continue;
         }
         const auto same = [&](const roster_tag& t) { return t.key == tags[i].key; };
         if (std::any_of(tags.begin(), tags.begin() + static_cast<std::ptrdiff_t>(i), same))
             bad_line(line, "tag " + std::string(tags[i].key) + " twice");
-        read_known(tags[i], line, read);
+        if (!level)
+            read_known(tags[i], line, read);
     }
     return read;
 }

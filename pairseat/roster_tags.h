@@ -45,6 +45,8 @@ struct tag_warnings {
 };
 
 // Reads a line's tail: number a whole number in digits alone, bye yes or no, a
-// known key at most once; an unknown key goes to warnings when it is new. Stops,
-// naming the line, on a tag split_tags refuses or a known one it cannot read.
-pair_tags read_pair_tags(std::string_view tail, line_ref line, tag_warnings& warnings);
+// known key at most once; an unknown key goes to warnings when it is new. The
+// keys of the run's levels (levels.h) are known too, any value, once a line.
+// Stops, naming the line, on a tag split_tags refuses or a known one it cannot read.
+pair_tags read_pair_tags(std::string_view tail, line_ref line, tag_warnings& warnings,
+                         const std::vector<std::string>& level_keys = {});

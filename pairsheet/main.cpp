@@ -18,7 +18,7 @@ namespace {
 constexpr program_help help{
     "pairsheet",
     R"(Usage: pairsheet [--names] [--rounds] [--tables] [--pairs] [--countries] [--html]
-                 [--title TEXT]
+                 [--separate LIST] [--title TEXT]
        pairsheet --csv
        pairsheet --check
        pairsheet --help | --version
@@ -35,6 +35,10 @@ Options:
   --pairs      one card per pair: its table and opponent in each round
   --countries  the meetings of compatriots, each country's latest round, and
                the score of the numbering
+  --separate LIST
+               the levels of --countries, comma-separated, first the one
+               that matters most: country (the default) or a tag's key, as
+               in country,club
   --html       one printable HTML document of the players by name, round
                lists, table cards and pair cards (or of those chosen), each
                card whole on one A4 or Letter page
@@ -70,7 +74,7 @@ int run(const sheet_options& o, output& out)
         flush_output(out);
         return unusual ? 1 : 0;
     }
-    const sheet s = read_sheet(in);
+    const sheet s = read_sheet(in, o.levels);
     for (const std::string& warning : s.roster.warnings)
         write_warning(warning);
     render_sheets(out, s, o);

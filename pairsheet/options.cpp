@@ -40,6 +40,9 @@ void refuse_bad_mixes(const sheet_options& o)
         usage_error("pairsheet", "--csv writes the round lists and combines only with --rounds");
     if (o.html && o.countries)
         usage_error("pairsheet", "--countries has no HTML form");
+    if (o.separate && !o.countries)
+        usage_error("pairsheet",
+                    "--separate chooses the levels of --countries, which is not asked for");
 }
 
 }  // namespace
@@ -56,6 +59,13 @@ sheet_options parse_options(int argc, const char* const* argv)
             if (i + 1 == argc)
                 usage_error("pairsheet", "--title wants a text: the event, its date or session");
             o.title = argv[++i];
+            continue;
+        }
+        if (arg == "--separate") {
+            if (i + 1 == argc)
+                usage_error("pairsheet", levels_wanted);
+            o.levels = parse_levels(argv[++i], "pairsheet");
+            o.separate = true;
             continue;
         }
         if (bool* flag = option_flag(o, arg)) {

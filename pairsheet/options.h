@@ -2,8 +2,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/cli.h"
+#include "pairseat/levels.h"
 
 struct sheet_options {
     help_request help = help_request::none;  // --help or --version: nothing else is done
@@ -16,6 +18,9 @@ struct sheet_options {
     bool csv = false;
     bool html = false;
     std::string title;  // the event, date or session; empty for none
+    // --separate LIST: the levels of --countries, in order of priority.
+    std::vector<std::string> levels = default_levels();
+    bool separate = false;  // --separate was given
 };
 
 // Reads the arguments after the program name. An unknown option, an operand or a

@@ -45,29 +45,52 @@ std::string_view line_text(const roster_line& line)
     return std::string_view(line.bytes).substr(0, line.bytes.find('\n'));
 }
 
+// Every level's values, from the lines' tails and countries; a level that no
+// line carries is warned of, every pair being alone there.
+void read_levels(numbered_roster& r, const std::vector<std::string>& tails,
+                 const std::vector<std::string>& levels)
+{
+    std::vector<level_line> lines;
+    for (std::size_t i = 0; i < r.pairs.size(); ++i) {
+        const int k = static_cast<int>(i) + 1;
+        lines.push_back({r.countries[static_cast<std::size_t>(r.pairs[i].country)], tails[i],
+                         std::binary_search(r.byes.begin(), r.byes.end(), k)});
+    }
+    for (const std::string& level : levels) {
+        r.levels.push_back(values_at(level, lines));
+        if (r.levels.back().values.empty() && !r.pairs.empty())
+            r.warnings.push_back("no roster line has a tag \"" + level +
+                                 "\": every pair is alone at that level");
+    }
+}
+
 }  // namespace
 
-numbered_roster read_numbered_roster(input& in, int npairs)
+numbered_roster read_numbered_roster(input& in, int npairs, const std::vector<std::string>& levels)
 {
     numbered_roster r;
     std::unordered_map<std::string, int> known;
     roster_line line;
     roster_fields fields;
     tag_warnings warnings;
+    const std::vector<std::string> keys = level_tag_keys(levels);
+    std::vector<std::string> tails;
     for (int k = 1; k <= npairs; ++k) {
         if (!read_roster_fields(in, line, k, fields))
             error("Pair " + std::to_string(k) + " missing: the roster ends after " +
                   std::to_string(k - 1) + " of the schedule's " + std::to_string(npairs) +
                   " pairs");
-        if (read_pair_tags(fields.tail, {k, line_text(line)}, warnings).bye)
+        if (read_pair_tags(fields.tail, {k, line_text(line)}, warnings, keys).bye)
             r.byes.push_back(k);
         numbered_pair& p = r.pairs.emplace_back();
         p.name1 = fields.name1;
         p.name2 = fields.name2;
         p.country = country_number(r, known, fields.country);
+        tails.emplace_back(fields.tail);
     }
     refuse_extra_line(in, npairs);
     r.warnings = std::move(warnings.lines);
+    read_levels(r, tails, levels);
     return r;
 }
 
@@ -121,10 +144,10 @@ sheet make_sheet(schedule_meetings sched, numbered_roster roster)
     return s;
 }
 
-sheet read_sheet(input& in)
+sheet read_sheet(input& in, const std::vector<std::string>& levels)
 {
     schedule_meetings sched = read_schedule_meetings(in);
-    numbered_roster roster = read_numbered_roster(in, sched.npairs);
+    numbered_roster roster = read_numbered_roster(in, sched.npairs, levels);
     return make_sheet(std::move(sched), std::move(roster));
 }
 

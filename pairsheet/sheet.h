@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/input.h"
+#include "pairseat/levels.h"
 #include "pairseat/schedule.h"
 
 struct numbered_pair {
@@ -23,7 +24,11 @@ struct numbered_roster {
     // The pair numbers of the lines tagged bye=yes, ascending: the empty places
     // of an odd field, nobody's compatriots. The pair that meets one sits out.
     std::vector<int> byes;
-    std::vector<std::string> warnings;  // one for each unknown tag
+    // The levels by which the pairs are kept apart, in order of priority; of_line
+    // of pair number k at index k - 1.
+    std::vector<level_values> levels;
+    // One for each unknown tag, and one for each level that no line carries.
+    std::vector<std::string> warnings;
 };
 
 struct sheet {
@@ -42,8 +47,10 @@ struct meeting {
 // Reads exactly npairs roster lines, line k for pair number k, whatever the groups;
 // after them only white space may follow. A missing line names the first missing
 // pair number, a badly formed one (its tags included) its pair number and the
-// line, an extra line is refused with the line shown.
-numbered_roster read_numbered_roster(input& in, int npairs);
+// line, an extra line is refused with the line shown. The tags of the levels
+// are known keys, read once a line.
+numbered_roster read_numbered_roster(input& in, int npairs,
+                                     const std::vector<std::string>& levels = default_levels());
 
 // The byes of a numbered roster after the schedule, for the check of the
 // schedule, which reads no roster: line k tagged bye=yes makes pair k a bye.
@@ -55,7 +62,7 @@ std::vector<int> byes_after_schedule(input& in, int npairs);
 sheet make_sheet(schedule_meetings sched, numbered_roster roster);
 
 // Reads a schedule followed by its numbered roster.
-sheet read_sheet(input& in);
+sheet read_sheet(input& in, const std::vector<std::string>& levels = default_levels());
 
 inline int pair_count(const sheet& s) { return s.sched.npairs; }
 

@@ -236,39 +236,48 @@ void write_pair_cards(output& out, const sheet& s, const pair_index& where)
 
 namespace {
 
-bool compatriots(const sheet& s, meeting m)
+int value_of(const level_values& level, int number)
 {
-    return m.first != m.second && !with_bye(s, m) &&
-           pair_of(s, m.first).country == pair_of(s, m.second).country;
+    return level.of_line[static_cast<std::size_t>(number - 1)];
 }
 
-// The meetings of compatriots, by country, as (round, table) in schedule order.
-std::vector<std::vector<std::pair<int, int>>> compatriot_meetings(const sheet& s)
+bool compatriots(const level_values& level, meeting m)
 {
-    std::vector<std::vector<std::pair<int, int>>> found(s.roster.countries.size());
+    return m.first != m.second && value_of(level, m.first) != alone_at_level &&
+           value_of(level, m.first) == value_of(level, m.second);
+}
+
+// The meetings of compatriots at a level, by value, as (round, table) in
+// schedule order. A bye is alone at every level, so its meetings are none.
+std::vector<std::vector<std::pair<int, int>>> compatriot_meetings(const sheet& s,
+                                                                  const level_values& level)
+{
+    std::vector<std::vector<std::pair<int, int>>> found(level.values.size());
     for (int r = 1; r <= s.rounds; ++r)
         for (int t = 1; t <= s.tables; ++t) {
             const meeting m = meeting_at(s, r, t);
-            if (compatriots(s, m))
-                found[static_cast<std::size_t>(pair_of(s, m.first).country)].emplace_back(r, t);
+            if (compatriots(level, m))
+                found[static_cast<std::size_t>(value_of(level, m.first))].emplace_back(r, t);
         }
     return found;
 }
 
-std::vector<std::vector<int>> numbers_by_country(const sheet& s)
+std::vector<std::vector<int>> numbers_by_value(const sheet& s, const level_values& level)
 {
-    std::vector<std::vector<int>> numbers(s.roster.countries.size());
+    std::vector<std::vector<int>> numbers(level.values.size());
     for (int p = 1; p <= pair_count(s); ++p)
-        if (!is_bye(s, p))
-            numbers[static_cast<std::size_t>(pair_of(s, p).country)].push_back(p);
+        if (value_of(level, p) != alone_at_level)
+            numbers[static_cast<std::size_t>(value_of(level, p))].push_back(p);
     return numbers;
 }
 
-void put_country(output& out, const sheet& s, std::size_t c, const std::vector<int>& numbers,
-                 const std::vector<std::pair<int, int>>& met)
+// One value's block: "NAME: pairs ..." headed by the level's name after the
+// first level, as in "club Oslo BK: pairs 1, 4".
+void put_value(output& out, const sheet& s, std::string_view head, const std::vector<int>& numbers,
+               const std::vector<std::pair<int, int>>& met)
 {
     const widths w = widths_of(s);
-    put_text(out, s.roster.countries[c]);
+    put_text(out, head);
     put_text(out, ": pairs ");
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         if (i > 0)
@@ -293,37 +302,33 @@ void put_country(output& out, const sheet& s, std::size_t c, const std::vector<i
     put_char(out, '\n');
 }
 
+void put_level(output& out, const sheet& s, const level_values& level, bool named, bool& first)
+{
+    const auto numbers = numbers_by_value(s, level);
+    const auto met = compatriot_meetings(s, level);
+    const std::string prefix = named ? level.name + " " : "";
+    for (std::size_t v = 0; v < numbers.size(); ++v) {
+        if (numbers[v].size() < 2)
+            continue;  // a value of one pair has no compatriots to meet
+        put_gap(out, first);
+        put_value(out, s, prefix + level.values[v], numbers[v], met[v]);
+    }
+}
+
 }  // namespace
 
-country_rounds score_numbering(const sheet& s)
-{
-    country_rounds score;
-    score.latest.assign(s.roster.countries.size(), 0);
-    for (int r = 1; r <= s.rounds; ++r)
-        for (int t = 1; t <= s.tables; ++t) {
-            const meeting m = meeting_at(s, r, t);
-            if (compatriots(s, m))
-                score.latest[static_cast<std::size_t>(pair_of(s, m.first).country)] = r;
-        }
-    for (std::int64_t latest : score.latest)
-        score.total = with_country(score.total, latest);
-    return score;
-}
+level_scores score_sheet(const sheet& s) { return score_levels(s.sched, s.roster.levels); }
 
 void write_countries(output& out, const sheet& s)
 {
-    const auto numbers = numbers_by_country(s);
-    const auto met = compatriot_meetings(s);
     bool first = true;
-    for (std::size_t c = 0; c < numbers.size(); ++c) {
-        if (numbers[c].size() < 2)
-            continue;  // a country of one pair has no compatriots to meet
-        put_gap(out, first);
-        put_country(out, s, c, numbers[c], met[c]);
+    std::vector<std::string> names;
+    for (std::size_t l = 0; l < s.roster.levels.size(); ++l) {
+        put_level(out, s, s.roster.levels[l], l > 0, first);
+        names.push_back(s.roster.levels[l].name);
     }
     put_gap(out, first);
-    const score total = score_numbering(s).total;
-    put_text(out, "Score " + score_text(total) + "\n");
+    put_text(out, "Score " + levels_text(names, score_sheet(s)) + "\n");
 }
 
 namespace {

@@ -22,21 +22,18 @@ void write_table_cards(output& out, const sheet& s);
 // For each pair, its table and opponent in each round; a round it sits out says so.
 void write_pair_cards(output& out, const sheet& s, const pair_index& where);
 
-// For each country of two or more pairs, its pair numbers, the meetings among
-// them and its latest round; then the score of the numbering.
+// For each level in order, for each of its values (a country, a club) of two or
+// more pairs, its pair numbers, the meetings among them and its latest round;
+// then the score of the numbering, level after level.
 void write_countries(output& out, const sheet& s);
 
 // One line per table of every round, under a header line.
 void write_csv(output& out, const sheet& s);
 
-// The latest round of each country (0 when no two of its pairs meet) and the
-// score: the latest of those rounds, then the sum of their squares, held at its
-// limit as pairseat holds it.
-struct country_rounds {
-    std::vector<std::int64_t> latest;  // by country index
-    score total;
-};
-country_rounds score_numbering(const sheet& s);
+// The score of the numbering at each of the roster's levels, worked out from
+// the meetings as written: a country's (or a club's) latest round is 0 when no
+// two of its pairs meet, and the sum is held at its limit as pairseat holds it.
+level_scores score_sheet(const sheet& s);
 
 // A number right-aligned in width columns.
 void put_padded(output& out, std::int64_t value, int width);

@@ -95,3 +95,15 @@ TEST(RosterTags, RefusesAKnownTagItCannotRead)
                      "Pair 3 " + c.message + ": Ann,Bo,7,NOR<tail>");
     }
 }
+
+TEST(RosterTags, TakesTheKeysOfTheLevelsAsKnownAnyValueOnceALine)
+{
+    tag_warnings warnings;
+    const std::vector<std::string> levels = {"club", "family"};
+    const pair_tags read =
+        read_pair_tags(",club=Oslo BK,family=,team=A,bye=yes", line, warnings, levels);
+    EXPECT_TRUE(read.bye);
+    EXPECT_EQ(warnings.keys, std::vector<std::string>{"team"});
+    EXPECT_FATAL(read_pair_tags(",club=A,family=B,club=A", line, warnings, levels),
+                 "Pair 3 tag club twice: Ann,Bo,7,NOR<tail>");
+}

@@ -44,8 +44,8 @@ TEST(TextSheets, ScoresEveryNumberingAsPairseatDoes)
             score made;
             const std::string numbered =
                 numbered_lines(*f, static_cast<std::uint64_t>(random_value(random)), made);
-            const country_rounds again = score_numbering(sheet_of(schedule + numbered));
-            EXPECT_EQ(again.total, made);
+            const level_scores again = score_sheet(sheet_of(schedule + numbered));
+            EXPECT_EQ(again, level_scores{made});
         }
     }
 }
