@@ -1,6 +1,7 @@
 #include "pairopt/roster_problem.h"
 
 #include <algorithm>
+#include <numeric>
 #include <string>
 
 #include "common/fatal.h"
@@ -32,7 +33,29 @@ int owner_of(const roster_problem& rp, const pair& q)
 
 }  // namespace
 
-void make_roster_problem(roster_problem& rp, const schedule& s, const roster& r)
+namespace {
+
+// The owner of every kept number: the country of the pair that keeps it.
+owner_table kept_owners(const roster_problem& rp, const schedule& s, const roster& r,
+                        const kept_numbers& kept)
+{
+    if (kept.number.empty())
+        return {};
+    const int n = std::accumulate(s.info.groupsize.begin(), s.info.groupsize.end(), 0);
+    owner_table owner(at(n) + 1, no_pin);
+    std::size_t i = 0;
+    for (const pair& q : r.pairs) {
+        const int k = kept.number[i++];
+        if (k != 0)
+            owner[at(k)] = owner_of(rp, q);
+    }
+    return owner;
+}
+
+}  // namespace
+
+void make_roster_problem(roster_problem& rp, const schedule& s, const roster& r,
+                         const kept_numbers& kept)
 {
     std::vector<std::vector<int>> pairs_per_group;
     rp.countries.clear();
@@ -48,7 +71,8 @@ void make_roster_problem(roster_problem& rp, const schedule& s, const roster& r)
         if (k.npairs >= 2)
             rp.countries.push_back(&k);
     }
-    rp.problem = make_problem(s, pairs_per_group);
+    rp.kept_owner = kept_owners(rp, s, r, kept);
+    rp.problem = make_problem(s, pairs_per_group, {{}, rp.kept_owner, kept.most_moves});
 }
 
 owner_table owners_of_best(const roster_problem& rp, const roster& r)

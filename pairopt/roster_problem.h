@@ -11,10 +11,21 @@
 struct roster_problem {
     numbering_problem problem;
     std::vector<const country*> countries;  // per country of the problem: the roster's country
+    // Per pair number, the owner that held it in the numbering kept, or no_pin;
+    // empty when none is kept. The problem's own table is settled for the search.
+    owner_table kept_owner;
 };
 
-// The problem of the schedule and the roster read after it.
-void make_roster_problem(roster_problem& rp, const schedule& s, const roster& r);
+// The numbers that today's pairs held in an earlier numbering kept.
+struct kept_numbers {
+    std::vector<int> number;  // per pair of the roster in reading order: 0 for a pair entered since
+    int most_moves = 0;       // kept pairs that may change number
+};
+
+// The problem of the schedule and the roster read after it; with numbers kept,
+// the owner of every kept number (a number whose pair has withdrawn is free).
+void make_roster_problem(roster_problem& rp, const schedule& s, const roster& r,
+                         const kept_numbers& kept = {});
 
 // The countries that the roster's best numbering puts on every number.
 owner_table owners_of_best(const roster_problem& rp, const roster& r);
