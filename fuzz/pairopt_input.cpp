@@ -98,9 +98,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         number_field(s, r);
     } catch (const fatal_error& failure) {
-        // Only the greedy start can refuse a roster that was read: a country of
-        // more pairs than one try places.
-        require_suite_message(failure.message, {"Too many pairs in a country"});
+        // Only the greedy start can refuse a roster that was read, a country of
+        // more pairs than one try places, and the reading of its tags.
+        require_suite_message(
+            failure.message,
+            {"Too many pairs in a country", "Pair %d bad tag %s", "Pair %d bad number=%s",
+             "Pair %d bad bye=%s", "Pair %d tag number twice: %s", "Pair %d tag bye twice: %s",
+             "Pair %d asks for number=%d, outside its group's pair numbers %d to %d: %s",
+             "Pair %d asks for number=%d, which pair %d asks for too: %s"});
     }
     return 0;
 }

@@ -24,6 +24,7 @@
 #include "pairopt/kept_numbering.h"
 #include "pairopt/optimal_numbering.h"
 #include "pairopt/options.h"
+#include "pairopt/roster_problem.h"
 #include "pairseat/roster.h"
 #include "pairseat/schedule.h"
 
@@ -202,11 +203,14 @@ int main(int argc, char** argv)
         const roster_reading how{::isatty(STDIN_FILENO) != 1, true};
         for (const std::string& warning : read_roster_warned(in, s.info.groupsize, r, how))
             write_warning(warning);
+        // The tags are checked before the search, which reads them again.
+        for (const std::string& warning : read_roster_fixes(r).warnings)
+            write_warning(warning);
 
         const kept_numbers kept = read_kept(kept_fd, options, s, r);
         search_numbering(s, r, options, kept, status_line);
 
-        write_numbering(r, out);
+        write_numbering(r, out, roster_tails::kept);
     } catch (...) {
         erase_progress(status_line);
         return report_failure();

@@ -1,10 +1,12 @@
 #include "pairopt/roster_problem.h"
 
 #include <algorithm>
-#include <numeric>
 #include <string>
+#include <unordered_map>
 
 #include "common/fatal.h"
+#include "common/subr.h"
+#include "pairseat/roster_tags.h"
 
 namespace {
 
@@ -23,33 +25,92 @@ int group_of_range(const schedule& s, const pair& q)
     return -1;
 }
 
+bool is_bye(const std::vector<const pair*>& byes, const pair* q)
+{
+    return std::find(byes.begin(), byes.end(), q) != byes.end();
+}
+
 // The index of the pair's country among the problem's countries, or single_owner.
 int owner_of(const roster_problem& rp, const pair& q)
 {
+    if (is_bye(rp.byes, &q))
+        return single_owner;
     const auto found = std::find(rp.countries.begin(), rp.countries.end(), q.country);
     return found == rp.countries.end() ? single_owner
                                        : static_cast<int>(found - rp.countries.begin());
 }
 
+// The pin of a pair, checked against its group and the pins read before it.
+void pin_pair(roster_fixes& fixes, const pair& q, line_ref line, std::int64_t number,
+              const std::unordered_map<const pair*, int>& positions)
+{
+    const std::string asked = "asks for number=" + std::to_string(number);
+    if (number < q.first || number > q.last)
+        error("Pair " + std::to_string(line.position) + " " + asked +
+              ", outside its group's pair numbers " + std::to_string(q.first) + " to " +
+              std::to_string(q.last) + ": " + std::string(line.text));
+    const pair*& holder = fixes.pinned[static_cast<std::size_t>(number)];
+    if (holder != nullptr)
+        error("Pair " + std::to_string(line.position) + " " + asked + ", which pair " +
+              std::to_string(positions.at(holder)) + " asks for too: " + std::string(line.text));
+    holder = &q;
+}
+
 }  // namespace
+
+roster_fixes read_roster_fixes(const roster& r)
+{
+    roster_fixes fixes;
+    fixes.pinned.assign(at(r.totalpairs) + 1, nullptr);
+    tag_warnings warnings;
+    std::unordered_map<const pair*, int> positions;  // each pair's place within its group
+    int j = 0;  // the pair's place in the reading order, from 0
+    for (const pair& q : r.pairs) {
+        const int position = j++ + 2 - q.first;  // the groups' pairs are read in turn
+        positions[&q] = position;
+        if (q.tail.empty())
+            continue;
+        const line_ref line{position, q.tagged_line};
+        const pair_tags tags = read_pair_tags(q.tail, line, warnings);
+        if (tags.bye)
+            fixes.byes.push_back(&q);
+        if (tags.number != no_number)
+            pin_pair(fixes, q, line, tags.number, positions);
+    }
+    fixes.warnings = std::move(warnings.lines);
+    return fixes;
+}
 
 namespace {
 
-// The owner of every kept number: the country of the pair that keeps it.
-owner_table kept_owners(const roster_problem& rp, const schedule& s, const roster& r,
-                        const kept_numbers& kept)
+// The owners that the pins fix, and those of the numbers kept, each kept pair
+// wanting its number: the countries of the pairs. A pinned pair, and a pinned
+// number, keep nothing.
+fixed_numbers fixed_owners(roster_problem& rp, const roster& r, const kept_numbers& kept)
 {
+    fixed_numbers fixed;
+    rp.kept_owner.clear();
+    const std::vector<const pair*> pinned = rp.wanted;
+    for (std::size_t k = 1; k < pinned.size(); ++k) {
+        if (pinned[k] == nullptr)
+            continue;
+        if (fixed.pinned.empty())
+            fixed.pinned.assign(pinned.size(), no_pin);
+        fixed.pinned[k] = owner_of(rp, *pinned[k]);
+    }
     if (kept.number.empty())
-        return {};
-    const int n = std::accumulate(s.info.groupsize.begin(), s.info.groupsize.end(), 0);
-    owner_table owner(at(n) + 1, no_pin);
+        return fixed;
+    rp.kept_owner.assign(pinned.size(), no_pin);
     std::size_t i = 0;
     for (const pair& q : r.pairs) {
         const int k = kept.number[i++];
-        if (k != 0)
-            owner[at(k)] = owner_of(rp, q);
+        if (k == 0 || pinned[at(k)] != nullptr ||
+            std::find(pinned.begin(), pinned.end(), &q) != pinned.end())
+            continue;
+        rp.kept_owner[at(k)] = owner_of(rp, q);
+        rp.wanted[at(k)] = &q;
     }
-    return owner;
+    return {fixed.pinned, rp.kept_owner, kept.most_moves};
 }
 
 }  // namespace
@@ -57,22 +118,27 @@ owner_table kept_owners(const roster_problem& rp, const schedule& s, const roste
 void make_roster_problem(roster_problem& rp, const schedule& s, const roster& r,
                          const kept_numbers& kept)
 {
+    roster_fixes fixes = read_roster_fixes(r);
+    rp.byes = std::move(fixes.byes);
+    rp.wanted = std::move(fixes.pinned);
     std::vector<std::vector<int>> pairs_per_group;
     rp.countries.clear();
     for (int c = 0; c < r.ncountries; ++c) {
         const country& k = r.countries[c];
         std::vector<int> pairs(s.info.groupsize.size(), 0);
+        int counted = 0;  // a bye is nobody's compatriot
         for (const pair* q = k.pairs; q != nullptr; q = q->next) {
             const int g = group_of_range(s, *q);
-            if (g >= 0)
+            if (g >= 0 && !is_bye(rp.byes, q)) {
                 ++pairs[at(g)];
+                ++counted;
+            }
         }
         pairs_per_group.push_back(pairs);
-        if (k.npairs >= 2)
+        if (counted >= 2)
             rp.countries.push_back(&k);
     }
-    rp.kept_owner = kept_owners(rp, s, r, kept);
-    rp.problem = make_problem(s, pairs_per_group, {{}, rp.kept_owner, kept.most_moves});
+    rp.problem = make_problem(s, pairs_per_group, fixed_owners(rp, r, kept));
 }
 
 owner_table owners_of_best(const roster_problem& rp, const roster& r)
@@ -89,26 +155,68 @@ owner_table owners_of_best(const roster_problem& rp, const roster& r)
     return owner;
 }
 
+namespace {
+
+// The number that each pair gets because it wants it: those whose number the
+// table gives to their owner, within their group.
+std::unordered_map<const pair*, int> granted_numbers(const roster_problem& rp,
+                                                     const owner_table& owner)
+{
+    std::unordered_map<const pair*, int> granted;
+    for (int k = 1; k < static_cast<int>(rp.wanted.size()); ++k) {
+        const pair* q = rp.wanted[at(k)];
+        if (q != nullptr && q->first <= k && k <= q->last && owner_of(rp, *q) == owner[at(k)])
+            granted.emplace(q, k);
+    }
+    return granted;
+}
+
+// The pairs granted their number, on it, and those of every country, and of
+// every group's one-pair countries, in the order of the numbers they hold now.
+struct pairs_to_place {
+    std::vector<pair*> placed;  // per pair number
+    std::vector<std::vector<pair*>> of_country;
+    std::vector<std::vector<pair*>> singles;  // per group
+};
+
+pairs_to_place sort_out_pairs(const roster_problem& rp, const roster& r, const owner_table& owner)
+{
+    const numbering_problem& p = rp.problem;
+    const std::unordered_map<const pair*, int> granted = granted_numbers(rp, owner);
+    pairs_to_place sorted{std::vector<pair*>(at(p.npairs) + 1, nullptr),
+                          std::vector<std::vector<pair*>>(rp.countries.size()),
+                          std::vector<std::vector<pair*>>(p.groups.size())};
+    for (int k = 1; k <= p.npairs; ++k) {
+        pair* q = r.bestnumbering[at(k)];
+        if (const auto found = granted.find(q); found != granted.end()) {
+            sorted.placed[at(found->second)] = q;
+            continue;
+        }
+        const int c = owner_of(rp, *q);
+        (c == single_owner ? sorted.singles[at(group_of_pair(p, *q))] : sorted.of_country[at(c)])
+            .push_back(q);
+    }
+    return sorted;
+}
+
+}  // namespace
+
 void save_owners(const roster_problem& rp, roster& r, const owner_table& owner)
 {
     const numbering_problem& p = rp.problem;
-    // The pairs of every country, and of every group's one-pair countries, in the
-    // order of the numbers they hold now.
-    std::vector<std::vector<pair*>> of_country(rp.countries.size());
-    std::vector<std::vector<pair*>> singles(p.groups.size());
-    for (int k = 1; k <= p.npairs; ++k) {
-        pair* q = r.bestnumbering[at(k)];
-        const int c = owner_of(rp, *q);
-        (c == single_owner ? singles[at(group_of_pair(p, *q))] : of_country[at(c)]).push_back(q);
-    }
+    pairs_to_place sorted = sort_out_pairs(rp, r, owner);
     // Each group's pairs of a country fill its numbers in that group in order.
     std::vector<std::size_t> next_single(p.groups.size(), 0);
     std::vector<std::vector<std::size_t>> next_of(rp.countries.size(),
                                                   std::vector<std::size_t>(p.groups.size(), 0));
     for (int k = 1; k <= p.npairs; ++k) {
+        if (sorted.placed[at(k)] != nullptr) {
+            r.bestnumbering[at(k)] = sorted.placed[at(k)];
+            continue;
+        }
         const int g = p.group_of[at(k)];
         const int c = owner[at(k)];
-        std::vector<pair*>& list = c == single_owner ? singles[at(g)] : of_country[at(c)];
+        std::vector<pair*>& list = c == single_owner ? sorted.singles[at(g)] : sorted.of_country[at(c)];
         std::size_t& next = c == single_owner ? next_single[at(g)] : next_of[at(c)][at(g)];
         while (next < list.size() && group_of_pair(p, *list[next]) != g)
             ++next;

@@ -1,16 +1,35 @@
 // Between the roster of the numbering program and the exact search: the countries
-// as pairs per group, and numberings both ways, from pairs on numbers to countries
-// on numbers and back.
+// as pairs per group, the numbers that the roster's tags fix, and numberings both
+// ways, from pairs on numbers to countries on numbers and back.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "pairopt/core/problem.h"
 #include "pairseat/roster.h"
 
+// What the roster's tags fix: the pairs that sit out (bye=yes), nobody's
+// compatriots whatever their country field, and the pairs pinned to a number
+// (number=K).
+struct roster_fixes {
+    std::vector<const pair*> byes;
+    std::vector<const pair*> pinned;    // per pair number 1..n, nullptr for none
+    std::vector<std::string> warnings;  // one for each unknown key
+};
+
+// Reads and checks the tags of every pair. A tag that cannot be read, a number
+// outside the pair's group or two pairs on one number stop with a message that
+// names the line: "Pair <i> ...: <line>", i its place within its group.
+roster_fixes read_roster_fixes(const roster& r);
+
 struct roster_problem {
     numbering_problem problem;
     std::vector<const country*> countries;  // per country of the problem: the roster's country
+    std::vector<const pair*> byes;
+    // Per pair number 1..n: the pair that wants the number (a pin, or else the
+    // pair that held it in the numbering kept), or nullptr.
+    std::vector<const pair*> wanted;
     // Per pair number, the owner that held it in the numbering kept, or no_pin;
     // empty when none is kept. The problem's own table is settled for the search.
     owner_table kept_owner;
@@ -22,8 +41,10 @@ struct kept_numbers {
     int most_moves = 0;       // kept pairs that may change number
 };
 
-// The problem of the schedule and the roster read after it; with numbers kept,
-// the owner of every kept number (a number whose pair has withdrawn is free).
+// The problem of the schedule and the roster read after it, with the numbers
+// that its tags fix and those kept. A pin outranks a kept number: a pair pinned,
+// or the number it is pinned to, is not kept. A kept number whose pair has
+// withdrawn is free.
 void make_roster_problem(roster_problem& rp, const schedule& s, const roster& r,
                          const kept_numbers& kept = {});
 
@@ -31,6 +52,8 @@ void make_roster_problem(roster_problem& rp, const schedule& s, const roster& r,
 owner_table owners_of_best(const roster_problem& rp, const roster& r);
 
 // Puts the roster's pairs on the numbers of their countries in the table, as the
-// best numbering: a country's pairs, and a group's one-pair countries, in the
-// order in which they stand on the numbers of the roster's best numbering.
+// best numbering. A pair that wants a number gets it whenever the table gives
+// the number to the pair's owner (its country, or the one-pair countries); the
+// others fill the rest, a country's pairs, and a group's one-pair countries, in
+// the order in which they stand on the numbers of the roster's best numbering.
 void save_owners(const roster_problem& rp, roster& r, const owner_table& owner);

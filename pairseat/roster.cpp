@@ -49,8 +49,8 @@ bool read_roster_line(input& in, roster_line& line)
 }
 
 // Splits name1,name2,id,country: the first three fields each end at a comma, the
-// country at a comma, the line feed or the end of the line; anything after the
-// country is dropped. No field may be empty.
+// country at a comma, the line feed or the end of the line; what follows the
+// country, up to the line feed, is its tail. No field may be empty.
 bool parse_roster_line(std::string_view line, roster_fields& fields)
 {
     std::string_view* const first_three[3] = {&fields.name1, &fields.name2, &fields.id};
@@ -66,6 +66,7 @@ bool parse_roster_line(std::string_view line, roster_fields& fields)
     if (end == pos)
         return false;
     fields.country = line.substr(pos, end - pos);
+    fields.tail = line.substr(end, std::min(line.find('\n', end), line.size()) - end);
     return true;
 }
 
@@ -107,6 +108,10 @@ void read_pairs(input& in, roster& r, int count, int first, int last)
         if (r.pairs.empty() && !holds_digit(fields.id))
             r.header_like_line = line.bytes.substr(0, line.bytes.find('\n'));
         enter_pair(r, fields.country, fields.name1, fields.name2, fields.id, first, last);
+        if (!fields.tail.empty()) {
+            r.pairs.back().tail = fields.tail;
+            r.pairs.back().tagged_line = line.bytes.substr(0, line.bytes.find('\n'));
+        }
     }
 }
 
@@ -305,7 +310,7 @@ void save_numbering(roster& r)
               r.bestnumbering.begin() + 1);
 }
 
-void output_numbering(const roster& r, output& out)
+void output_numbering(const roster& r, output& out, roster_tails tails)
 {
     for (int k = 1; k <= r.totalpairs; ++k) {
         const pair* p = r.bestnumbering[static_cast<std::size_t>(k)];
@@ -319,16 +324,18 @@ void output_numbering(const roster& r, output& out)
         put_number(out, p->id);
         put_char(out, ',');
         put_text(out, p->country->name);
+        if (tails == roster_tails::kept)
+            put_text(out, p->tail);
         put_char(out, '\n');
     }
 }
 
-void write_numbering(const roster& r, output& out)
+void write_numbering(const roster& r, output& out, roster_tails tails)
 {
     // A writer's buffer of 64 kB belongs on the heap, not on the stack.
     const auto whole = std::make_unique<output>();
     open_kept_output(*whole);
-    output_numbering(r, *whole);
+    output_numbering(r, *whole, tails);
     flush_output(*whole);
     write_at_once(out, whole->kept);
 }

@@ -31,6 +31,12 @@ struct pair {
     struct country* country = nullptr;
     int first = 0;  // the lowest pair number of the pair's group
     int last = 0;   // the highest pair number of the pair's group
+    // The fields after the country, from the comma that ends it to the line end,
+    // as read: pairseat drops them, pairopt writes them back. Empty when none.
+    std::string tail;
+    // The line as read, without its line end, for the messages about its tail;
+    // kept only when the tail is not empty.
+    std::string tagged_line;
 };
 
 struct country {
@@ -71,12 +77,14 @@ struct roster_line {
     bool too_long = false;  // more than max_roster_line bytes before the line end
 };
 
-// The four fields of a roster line, as they stand in the line they came from.
+// The four fields of a roster line, as they stand in the line they came from,
+// and what follows the country up to the line end, from its comma on.
 struct roster_fields {
     std::string_view name1;
     std::string_view name2;
     std::string_view id;
     std::string_view country;
+    std::string_view tail;
 };
 
 // Reads the next roster line into line and splits it into fields. Returns false
@@ -146,10 +154,15 @@ void init_numbering(roster& r, int n);
 void clear_numbering(roster& r);
 void save_numbering(roster& r);
 
-// Writes the best numbering, line k for pair number k, as name1,name2,id,country.
-void output_numbering(const roster& r, output& out);
+// Whether a written line ends at the country (pairseat) or goes on with the
+// fields that followed it as read (pairopt, whose tags the sheets read).
+enum class roster_tails { dropped, kept };
+
+// Writes the best numbering, line k for pair number k, as name1,name2,id,country,
+// and the pair's tail when tails are kept.
+void output_numbering(const roster& r, output& out, roster_tails tails = roster_tails::dropped);
 
 // The best numbering as output_numbering writes it, handed to out whole and
 // flushed: a pipe grows to hold it, so that a reader that does not read holds
 // the program in no write with half a numbering out.
-void write_numbering(const roster& r, output& out);
+void write_numbering(const roster& r, output& out, roster_tails tails = roster_tails::dropped);

@@ -22,6 +22,15 @@ kept_numbering read_text(const std::string& text, int most_lines)
     return read_kept_numbering(in, "old.txt", most_lines);
 }
 
+// A numbering of the field in the roster's best numbering, from one try of pairseat.
+void number_once(field& f, std::uint64_t seed)
+{
+    numbering_state t;
+    start_numbering(t, f.sched, f.pairs, seed);
+    numbering_try(t, no_limit);
+    save_numbering(f.pairs);
+}
+
 std::vector<std::string> pair_texts(const kept_numbering& kept)
 {
     std::vector<std::string> texts;
@@ -134,4 +143,46 @@ TEST(KeptNumbering, GivesEveryKeptNumberItsOwnerAndCountsTheMoves)
     make_roster_problem(without, f->sched, f->pairs);
     EXPECT_TRUE(without.kept_owner.empty());
     EXPECT_TRUE(without.problem.fixed.kept.empty());
+}
+
+namespace {
+
+// The roster line of every pair number, counted from 1.
+std::vector<int> lines_on_numbers(const roster& r)
+{
+    std::vector<int> lines;
+    for (int k = 1; k <= r.totalpairs; ++k)
+        for (std::size_t i = 0; i < r.pairs.size(); ++i)
+            if (r.bestnumbering[at(k)] == &r.pairs[i])
+                lines.push_back(static_cast<int>(i) + 1);
+    return lines;
+}
+
+}  // namespace
+
+TEST(KeptNumbering, PutsEveryKeptPairBackOnItsNumberAndLetsAPinOutrankIt)
+{
+    // As above: Land 0 on lines 1, 2 and 5; line 4 is new.
+    const std::string field_text = round_robin_text(6) + roster_lines({0, 0, 1, 2, 0, 3});
+    const kept_numbers kept{{2, 6, 5, 0, 1, 3}, 0};
+    const int none = no_pin, lone = single_owner;
+    {
+        auto f = read_field(field_text);
+        roster_problem rp;
+        make_roster_problem(rp, f->sched, f->pairs, kept);
+        number_once(*f, 7);
+        save_owners(rp, f->pairs, {none, 0, 0, lone, lone, lone, 0});
+        EXPECT_EQ(lines_on_numbers(f->pairs), (std::vector<int>{5, 1, 6, 4, 3, 2}));
+    }
+    // Line 1 pinned to number 6: it keeps nothing, nor does line 2, whose 6 it was.
+    std::string pinned = field_text;
+    pinned.insert(pinned.find("Land 0\n") + 6, ",number=6");
+    auto f = read_field(pinned);
+    roster_problem rp;
+    make_roster_problem(rp, f->sched, f->pairs, kept);
+    EXPECT_EQ(rp.kept_owner, (owner_table{none, 0, none, lone, none, lone, none}));
+    number_once(*f, 7);
+    save_owners(rp, f->pairs, {none, 0, 0, lone, lone, lone, 0});
+    EXPECT_EQ(lines_on_numbers(f->pairs)[0], 5);
+    EXPECT_EQ(lines_on_numbers(f->pairs)[5], 1);
 }

@@ -13,7 +13,8 @@ namespace {
 
 // Reads the text as one group of `count` pairs and writes them back in reading
 // order, as if pair k held pair number k.
-std::string read_and_write(const std::string& text, int count)
+std::string read_and_write(const std::string& text, int count,
+                           roster_tails tails = roster_tails::dropped)
 {
     roster r;
     input in = input_from_text(text);
@@ -24,7 +25,7 @@ std::string read_and_write(const std::string& text, int count)
     save_numbering(r);
     static output out;
     open_kept_output(out);
-    output_numbering(r, out);
+    output_numbering(r, out, tails);
     flush_output(out);
     return out.kept;
 }
@@ -67,6 +68,28 @@ TEST(Roster, WritesTheFieldsBackAsTheyStand)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(read_and_write(c.line, 1), c.written);
+    }
+}
+
+TEST(Roster, KeepsTheFieldsAfterTheCountryForTheWriterThatWritesThemBack)
+{
+    struct {
+        std::string line, tail, written;
+    } cases[] = {
+        {"a,b,007,X\n", "", "a,b,7,X\n"},
+        {"a,b,007,X,number=3, club=A \r\n", ",number=3, club=A ", "a,b,7,X,number=3, club=A \n"},
+        {"a,b,1,X,,\n", ",,", "a,b,1,X,,\n"},
+        {"a,b,1,X,fifth", ",fifth", "a,b,1,X,fifth\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        roster r;
+        input in = input_from_text(c.line);
+        read_pairs(in, r, 1, 1, 1);
+        EXPECT_EQ(r.pairs[0].tail, c.tail);
+        EXPECT_EQ(r.pairs[0].tagged_line,
+                  c.tail.empty() ? "" : c.line.substr(0, c.line.find_first_of("\r\n")));
+        EXPECT_EQ(read_and_write(c.line, 1, roster_tails::kept), c.written);
     }
 }
 
