@@ -118,24 +118,25 @@ kept_numbering read_kept_numbering(input& in, std::string_view name, int most_li
         if (blank_at != 0)
             line_error(name, blank_at, "bad format: a blank line before the last pair");
         if (too_long || !parse_line(text, l))
-            line_error(name, k, "bad format: " + text.substr(0, std::min(text.find('\0'),
-                                                                         max_roster_line)));
+            line_error(name, k,
+                       "bad format: " + text.substr(0, std::min(text.find('\0'), max_roster_line)));
         if (static_cast<std::int64_t>(k) > most_lines)
-            line_error(name, k, "is beyond the schedule's " + std::to_string(most_lines) +
-                                    " pair numbers: the file was written for a larger field");
+            line_error(name, k,
+                       "is beyond the schedule's " + std::to_string(most_lines) +
+                           " pair numbers: the file was written for a larger field");
         kept.lines.push_back(std::move(l));
         const auto [at, fresh] = line_of.emplace(key_of(kept.lines.back()), k);
         if (!fresh)
-            line_error(name, k, "names the pair of line " + std::to_string(at->second) +
-                                    " again: " + pair_text(kept.lines.back()));
+            line_error(name, k,
+                       "names the pair of line " + std::to_string(at->second) +
+                           " again: " + pair_text(kept.lines.back()));
     }
     if (kept.lines.empty())
         error(std::string(name) + " holds no pair");
     return kept;
 }
 
-std::vector<int> match_kept_numbers(const kept_numbering& kept, const schedule& s,
-                                    const roster& r)
+std::vector<int> match_kept_numbers(const kept_numbering& kept, const schedule& s, const roster& r)
 {
     std::map<pair_key, int> number_of;
     for (std::size_t k = 0; k < kept.lines.size(); ++k)

@@ -37,5 +37,4 @@ kept_numbering read_kept_numbering(input& in, std::string_view name, int most_li
 // For every pair of the roster, in reading order, the number it held in the
 // earlier numbering, or 0 for a pair entered since. Stops on a kept pair that the
 // roster now enters in another group than its number's, or enters twice.
-std::vector<int> match_kept_numbers(const kept_numbering& kept, const schedule& s,
-                                    const roster& r);
+std::vector<int> match_kept_numbers(const kept_numbering& kept, const schedule& s, const roster& r);

@@ -30,9 +30,8 @@
 
 namespace {
 
-constexpr program_help help{
-    "pairopt",
-    R"(Usage: pairopt [--jobs N] [--keep FILE [--moves M]] [SECONDS]
+constexpr program_help help{"pairopt",
+                            R"(Usage: pairopt [--jobs N] [--keep FILE [--moves M]] [SECONDS]
                < SCHEDULE-AND-ROSTER > NUMBERED-ROSTER
        pairopt [--jobs N] [--keep FILE [--moves M]] --time SECONDS
                < SCHEDULE-AND-ROSTER > NUMBERED-ROSTER

@@ -52,7 +52,7 @@ constexpr number_option seconds_argument{"SECONDS", "seconds", "time limit", 1, 
 constexpr number_option jobs_option{"--jobs", "threads", "jobs", 1, most_jobs};
 // More moves than a roster has pairs allow no more than that.
 constexpr number_option moves_option{"--moves", "pairs", "moves", 0,
-                                     max_countries * max_country_pairs};
+                                     max_countries* max_country_pairs};
 constexpr std::string_view keep_flag = "--keep";
 
 // The cores that the machine makes available, at least one and at most the
