@@ -47,10 +47,10 @@ inline owner_table fill_in_order(const numbering_problem& p)
     return owner;
 }
 
-// The score of every numbering, by enumerating each: in each group every
-// arrangement of its countries' pairs (one-pair countries alike) on its numbers.
+// Every numbering, enumerated: in each group every arrangement of its countries'
+// pairs (one-pair countries alike) on its numbers.
 template <typename Visit>
-void score_every_numbering(const numbering_problem& p, Visit visit)
+void each_numbering(const numbering_problem& p, Visit visit)
 {
     std::vector<std::vector<int>> labels(p.groups.size());
     for (std::size_t g = 0; g < p.groups.size(); ++g) {
@@ -63,7 +63,7 @@ void score_every_numbering(const numbering_problem& p, Visit visit)
     owner_table owner(static_cast<std::size_t>(p.npairs) + 1, single_owner);
     auto arrange = [&](auto& self, std::size_t g) -> void {
         if (g == p.groups.size()) {
-            visit(numbering_score(p, owner));
+            visit(static_cast<const owner_table&>(owner));
             return;
         }
         do {
@@ -72,6 +72,13 @@ void score_every_numbering(const numbering_problem& p, Visit visit)
         } while (std::next_permutation(labels[g].begin(), labels[g].end()));
     };
     arrange(arrange, 0);
+}
+
+// The score of every numbering, by enumerating each.
+template <typename Visit>
+void score_every_numbering(const numbering_problem& p, Visit visit)
+{
+    each_numbering(p, [&](const owner_table& owner) { visit(numbering_score(p, owner)); });
 }
 
 // Per round given, the least sum of the numberings within it as a cap;

@@ -19,6 +19,7 @@ class_sets reordered(const class_sets& from, const std::vector<std::size_t>& ord
 {
     class_sets to;
     to.least_cost = from.least_cost;
+    to.least_moves = from.least_moves;
     to.bits.resize(from.bits.size());
     to.cost.reserve(order.size());
     to.reduced.reserve(order.size());
@@ -27,6 +28,8 @@ class_sets reordered(const class_sets& from, const std::vector<std::size_t>& ord
                     to.bits.begin() + static_cast<std::ptrdiff_t>(i * words));
         to.cost.push_back(from.cost[order[i]]);
         to.reduced.push_back(reduced[order[i]]);
+        if (!from.moves.empty())
+            to.moves.push_back(from.moves[order[i]]);
     }
     return to;
 }
@@ -42,13 +45,33 @@ std::vector<std::size_t> ascending(const std::vector<std::int64_t>& key)
     return order;
 }
 
+// The numbers that the sets of class c may take: all but those pinned to other
+// owners, and only partners of its own pins.
+std::vector<bit_word> class_numbers(const cap_sets& cs, std::size_t c)
+{
+    std::vector<bit_word> allowed = cs.graph.all;
+    if (!cs.fixed.pins)
+        return allowed;
+    const bit_word* required = cs.fixed.required.data() + c * cs.words;
+    for (std::size_t i = 0; i < cs.words; ++i)
+        allowed[i] &= ~cs.fixed.pinned[i] | required[i];
+    const int n = cs.problem->npairs;
+    for (int k = next_bit(required, 1, n); k > 0; k = next_bit(required, k + 1, n)) {
+        const bit_word* adj = neighbours(cs.graph, k);
+        for (std::size_t i = 0; i < cs.words; ++i)
+            allowed[i] &= adj[i] | required[i];
+    }
+    return allowed;
+}
+
 // Enumerates the sets of one class, cheapest first; false when they exceed the
 // room given (the class is then walked lazily) or time runs out.
-bool enumerate_class(const cap_sets& cs, const country_class& k, class_sets& out, std::size_t room,
+bool enumerate_class(const cap_sets& cs, std::size_t c, class_sets& out, std::size_t room,
                      search_clock& clock)
 {
     set_walk walk;
-    start_walk(walk, *cs.problem, cs.graph, k.need, cs.graph.all.data(), 0, &clock);
+    const std::vector<bit_word> allowed = class_numbers(cs, c);
+    start_walk(walk, *cs.problem, cs.graph, cs.problem->classes[c].need, allowed.data(), 0, &clock);
     class_sets found;
     while (next_set(walk)) {
         if (found.cost.size() == room)
@@ -57,10 +80,18 @@ bool enumerate_class(const cap_sets& cs, const country_class& k, class_sets& out
         found.bits.resize(row + cs.words, 0);
         for (int number : walk.chosen)
             set_bit(found.bits.data() + row, number);
+        if (!set_honours_pins(cs.fixed, c, found.bits.data() + row)) {
+            found.bits.resize(row);
+            continue;
+        }
         found.cost.push_back(square(walk.rounds.back()));
+        if (cs.fixed.moves)
+            found.moves.push_back(set_moves(cs.fixed, c, found.bits.data() + row));
     }
     if (walk.timed_out)
         return false;
+    if (!found.moves.empty())
+        found.least_moves = *std::min_element(found.moves.begin(), found.moves.end());
     out = reordered(found, ascending(found.cost), found.cost, cs.words);
     return true;
 }
@@ -91,11 +122,12 @@ cap_fit prepare_cap(cap_sets& out, const numbering_problem& p, int cap,
     out.prices = number_prices{};
     out.held_back = false;
     out.prices.price.assign(at(p.npairs) + 1, 0);
+    out.fixed = make_fixed_rows(p, out.words);
     std::size_t held = 0;
     for (std::size_t c = 0; c < p.classes.size(); ++c) {
         class_sets& sets = out.sets[c];
         const std::size_t room = room_for(out, limits, least_round[c], held);
-        if (!enumerate_class(out, p.classes[c], sets, room, clock)) {
+        if (!enumerate_class(out, c, sets, room, clock)) {
             if (time_is_up(clock))
                 return cap_fit::timed_out;
             sets = class_sets{};

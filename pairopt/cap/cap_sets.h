@@ -15,6 +15,7 @@
 #include "pairopt/bounds/set_prices.h"
 #include "pairopt/cap/set_walk.h"
 #include "pairopt/core/bits.h"
+#include "pairopt/core/fixed.h"
 #include "pairopt/core/problem.h"
 #include "pairopt/core/search_limits.h"
 
@@ -26,6 +27,8 @@ struct class_sets {
     // ascend by it.
     std::vector<std::int64_t> reduced;
     std::int64_t least_cost = 0;  // no set of the class costs less
+    std::vector<int> moves;       // per set, while the moves are limited: the kept numbers it moves
+    int least_moves = 0;          // no set of the class moves fewer
 };
 
 struct cap_sets {
@@ -35,6 +38,7 @@ struct cap_sets {
     std::size_t words = 0;         // of a row of numbers
     std::vector<class_sets> sets;  // per class
     number_prices prices;          // the order of the sets follows them
+    fixed_rows fixed;              // every set held or walked honours its class's pins
     // Some class is walked only because the room for held sets ran out (not a
     // class of pairs kept apart, which is walked by design).
     bool held_back = false;

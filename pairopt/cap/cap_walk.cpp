@@ -60,7 +60,7 @@ void start_cap_walk(cap_walk& w, const cap_sets& cs, const cap_search_options& o
         for (int k = p.groups[g].first; k <= p.groups[g].last; ++k)
             set_bit(w.group_rows.data() + g * w.words, k);
     w.lone.assign(w.words, 0);
-    init_memo(w.memo, w.words + w.nclasses, options.memo_bytes);
+    init_memo(w.memo, w.words + w.nclasses + (cs.fixed.moves ? 1 : 0), options.memo_bytes);
     for (std::size_t c = 0; c < w.nclasses; ++c) {
         w.spans.push_back(w.pool.size());
         for (std::size_t s = 0; s < cs.sets[c].cost.size(); ++s)

@@ -64,6 +64,7 @@ struct cap_walk {
     state_memo memo;
     std::vector<bit_word> key;  // scratch: the key of the state at hand
     std::int64_t cost = 0;
+    int moves = 0;  // kept numbers that the sets placed move
     std::int64_t nodes = 0;
     cap_result result;
 };
@@ -113,6 +114,7 @@ inline void place(cap_walk& w, int c, const bit_word* row, std::int64_t cost)
 {
     for (std::size_t i = 0; i < w.words; ++i)
         w.used[i] |= row[i];
+    w.moves += set_moves(w.cs->fixed, at(c), row);
     --w.remaining[at(c)];
     w.cost = saturating_add(w.cost, cost);
     w.block_class.push_back(c);
@@ -123,11 +125,31 @@ inline void unplace(cap_walk& w, int c, const bit_word* row, std::int64_t cost_b
 {
     for (std::size_t i = 0; i < w.words; ++i)
         w.used[i] &= ~row[i];
+    w.moves -= set_moves(w.cs->fixed, at(c), row);
     ++w.remaining[at(c)];
     w.cost = cost_before;
     w.block_class.pop_back();
     w.block_bits.resize(w.block_bits.size() - w.words);
 }
+// The moves of the sets placed, and the fewest of the countries left, pass the
+// limit: no numbering below this state keeps to it.
+inline bool past_moves(const cap_walk& w)
+{
+    if (!w.cs->fixed.moves)
+        return false;
+    int least = w.moves;
+    for (std::size_t c = 0; c < w.nclasses; ++c)
+        least += w.remaining[c] * sets_of(w, c).least_moves;
+    return least > w.problem->fixed.most_moves;
+}
+
+// Whether the pins let a one-pair country take number k.
+inline bool single_may_take(const cap_walk& w, int k)
+{
+    const int pin = pinned_owner(*w.problem, k);
+    return pin == no_pin || pin == single_owner;
+}
+
 // A numbering found within the cap, of this sum, as the best: posted to the
 // shared best when there is one.
 void take_found(cap_walk& w, const owner_table& owner, std::int64_t sum, bool stopped);
@@ -142,6 +164,8 @@ inline const bit_word* state_key(cap_walk& w)
     for (std::size_t c = 0; c < w.nclasses; ++c)
         w.key.push_back(static_cast<bit_word>(w.remaining[c]) << 32 |
                         static_cast<bit_word>(w.floor[c]));
+    if (w.cs->fixed.moves)
+        w.key.push_back(static_cast<bit_word>(w.moves));
     return w.key.data();
 }
 

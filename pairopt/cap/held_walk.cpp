@@ -65,7 +65,7 @@ void descend(cap_walk& w, std::size_t base, int cls, int set, std::int64_t cost,
         row = set_row(w, at(cls), set);
         place(w, cls, row, cost);
     }
-    if (!proved_before(w)) {
+    if (!past_moves(w) && !proved_before(w)) {
         const std::size_t spans = w.spans.size(), pool = w.pool.size();
         make_child_lists(w, base, cls, after, row);
         visit_level(w, spans);
@@ -263,7 +263,7 @@ void branch_on_number(cap_walk& w, std::size_t base, int number, int only_class)
                              : std::pair(a.cls, a.position) < std::pair(b.cls, b.position);
               });
     const auto g = at(w.problem->group_of[at(number)]);
-    if (only_class < 0 && w.singles_left[g] > 0) {
+    if (only_class < 0 && w.singles_left[g] > 0 && single_may_take(w, number)) {
         --w.singles_left[g];
         descend(w, base, single_class, number, 0, 0);
         ++w.singles_left[g];

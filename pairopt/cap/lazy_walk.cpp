@@ -44,7 +44,9 @@ bool may_hold(const cap_walk& w, const bit_word* free_numbers, std::size_t c, in
 {
     const std::vector<int>& need = w.problem->classes[c].need;
     const auto gy = at(w.problem->group_of[at(y)]);
-    if (need[gy] == 0)
+    const fixed_rows& f = w.cs->fixed;
+    if (need[gy] == 0 ||
+        (f.pins && has_bit(f.pinned.data(), y) && !has_bit(f.required.data() + c * w.words, y)))
         return false;
     for (std::size_t g = 0; g < need.size(); ++g) {
         const int wanted = need[g] - (g == gy ? 1 : 0);
@@ -107,8 +109,10 @@ bool walk_lazy_class(cap_walk& w, std::size_t depth, std::size_t c, int x, std::
     bit_word* partners = w.free_rows.data() + depth * w.words;
     bit_word* row = w.set_rows.data() + depth * w.words;
     const bit_word* adj = neighbours(w.cs->graph, x);
+    const fixed_rows& f = w.cs->fixed;
     for (std::size_t i = 0; i < w.words; ++i)
-        partners[i] = w.cs->graph.all[i] & ~w.used[i] & adj[i];
+        partners[i] = w.cs->graph.all[i] & ~w.used[i] & adj[i] &
+                      (f.pins ? ~f.pinned[i] | f.required[c * w.words + i] : ~bit_word{0});
     std::vector<int>& need = w.lazy_need[depth];
     need = w.problem->classes[c].need;
     --need[at(w.problem->group_of[at(x)])];
@@ -125,9 +129,12 @@ bool walk_lazy_class(cap_walk& w, std::size_t depth, std::size_t c, int x, std::
         set_bit(row, x);
         for (int k : walk.chosen)
             set_bit(row, k);
+        if (!set_honours_pins(f, c, row))
+            continue;
         const std::int64_t before = w.cost;
         place(w, static_cast<int>(c), row, cost);
-        lazy_level(w, depth + 1);
+        if (!past_moves(w))
+            lazy_level(w, depth + 1);
         unplace(w, static_cast<int>(c), row, before);
         if (over(w))
             return false;
@@ -150,7 +157,7 @@ void branch_lazy(cap_walk& w, std::size_t depth, int x, std::int64_t rest)
         if (!walk_lazy_class(w, depth, c, x, rest))
             return;
     }
-    if (w.singles_left[g] > 0) {
+    if (w.singles_left[g] > 0 && single_may_take(w, x)) {
         --w.singles_left[g];
         set_bit(w.used.data(), x);
         lazy_level(w, depth + 1);

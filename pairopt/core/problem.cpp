@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/fatal.h"
+#include "pairopt/core/fixed.h"
 
 namespace {
 
@@ -64,12 +65,26 @@ void check_group_room(const numbering_problem& p,
 
 // Classes of interchangeable countries, largest countries first: they are the
 // most constrained.
+// A country with a pin, or with kept numbers while the moves are limited, is no
+// longer interchangeable with the others of its make-up: it is a class alone.
+std::vector<char> marked_countries(const numbering_problem& p)
+{
+    std::vector<char> marked(p.countries.size(), 0);
+    for (const std::vector<int>* table : {&p.fixed.pinned, &p.fixed.kept})
+        for (std::size_t k = 1; k < table->size(); ++k)
+            if ((*table)[k] >= 0)
+                marked[at((*table)[k])] = 1;
+    return marked;
+}
+
 void make_classes(numbering_problem& p)
 {
+    const std::vector<char> marked = marked_countries(p);
     for (int c = 0; c < static_cast<int>(p.countries.size()); ++c) {
         const std::vector<int>& need = p.countries[at(c)];
-        auto same = std::find_if(p.classes.begin(), p.classes.end(),
-                                 [&](const country_class& k) { return k.need == need; });
+        auto same = std::find_if(p.classes.begin(), p.classes.end(), [&](const country_class& k) {
+            return marked[at(c)] == 0 && marked[at(k.members.front())] == 0 && k.need == need;
+        });
         if (same == p.classes.end()) {
             p.classes.push_back({need, std::accumulate(need.begin(), need.end(), 0), {}});
             same = p.classes.end() - 1;
@@ -96,6 +111,7 @@ numbering_problem make_problem(const schedule& s,
     make_groups(p, s);
     add_countries(p, country_pairs);
     check_group_room(p, country_pairs);
+    settle_fixed(p);
     make_classes(p);
     return p;
 }

@@ -2,8 +2,13 @@
 // within its group, checked on every two numbers.
 #include "pairopt/core/rotation.h"
 
+#include "pairopt/core/fixed.h"
+
 bool rotation_keeps_meetings(const numbering_problem& p)
 {
+    // A pin stays where it is while the rotation moves the rest.
+    if (has_fixed(p))
+        return false;
     std::vector<int> moved(at(p.npairs) + 1, 0);
     for (const group_range& g : p.groups)
         for (int k = g.first; k <= g.last; ++k)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pairopt/bounds/least_rounds.h"
+#include "pairopt/core/fixed.h"
 #include "pairopt/core/movement.h"
 #include "pairopt/core/rotation.h"
 #include "pairopt/driver/climb.h"
@@ -101,7 +102,10 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
     board.jobs = std::max(limits.jobs, limits.asked_jobs);
     board.short_of_threads = limits.asked_jobs > limits.jobs;
     shared.watches = &board.watches;
-    open_incumbent(shared, p, start_bound(p, least, rounds), start, clock, report, shown);
+    // The greedy tries know nothing of fixed numbers: their best is swapped onto them.
+    owner_table begun = start;
+    repair_onto_fixed(p, begun);
+    open_incumbent(shared, p, start_bound(p, least, rounds), begun, clock, report, shown);
     climb_state st;
     st.facts = {&p, rounds, least, false, {}, limits, &shared, &board};
     st.clock = &clock;

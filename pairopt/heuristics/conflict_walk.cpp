@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "pairopt/core/fixed.h"
+
 namespace {
 
 // Steps between two readings of the clock.
@@ -58,7 +60,7 @@ void weigh_row(conflict_walk& w, int a, const group_range& g, const Cell* row_a,
         const int round = row_a[b - 1];
         const int change = in_a[b] - leaving - (round > cap_a ? 1 : 0) + w.column[at(slot)] -
                            t.own[at(b)] - (round > w.caps[at(slot)] ? 1 : 0);
-        if (change > best.change || cb == ca)
+        if (change > best.change || cb == ca || frozen(*t.problem, b))
             continue;
         if (!(a_free && is_free(w, b)) && t.conflicts + change >= w.fewest)
             continue;
@@ -74,6 +76,8 @@ void weigh_row(conflict_walk& w, int a, const group_range& g, const Cell* row_a,
 void weigh_trades_of(conflict_walk& w, int a, trade& best, int& ties)
 {
     const numbering_problem& p = *w.table.problem;
+    if (frozen(p, a))
+        return;
     const group_range& g = p.groups[at(p.group_of[at(a)])];
     const schedule& s = *p.sched;
     const std::size_t row = at(a - 1) * at(s.npairs);
@@ -92,9 +96,9 @@ trade random_trade(conflict_walk& w)
     const numbering_problem& p = *t.problem;
     const int a = t.critical[at(random_below(w.random, static_cast<int>(t.critical.size())))];
     const group_range& g = p.groups[at(p.group_of[at(a)])];
-    for (int draw = 0; draw < 8; ++draw) {
+    for (int draw = 0; draw < 8 && !frozen(p, a); ++draw) {
         const int b = g.first + random_below(w.random, g.last - g.first + 1);
-        if (t.owner[at(b)] != t.owner[at(a)])
+        if (t.owner[at(b)] != t.owner[at(a)] && !frozen(p, b))
             return {a, b, 0};
     }
     return {};

@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "pairopt/core/fixed.h"
 #include "pairopt/heuristics/conflict_table.h"
 
 namespace {
@@ -65,11 +66,11 @@ swap_move best_swap(const hunt& h, std::int64_t fewest, std::mt19937_64& random,
     const owner_table& owner = h.table.owner;
     swap_move best;
     for (int a = 1; a <= p.npairs; ++a) {
-        if (h.table.own[at(a)] == 0)
+        if (h.table.own[at(a)] == 0 || frozen(p, a))
             continue;
         const group_range& range = p.groups[at(p.group_of[at(a)])];
         for (int b = range.first; b <= range.last; ++b) {
-            if (owner[at(a)] == owner[at(b)])
+            if (owner[at(a)] == owner[at(b)] || frozen(p, b))
                 continue;
             ++done;
             const std::int64_t change = swap_change(h, a, b);

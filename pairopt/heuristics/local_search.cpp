@@ -6,6 +6,7 @@
 #include <tuple>
 #include <utility>
 
+#include "pairopt/core/fixed.h"
 #include "pairseat/random.h"
 
 namespace {
@@ -117,8 +118,10 @@ bool swaps_of(const numbering_problem& p, std::vector<held_numbers>& held, owner
 {
     bool improved = false;
     const group_range& range = p.groups[at(p.group_of[at(a)])];
+    if (frozen(p, a))
+        return false;
     for (int b = a + 1; b <= range.last; ++b) {
-        if (owner[at(a)] == owner[at(b)])
+        if (owner[at(a)] == owner[at(b)] || frozen(p, b))
             continue;
         const score trial = score_of_swap(p, held, owner, a, b);
         if (!score_beats(trial, current))
@@ -177,6 +180,7 @@ std::int64_t ways_to_choose(int n, int k)
 // The dealing of two countries' numbers: per group, the numbers of both, and
 // which of them the first country takes, as a combination walked in order.
 struct deal {
+    std::vector<int> stay_a, stay_b;     // frozen numbers of each, dealt to nobody else
     std::vector<std::vector<int>> pool;  // per group
     std::vector<std::vector<int>> pick;  // per group: indices into pool, ascending
     std::int64_t ways = 1;               // combinations, held at most_deals + 1
@@ -213,14 +217,20 @@ deal first_deal(const numbering_problem& p, const std::vector<std::vector<int>>&
     deal d;
     d.pool.assign(ngroups, {});
     d.pick.assign(ngroups, {});
+    std::vector<int> need = p.countries[a];
     for (std::size_t c : {a, b})
-        for (int k : numbers[c])
-            d.pool[at(p.group_of[at(k)])].push_back(k);
+        for (int k : numbers[c]) {
+            if (!frozen(p, k)) {
+                d.pool[at(p.group_of[at(k)])].push_back(k);
+                continue;
+            }
+            (c == a ? d.stay_a : d.stay_b).push_back(k);
+            need[at(p.group_of[at(k)])] -= c == a ? 1 : 0;
+        }
     for (std::size_t g = 0; g < ngroups; ++g) {
-        const int need = p.countries[a][g];
-        for (int j = 0; j < need; ++j)
+        for (int j = 0; j < need[g]; ++j)
             d.pick[g].push_back(j);
-        d.ways *= ways_to_choose(static_cast<int>(d.pool[g].size()), need);
+        d.ways *= ways_to_choose(static_cast<int>(d.pool[g].size()), need[g]);
         d.ways = std::min(d.ways, most_deals + 1);
     }
     return d;
@@ -229,8 +239,8 @@ deal first_deal(const numbering_problem& p, const std::vector<std::vector<int>>&
 // The two countries' numbers under the dealing at hand.
 void split_deal(const deal& d, std::vector<int>& mine, std::vector<int>& theirs)
 {
-    mine.clear();
-    theirs.clear();
+    mine = d.stay_a;
+    theirs = d.stay_b;
     for (std::size_t g = 0; g < d.pool.size(); ++g) {
         std::size_t next = 0;
         for (std::size_t i = 0; i < d.pool[g].size(); ++i) {
@@ -445,7 +455,8 @@ owner_table perturb_numbering(const numbering_problem& p, const owner_table& own
         const int a = 1 + random_below(random, p.npairs);
         const group_range& g = p.groups[at(p.group_of[at(a)])];
         const int b = g.first + random_below(random, g.last - g.first + 1);
-        std::swap(perturbed[at(a)], perturbed[at(b)]);
+        if (!frozen(p, a) && !frozen(p, b))
+            std::swap(perturbed[at(a)], perturbed[at(b)]);
     }
     return perturbed;
 }

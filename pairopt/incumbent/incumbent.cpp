@@ -1,5 +1,6 @@
 #include "pairopt/incumbent/incumbent.h"
 
+#include "pairopt/core/fixed.h"
 #include "pairopt/incumbent/search_report.h"
 
 namespace {
@@ -67,6 +68,10 @@ void open_incumbent(incumbent& inc, const numbering_problem& p, score bound,
 
 bool post_numbering(incumbent& inc, const owner_table& owner, search_clock& clock)
 {
+    // Every step keeps to the fixed numbers; one that did not is no numbering of
+    // this problem, whatever its score.
+    if (!honours_fixed(*inc.problem, owner))
+        return false;
     const score found = numbering_score(*inc.problem, owner);
     const std::lock_guard<std::mutex> hold(inc.lock);
     if (!score_beats(found, inc.best_score))

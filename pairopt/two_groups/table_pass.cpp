@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "pairopt/core/fixed.h"
 #include "pairopt/two_groups/pass_layers.h"
 #include "pairopt/two_groups/pass_model.h"
 #include "pairopt/two_groups/way_back.h"
@@ -58,8 +59,10 @@ pass_answer pass_cap(const numbering_problem& p, const table_rotation& t, int ca
     answer.least_sum = layer.sums[static_cast<std::size_t>(last)];
     answer.numbering = numbering_by_way_back(p, m, run.trail, static_cast<std::size_t>(last));
     const score got = numbering_score(p, answer.numbering);
-    const bool kept =
-        holds_every_pair(p, answer.numbering) && got.round <= cap && got.sum == answer.least_sum;
+    // The pass knows nothing of fixed numbers: its least sum bounds theirs, and its
+    // numbering is found only when it honours them.
+    const bool kept = holds_every_pair(p, answer.numbering) && got.round <= cap &&
+                      got.sum == answer.least_sum && honours_fixed(p, answer.numbering);
     answer.verdict = kept ? pass_verdict::found : pass_verdict::bound;
     return answer;
 }
