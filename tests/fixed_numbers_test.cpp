@@ -169,21 +169,25 @@ TEST(FixedNumbers, ThePassFindsOnlyWhatKeepsToThemAndTheWindowsBoundIt)
     }
 }
 
-TEST(FixedNumbers, TheHeuristicsNeverMoveAFrozenNumber)
+TEST(FixedNumbers, TheHeuristicsKeepToThem)
 {
+    // The local search and the perturbations move kept numbers within the limit;
+    // the conflict walk and the hunt leave every frozen number where it stands.
+    int moved = 0;
     for (unsigned seed = 0; seed < 30; ++seed) {
         schedule s;
         const numbering_problem field = draw_problem(seed, s);
-        for (const fixed_case& c : {fixed_cases()[2], fixed_cases()[5]}) {
-            SCOPED_TRACE("seed " + std::to_string(seed) + ", " + c.name);
-            const numbering_problem p = with_fixed(field, draw_fixed(field, c, seed));
+        for (const std::size_t i : {2U, 5U, 6U}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", " + fixed_cases()[i].name);
+            const numbering_problem p =
+                with_fixed(field, draw_fixed(field, fixed_cases()[i], seed));
             owner_table start = fill_in_order(p);
             repair_onto_fixed(p, start);
             ASSERT_TRUE(honours_fixed(p, start) && count_moves(p, start) == 0);
-            const auto keeps = [&](const owner_table& owner) {
-                EXPECT_TRUE(valid_numbering(p, owner));
+            const auto keeps = [&](const owner_table& owner, bool walked) {
+                EXPECT_TRUE(valid_numbering(p, owner) && honours_fixed(p, owner));
                 for (int k = 1; k <= p.npairs; ++k) {
-                    if (frozen(p, k)) {
+                    if (walked && frozen(p, k)) {
                         EXPECT_EQ(owner[at(k)], start[at(k)]) << "number " << k;
                     }
                 }
@@ -191,18 +195,20 @@ TEST(FixedNumbers, TheHeuristicsNeverMoveAFrozenNumber)
             search_clock clock = fake_clock(1e9, 0);
             owner_table improved = start;
             improve_numbering(p, improved, clock);
-            keeps(improved);
+            keeps(improved, false);
+            moved += count_moves(p, improved);
             owner_table hunted = start;
             hunt_within_cap(p, hunted, 1, 5000, seed, clock);
-            keeps(hunted);
-            keeps(perturb_numbering(p, start, seed, p.npairs));
+            keeps(hunted, true);
+            keeps(perturb_numbering(p, start, seed, p.npairs), false);
             conflict_walk w;
             start_conflict_walk(w, p, start, seed);
             search_clock walk_clock = fake_clock(0.05, 0.0001);
             walk_conflicts(w, walk_clock);
-            keeps(w.best);
+            keeps(w.best, true);
         }
     }
+    EXPECT_GT(moved, 0);
 }
 
 TEST(FixedNumbers, TheMovesOfANumberingAreTheSumOfItsCountriesSets)

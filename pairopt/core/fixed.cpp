@@ -55,12 +55,6 @@ int forced_moves(const numbering_problem& p)
     return forced;
 }
 
-bool moved(const numbering_problem& p, int k, int owner)
-{
-    const int was = p.fixed.kept[at(k)];
-    return was != no_pin && was != owner;
-}
-
 }  // namespace
 
 void settle_fixed(numbering_problem& p)
@@ -96,7 +90,7 @@ int count_moves(const numbering_problem& p, const owner_table& owner)
         return 0;
     int moves = 0;
     for (int k = 1; k <= p.npairs; ++k)
-        moves += moved(p, k, owner[at(k)]) ? 1 : 0;
+        moves += moved_to(p, k, owner[at(k)]) ? 1 : 0;
     return moves;
 }
 

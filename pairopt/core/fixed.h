@@ -28,14 +28,34 @@ inline int pinned_owner(const numbering_problem& p, int k)
     return p.fixed.pinned.empty() ? no_pin : p.fixed.pinned[static_cast<std::size_t>(k)];
 }
 
-// A number that the swaps of the heuristics leave where it is: a pin, or a kept
-// number while the limit binds (the heuristics keep to numberings of no moves,
-// and the exact search weighs the moves).
+inline bool is_pinned(const numbering_problem& p, int k) { return pinned_owner(p, k) != no_pin; }
+
+// A number that the walks of the heuristics (the conflict walk, the hunt) leave
+// where it is: a pin, or a kept number while the limit binds, so that their
+// trades never change the moves. The local search's swaps and deals, and the
+// perturbations, move kept numbers within the limit (moves_after).
 inline bool frozen(const numbering_problem& p, int k)
 {
     const auto i = static_cast<std::size_t>(k);
-    return (!p.fixed.pinned.empty() && p.fixed.pinned[i] != no_pin) ||
-           (!p.fixed.kept.empty() && p.fixed.kept[i] != no_pin);
+    return is_pinned(p, k) || (!p.fixed.kept.empty() && p.fixed.kept[i] != no_pin);
+}
+
+// Whether number k, given to `owner`, is a move.
+inline bool moved_to(const numbering_problem& p, int k, int owner)
+{
+    if (p.fixed.kept.empty())
+        return false;
+    const int was = p.fixed.kept[static_cast<std::size_t>(k)];
+    return was != no_pin && was != owner;
+}
+
+// The moves of the numbering after swapping the owners of a and b, from `moves`.
+inline int moves_after_swap(const numbering_problem& p, const owner_table& owner, int moves, int a,
+                            int b)
+{
+    const int oa = owner[static_cast<std::size_t>(a)], ob = owner[static_cast<std::size_t>(b)];
+    const auto m = [&](int k, int o) { return moved_to(p, k, o) ? 1 : 0; };
+    return moves + m(a, ob) + m(b, oa) - m(a, oa) - m(b, ob);
 }
 
 // The numbers of the kept numbering that the owner table gives to another owner.

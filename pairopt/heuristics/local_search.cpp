@@ -112,22 +112,27 @@ void make_swap(const numbering_problem& p, std::vector<held_numbers>& held, owne
 }
 
 // Every better swap of pair a with a later pair of its group, in turn; true when
-// some swap lowered the score.
+// some swap lowered the score. A pin never moves, and the numbering's moves stay
+// within the limit.
 bool swaps_of(const numbering_problem& p, std::vector<held_numbers>& held, owner_table& owner,
-              int a, score& current)
+              int a, score& current, int& moves)
 {
     bool improved = false;
     const group_range& range = p.groups[at(p.group_of[at(a)])];
-    if (frozen(p, a))
+    if (is_pinned(p, a))
         return false;
     for (int b = a + 1; b <= range.last; ++b) {
-        if (owner[at(a)] == owner[at(b)] || frozen(p, b))
+        if (owner[at(a)] == owner[at(b)] || is_pinned(p, b))
+            continue;
+        const int after = moves_after_swap(p, owner, moves, a, b);
+        if (after > p.fixed.most_moves)
             continue;
         const score trial = score_of_swap(p, held, owner, a, b);
         if (!score_beats(trial, current))
             continue;
         make_swap(p, held, owner, a, b);
         current = trial;
+        moves = after;
         improved = true;
     }
     return improved;
@@ -140,6 +145,7 @@ score swap_pairs(const numbering_problem& p, owner_table& owner, local_walk& wal
 {
     std::vector<held_numbers> held = held_by_country(p, owner);
     score current = score_with(held, single_owner, 0, single_owner, 0);
+    int moves = count_moves(p, owner);
     const auto n = static_cast<std::size_t>(p.npairs);
     // Pair by pair, round and round, until every pair has been swapped in vain
     // since the last better swap, that pair again among them.
@@ -148,7 +154,7 @@ score swap_pairs(const numbering_problem& p, owner_table& owner, local_walk& wal
             break;
         const int a = static_cast<int>(walk.next_swap) + 1;
         walk.next_swap = (walk.next_swap + 1) % n;
-        walk.unswapped = swaps_of(p, held, owner, a, current) ? 0 : walk.unswapped + 1;
+        walk.unswapped = swaps_of(p, held, owner, a, current, moves) ? 0 : walk.unswapped + 1;
     }
     return current;
 }
@@ -180,7 +186,10 @@ std::int64_t ways_to_choose(int n, int k)
 // The dealing of two countries' numbers: per group, the numbers of both, and
 // which of them the first country takes, as a combination walked in order.
 struct deal {
-    std::vector<int> stay_a, stay_b;     // frozen numbers of each, dealt to nobody else
+    std::size_t a = 0, b = 0;
+    std::vector<int> stay_a, stay_b;     // pins of each, dealt to nobody else
+    int before = 0;                      // moves of the two countries' numbers as they stand
+    int room = 0;                        // moves that the dealing may make
     std::vector<std::vector<int>> pool;  // per group
     std::vector<std::vector<int>> pick;  // per group: indices into pool, ascending
     std::int64_t ways = 1;               // combinations, held at most_deals + 1
@@ -208,19 +217,32 @@ bool next_deal(deal& d)
     return false;
 }
 
+// The moves of the numbers given to country c.
+int share_moves(const numbering_problem& p, const std::vector<int>& share, std::size_t c)
+{
+    int moves = 0;
+    for (int k : share)
+        moves += moved_to(p, k, static_cast<int>(c)) ? 1 : 0;
+    return moves;
+}
+
 // The first dealing of the numbers of countries a and b, a's share in every group
-// its own count there.
+// its own count there, in a numbering of `moves` moves.
 deal first_deal(const numbering_problem& p, const std::vector<std::vector<int>>& numbers,
-                std::size_t a, std::size_t b)
+                std::size_t a, std::size_t b, int moves)
 {
     const std::size_t ngroups = p.groups.size();
     deal d;
+    d.a = a;
+    d.b = b;
+    d.before = share_moves(p, numbers[a], a) + share_moves(p, numbers[b], b);
+    d.room = p.fixed.most_moves - (moves - d.before);
     d.pool.assign(ngroups, {});
     d.pick.assign(ngroups, {});
     std::vector<int> need = p.countries[a];
     for (std::size_t c : {a, b})
         for (int k : numbers[c]) {
-            if (!frozen(p, k)) {
+            if (!is_pinned(p, k)) {
                 d.pool[at(p.group_of[at(k)])].push_back(k);
                 continue;
             }
@@ -258,11 +280,13 @@ struct best_deal {
     score reached;
     std::vector<int> mine;  // the first country's numbers
     int latest_a = 0, latest_b = 0;
+    int moves = 0;  // of the two countries' numbers so dealt
 };
 
 // The best dealing of all (of those tried before the time is up), the other
 // countries' score given; reached stays at `current` when none beats it.
-best_deal deal_best(const schedule& s, deal& d, score others, score current, search_clock& clock)
+best_deal deal_best(const numbering_problem& p, deal& d, score others, score current,
+                    search_clock& clock)
 {
     best_deal best;
     best.reached = current;
@@ -272,10 +296,13 @@ best_deal deal_best(const schedule& s, deal& d, score others, score current, sea
         if (++tried % deals_per_clock_reading == 0 && time_is_up(clock))
             break;
         split_deal(d, mine, theirs);
-        const int ra = latest_round(s, mine), rb = latest_round(s, theirs);
+        const int moves = share_moves(p, mine, d.a) + share_moves(p, theirs, d.b);
+        if (moves > d.room)
+            continue;
+        const int ra = latest_round(*p.sched, mine), rb = latest_round(*p.sched, theirs);
         const score trial = with_country(with_country(others, ra), rb);
         if (score_beats(trial, best.reached))
-            best = {trial, mine, ra, rb};
+            best = {trial, mine, ra, rb, moves};
     } while (next_deal(d));
     return best;
 }
@@ -340,6 +367,7 @@ score deal_pairs(const numbering_problem& p, owner_table& owner, local_walk& wal
     const std::size_t ncountries = numbers.size();
     std::vector<int> latest = latest_per_country(*p.sched, numbers);
     score current = numbering_score(p, owner);
+    int moves = count_moves(p, owner);
     const std::size_t npairs = ncountries * (ncountries - std::min<std::size_t>(ncountries, 1)) / 2;
     // Pair by pair in the order (0, 1), (0, 2), ..., (1, 2), ..., round and round,
     // until a whole round of them deals no better.
@@ -348,11 +376,11 @@ score deal_pairs(const numbering_problem& p, owner_table& owner, local_walk& wal
             return current;
         const auto [a, b] = nth_pair(walk.next_pair, ncountries);
         walk.next_pair = (walk.next_pair + 1) % npairs;
-        deal d = first_deal(p, numbers, a, b);
+        deal d = first_deal(p, numbers, a, b, moves);
         const auto dealt = static_cast<std::int64_t>(numbers[a].size() + numbers[b].size());
         if (d.ways > most_deals || d.ways * dealt * dealt / 2 > most_deal_reads)
             continue;
-        const best_deal best = deal_best(*p.sched, d, others_score(latest, a, b), current, clock);
+        const best_deal best = deal_best(p, d, others_score(latest, a, b), current, clock);
         if (time_is_up(clock)) {
             // Cut short: this pair is dealt again on the next call.
             walk.next_pair = (walk.next_pair + npairs - 1) % npairs;
@@ -363,6 +391,7 @@ score deal_pairs(const numbering_problem& p, owner_table& owner, local_walk& wal
         make_deal(owner, numbers, a, b, best.mine);
         latest[a] = best.latest_a;
         latest[b] = best.latest_b;
+        moves += best.moves - d.before;
         current = best.reached;
         walk.unimproved = 0;
         walk.dealt = true;
@@ -426,11 +455,15 @@ score improve_numbering(const numbering_problem& p, owner_table& owner, local_wa
         }
         if (!swap_and_deal(p, owner, walk, clock))
             break;
-        // What the descent gained may open new caps to the walk.
-        if (score_beats(numbering_score(p, owner), walk.descent_from))
+        // What the descent gained may open new caps to the walk. A walk that has
+        // nothing to lower (no compatriots meet) ends at once, and the descent
+        // then starts from its own score, or it would start again for ever.
+        if (score_beats(numbering_score(p, owner), walk.descent_from)) {
             restart_sum_walk(w, owner);
-        else
+            walk.descent_from = w.best_score;
+        } else {
             walk.settled = true;
+        }
     }
     return numbering_score(p, owner);
 }
@@ -449,14 +482,18 @@ owner_table perturb_numbering(const numbering_problem& p, const owner_table& own
                               std::uint64_t seed, int strength)
 {
     owner_table perturbed = owner;
+    int moves = count_moves(p, perturbed);
     random_generator random;
     seed_random(random, seed);
     for (int trade = 0; trade < strength && p.npairs > 0; ++trade) {
         const int a = 1 + random_below(random, p.npairs);
         const group_range& g = p.groups[at(p.group_of[at(a)])];
         const int b = g.first + random_below(random, g.last - g.first + 1);
-        if (!frozen(p, a) && !frozen(p, b))
-            std::swap(perturbed[at(a)], perturbed[at(b)]);
+        const int after = moves_after_swap(p, perturbed, moves, a, b);
+        if (is_pinned(p, a) || is_pinned(p, b) || after > p.fixed.most_moves)
+            continue;
+        std::swap(perturbed[at(a)], perturbed[at(b)]);
+        moves = after;
     }
     return perturbed;
 }
