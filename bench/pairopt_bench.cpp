@@ -55,6 +55,7 @@ const std::vector<bench_field>& bench_fields()
         {"two20_4x10", true, 20, {10, 10, 10, 10}, 1},
         {"two20_5x6_singles", true, 20, std::vector<int>(5, 6), 1},
         {"two30_12x5", true, 30, std::vector<int>(12, 5), 1},
+        {"two30_15_to_4", true, 30, {15, 12, 10, 8, 6, 5, 4}, 1},
         {"two40_16x5", true, 40, std::vector<int>(16, 5), 1},
         {"two40_10x4_singles", true, 40, std::vector<int>(10, 4), 2},
     };
@@ -118,10 +119,10 @@ void draw_status(drawn_status& d, search_clock& clock, report_stream& report, in
     report.progress = &d.line;
 }
 
-// The time pairopt takes, from reading to the proof (or its 60 seconds), and the
-// score it proves; beside it, the score of pairseat's search on the same input.
-// With `status`, the status line of a terminal is drawn all along; `jobs` is
-// pairopt's --jobs.
+// The time pairopt takes, from reading to the proof (or its 60 seconds) and the
+// tie rule after it, and the score it proves; beside it, the score of pairseat's
+// search on the same input. With `status`, the status line of a terminal is
+// drawn all along; `jobs` is pairopt's --jobs.
 void BM_pairopt_prove(benchmark::State& state, const bench_field& f, bool status, int jobs)
 {
     const std::string text = field_text(f);
@@ -150,6 +151,8 @@ void BM_pairopt_prove(benchmark::State& state, const bench_field& f, bool status
     state.counters["bound_round"] = static_cast<double>(result.bound.round);
     state.counters["bound_sum"] = static_cast<double>(result.bound.sum);
     state.counters["seconds"] = seconds;
+    // What the tie rule adds after the proof, before the numbering is written.
+    state.counters["after_proof"] = result.optimal ? seconds - result.proof_seconds : 0;
     state.counters["pairseat_round"] = static_cast<double>(greedy.round);
     state.counters["pairseat_sum"] = static_cast<double>(greedy.sum);
     state.counters["pairseat_seconds"] = greedy_seconds.count();

@@ -189,19 +189,21 @@ TEST(OptimalNumbering, ShowsItsStepsAtTheClocksReadingsAndChangesNothingElse)
 
 // The proven numbering is the tie rule's, not the first thread's to find one of
 // the optimal score: the same pair numbers with one job or many, run after run.
+// Countries of one size, many of them, where numberings of the optimal score
+// abound, and two groups of 30 in countries of 15 down to 4, where the pass along
+// the tables leaves the cap to the search of its sets and the tie rule too.
 TEST(OptimalNumbering, WritesTheSameProvenNumberingWhateverTheJobs)
 {
     int searched = 0;  // fields whose bound at the start was below the optimum
-    for (unsigned seed = 0; seed < 6; ++seed) {
+    for (const unsigned seed : {0U, 1U, 2U, 3U, 4U, 5U, 12U}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         random_generator rng = seeded_generator(seed);
-        const bool two = seed % 2 == 1;
-        // Countries of one size, many of them: numberings of the optimal score abound.
         const std::string text =
-            two ? two_group_text(12) + roster_text({12, 12}, {3, 3, 3, 3, 3, 3, 3, 3}, rng)
-                : round_robin_text(24) + roster_text({24}, {4, 4, 4, 4, 4, 4}, rng);
+            seed >= 6   ? two_group_text(30) + roster_text({30, 30}, {15, 12, 10, 8, 6, 5, 4}, rng)
+            : seed % 2  ? two_group_text(12) + roster_text({12, 12}, {3, 3, 3, 3, 3, 3, 3, 3}, rng)
+                        : round_robin_text(24) + roster_text({24}, {4, 4, 4, 4, 4, 4}, rng);
         std::vector<int> first;
-        for (const int jobs : {1, 2, 8, 1, 2, 8, 8}) {
+        for (const int jobs : {1, 2, 3, 8, 8}) {
             SCOPED_TRACE("jobs " + std::to_string(jobs));
             auto f = read_field(text);
             search_clock clock = real_clock(60);
@@ -223,5 +225,5 @@ TEST(OptimalNumbering, WritesTheSameProvenNumberingWhateverTheJobs)
             EXPECT_EQ(ids, first);
         }
     }
-    EXPECT_GE(searched, 3);
+    EXPECT_GE(searched, 5);
 }

@@ -47,8 +47,10 @@ void climb_and_break_tie(climb_state& st, bool cut)
     } else {
         solve_in_threads(st, cut, f.limits.jobs);
     }
-    if (st.result.optimal)
+    if (st.result.optimal) {
+        st.result.proof_seconds = elapsed_seconds(*st.clock);
         break_tie(st);
+    }
 }
 
 // The climb, stopped where memory runs out: the best numbering so far stands,
@@ -67,6 +69,8 @@ void climb_from_start(climb_state& st, bool cut)
     const bool optimal = st.result.optimal;
     sync(st);
     st.result.optimal = optimal || proven(st.result);
+    if (!optimal)
+        st.result.proof_seconds = elapsed_seconds(*st.clock);
 }
 
 void report_verdict(report_stream& report, const solver_result& result, const thread_board& board,
@@ -78,7 +82,7 @@ void report_verdict(report_stream& report, const solver_result& result, const th
                                  " threads asked for, not all could be started; the search "
                                  "ran with fewer\n");
     if (result.optimal)
-        report_optimal(report, result.best_score, elapsed_seconds(clock), result.limited, moved);
+        report_optimal(report, result.best_score, result.proof_seconds, result.limited, moved);
     else if (board.out_of_memory)
         report_out_of_memory(report, result.best_score, result.bound, moved);
     else
@@ -107,13 +111,15 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
     repair_onto_fixed(p, begun);
     open_incumbent(shared, p, start_bound(p, least, rounds), begun, clock, report, shown);
     climb_state st;
-    st.facts = {&p, rounds, least, false, {}, limits, &shared, &board};
+    st.facts = {&p, rounds, least, !cut, false, {}, limits, &shared, &board};
     st.clock = &clock;
     sync(st);
     // The start is the greedy tries' best, the same whatever the jobs: proven
     // there, it stands.
-    if (proven(st.result))
+    if (proven(st.result)) {
         st.result.optimal = true;
+        st.result.proof_seconds = elapsed_seconds(clock);
+    }
     else
         climb_from_start(st, cut);
     st.result.limited = board.limited;

@@ -20,6 +20,7 @@ struct solver_result {
     score best_score;
     score bound;                 // no numbering scores below it
     bool optimal = false;        // best_score == bound, proven
+    double proof_seconds = 0;    // when optimal: the time at which it was proven
     bool limited = false;        // some cap's sets or memo ran out of room (search_report.h)
     bool out_of_memory = false;  // an allocation failed: the search stopped on its best so far
 };

@@ -3,7 +3,8 @@
 // whatever ran before, so that a proven numbering does not hang on the jobs or
 // the machine's speed. On a two-group movement the pass along the tables, aimed
 // just above the proven sum, finds the same numbering however many threads share
-// it, and goes first. With no time left for it, the one found stands.
+// it, and goes first. The rule has as long as the proof took, at least a second;
+// when that runs out first, the numbering found stands.
 #pragma once
 
 #include "pairopt/driver/climb.h"
