@@ -1,7 +1,8 @@
-// pairopt [--jobs N] [SECONDS | --time SECONDS]: reads a meeting schedule followed by the pair
-// roster, like pairseat, and writes the roster back in the order of the best pair numbering, proven
-// best, or the best found with a proven lower bound when the time limit (default 60 seconds) comes
-// first. Reports go to standard error.
+// pairopt [--jobs N] [--keep FILE [--moves M]] [SECONDS | --time SECONDS]: reads a meeting
+// schedule followed by the pair roster, like pairseat, and writes the roster back in the order of
+// the best pair numbering, proven best, or the best found with a proven lower bound when the time
+// limit (default 60 seconds) comes first; with --keep, the pairs of an earlier numbering keep their
+// numbers, at most M of them moving. Reports go to standard error.
 #include <sys/resource.h>
 #include <unistd.h>
 #ifdef __GLIBC__
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "common/cli.h"
 #include "common/clock.h"
@@ -18,6 +21,7 @@
 #include "common/progress.h"
 #include "common/report.h"
 #include "common/subr.h"
+#include "pairopt/kept_numbering.h"
 #include "pairopt/optimal_numbering.h"
 #include "pairopt/options.h"
 #include "pairopt/roster_problem.h"
@@ -26,10 +30,11 @@
 
 namespace {
 
-constexpr program_help help{
-    "pairopt",
-    R"(Usage: pairopt [--jobs N] [SECONDS] < SCHEDULE-AND-ROSTER > NUMBERED-ROSTER
-       pairopt [--jobs N] --time SECONDS < SCHEDULE-AND-ROSTER > NUMBERED-ROSTER
+constexpr program_help help{"pairopt",
+                            R"(Usage: pairopt [--jobs N] [--keep FILE [--moves M]] [SECONDS]
+               < SCHEDULE-AND-ROSTER > NUMBERED-ROSTER
+       pairopt [--jobs N] [--keep FILE [--moves M]] --time SECONDS
+               < SCHEDULE-AND-ROSTER > NUMBERED-ROSTER
        pairopt --help | --version
 
 Reads what pairseat reads, a meeting schedule followed by the roster of the
@@ -51,6 +56,13 @@ Options:
   --jobs N                 threads of the search, 1 to 256 (default: the
                            machine's cores); a proven numbering is the same
                            whatever N
+  --keep FILE              an earlier numbering, as pairopt or pairseat wrote
+                           it: each of its pairs still entered (same names
+                           and id) keeps its number, pairs entered since take
+                           the numbers left free, and the final line says how
+                           many kept pairs moved
+  --moves M                kept pairs that may change number for a better
+                           score, 0 to 2500 (default 0); needs --keep
   --help                   this text
   --version                the version
 
@@ -104,7 +116,7 @@ void share_arenas(const process_memory& m)
 // numbering to write. After the search a first signal is held, so that the
 // numbering goes out whole; a second one still ends the run at once.
 void search_numbering(const schedule& s, roster& r, const pairopt_options& options,
-                      progress_line& status_line)
+                      const kept_numbers& kept, progress_line& status_line)
 {
     // The limit is the search's: a roster typed in or a slow pipe takes none of it.
     search_clock clock = real_clock(options.seconds);
@@ -129,17 +141,36 @@ void search_numbering(const schedule& s, roster& r, const pairopt_options& optio
     if (limits.jobs < options.jobs)
         limits.asked_jobs = options.jobs;
     limits = fit_to_memory(limits, search_share(memory.usable, limits.jobs, memory.stack));
-    optimal_numbering(s, r, clock, report, limits);
+    optimal_numbering(s, r, clock, report, limits, nullptr, kept);
+}
+
+// The numbers that today's pairs keep from the earlier numbering open at fd, or
+// none without --keep.
+kept_numbers read_kept(int fd, const pairopt_options& options, const schedule& s, const roster& r)
+{
+    if (fd < 0)
+        return {};
+    input in = input_from_fd(fd);
+    const kept_numbering kept = read_kept_numbering(in, *options.keep, r.totalpairs);
+    ::close(fd);
+    return {match_kept_numbers(kept, s, r), options.moves};
 }
 
 // A file named where the time limit would stand is not read, and not a limit:
 // say so, and how to redirect it, rather than refuse it as a time limit of 0.
+// The file of --keep is read, and is no such file.
 void refuse_file_argument(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
+    std::vector<char*> words;
+    for (int i = 0; i < argc; ++i) {
         if (help_word(argv[i]) != help_request::none)
             return;
-    const std::string file = readable_file_argument(argc, argv);
+        if (std::string_view(argv[i]) == "--keep")
+            ++i;
+        else
+            words.push_back(argv[i]);
+    }
+    const std::string file = readable_file_argument(static_cast<int>(words.size()), words.data());
     if (!file.empty() && decimal_value(file) == 0)
         usage_error("pairopt", file +
                                    " is not read, pairopt reads standard input: redirect it, "
@@ -161,6 +192,8 @@ int main(int argc, char** argv)
         const pairopt_options options = parse_options({argv + 1, argv + argc});
         if (answer_help(options.help, help, out))
             return 0;
+        // A file that cannot be read is told before the roster is typed in.
+        const int kept_fd = options.keep ? open_kept_file(*options.keep) : -1;
         hint_at_terminal(STDIN_FILENO, help.name, "a meeting schedule and then the roster");
         input in = input_from_fd(STDIN_FILENO);
         static schedule s;
@@ -173,7 +206,8 @@ int main(int argc, char** argv)
         for (const std::string& warning : read_roster_fixes(r).warnings)
             write_warning(warning);
 
-        search_numbering(s, r, options, status_line);
+        const kept_numbers kept = read_kept(kept_fd, options, s, r);
+        search_numbering(s, r, options, kept, status_line);
 
         write_numbering(r, out, roster_tails::kept);
     } catch (...) {

@@ -7,13 +7,17 @@
 #include "common/clock.h"
 #include "common/report.h"
 #include "pairopt/driver/solver.h"
+#include "pairopt/roster_problem.h"
 #include "pairseat/roster.h"
 #include "pairseat/schedule.h"
 
 // The whole search on a schedule and the roster read after it: the greedy tries
 // (with a fixed seed), then the exact search. The numbering it ends with is
 // the roster's best numbering; the report gets every line, and `shown`, when set,
-// the numbering behind every Score line (solver.h).
+// the numbering behind every Score line (solver.h). With numbers kept from an
+// earlier numbering, the search keeps them within the moves allowed, and the
+// verdict says how many kept pairs moved.
 solver_result optimal_numbering(const schedule& s, roster& r, search_clock& clock,
                                 report_stream& report, const search_limits& limits = {},
-                                std::vector<owner_table>* shown = nullptr);
+                                std::vector<owner_table>* shown = nullptr,
+                                const kept_numbers& kept = {});

@@ -9,6 +9,7 @@
 
 #include "common/cli.h"
 #include "common/subr.h"
+#include "pairseat/roster.h"
 
 namespace {
 
@@ -49,6 +50,10 @@ constexpr number_option time_option{"--time", "seconds", "time limit", 1, most_s
 // The positional SECONDS, read as strictly as --time.
 constexpr number_option seconds_argument{"SECONDS", "seconds", "time limit", 1, most_seconds};
 constexpr number_option jobs_option{"--jobs", "threads", "jobs", 1, most_jobs};
+// More moves than a roster has pairs allow no more than that.
+constexpr number_option moves_option{"--moves", "pairs", "moves", 0,
+                                     max_countries* max_country_pairs};
+constexpr std::string_view keep_flag = "--keep";
 
 // The cores that the machine makes available, at least one and at most the
 // most that --jobs takes.
@@ -65,19 +70,26 @@ bool names_option(std::string_view word, std::string_view flag)
            (word.starts_with(flag) && word.size() > flag.size() && word[flag.size()] == '=');
 }
 
-// The value of the option at args[i], from its "=" or from the next word, which
-// it then takes; given twice is an error.
-int option_value(std::span<char* const> args, std::size_t& i, const number_option& o, bool& given,
-                 std::string_view twice)
+// The text of the option at args[i], from its "=" or from the next word, which it
+// then takes; given twice is an error.
+std::string_view option_text(std::span<char* const> args, std::size_t& i, std::string_view flag,
+                             std::string_view wants, bool& given, std::string_view twice)
 {
     const std::string_view word = args[i];
-    if (word == o.flag && i + 1 == args.size())
-        usage_error("pairopt", std::string(o.flag) + " wants a number of " + std::string(o.unit));
+    if (word == flag && i + 1 == args.size())
+        usage_error("pairopt", std::string(flag) + " wants " + std::string(wants));
     if (given)
         usage_error("pairopt", twice);
     given = true;
-    return strict_number(o, word == o.flag ? std::string_view(args[++i])
-                                           : word.substr(o.flag.size() + 1));
+    return word == flag ? std::string_view(args[++i]) : word.substr(flag.size() + 1);
+}
+
+// The value of the option at args[i] that takes a whole number.
+int option_value(std::span<char* const> args, std::size_t& i, const number_option& o, bool& given,
+                 std::string_view twice)
+{
+    const std::string wants = "a number of " + std::string(o.unit);
+    return strict_number(o, option_text(args, i, o.flag, wants, given, twice));
 }
 
 }  // namespace
@@ -87,7 +99,7 @@ pairopt_options parse_options(std::span<char* const> args)
     pairopt_options o;
     o.jobs = machine_cores();
     std::vector<std::string_view> positional;
-    bool timed = false, jobbed = false, options_end = false;
+    bool timed = false, jobbed = false, kept = false, moved = false, options_end = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view word = args[i];
         if (options_end || !is_option(word)) {
@@ -101,10 +113,17 @@ pairopt_options parse_options(std::span<char* const> args)
             o.seconds = option_value(args, i, time_option, timed, "the time limit is given twice");
         } else if (names_option(word, jobs_option.flag)) {
             o.jobs = option_value(args, i, jobs_option, jobbed, "--jobs is given twice");
+        } else if (names_option(word, keep_flag)) {
+            o.keep = option_text(args, i, keep_flag, "a file", kept, "--keep is given twice");
+        } else if (names_option(word, moves_option.flag)) {
+            o.moves = option_value(args, i, moves_option, moved, "--moves is given twice");
         } else {
             usage_error("pairopt", "unknown option " + std::string(word));
         }
     }
+    if (moved && !kept)
+        usage_error("pairopt", "--moves counts the pairs of an earlier numbering that may "
+                               "change number: give that numbering with --keep FILE");
     // The count as it was before there were options: the program and SECONDS.
     bound_check(static_cast<int>(positional.size()) + 1, "argument count", 1, 2);
     if (!positional.empty()) {

@@ -81,7 +81,42 @@ roster_fixes read_roster_fixes(const roster& r)
     return fixes;
 }
 
-void make_roster_problem(roster_problem& rp, const schedule& s, const roster& r)
+namespace {
+
+// The owners that the pins fix, and those of the numbers kept, each kept pair
+// wanting its number: the countries of the pairs. A pinned pair, and a pinned
+// number, keep nothing.
+fixed_numbers fixed_owners(roster_problem& rp, const roster& r, const kept_numbers& kept)
+{
+    fixed_numbers fixed;
+    rp.kept_owner.clear();
+    const std::vector<const pair*> pinned = rp.wanted;
+    for (std::size_t k = 1; k < pinned.size(); ++k) {
+        if (pinned[k] == nullptr)
+            continue;
+        if (fixed.pinned.empty())
+            fixed.pinned.assign(pinned.size(), no_pin);
+        fixed.pinned[k] = owner_of(rp, *pinned[k]);
+    }
+    if (kept.number.empty())
+        return fixed;
+    rp.kept_owner.assign(pinned.size(), no_pin);
+    std::size_t i = 0;
+    for (const pair& q : r.pairs) {
+        const int k = kept.number[i++];
+        if (k == 0 || pinned[at(k)] != nullptr ||
+            std::find(pinned.begin(), pinned.end(), &q) != pinned.end())
+            continue;
+        rp.kept_owner[at(k)] = owner_of(rp, q);
+        rp.wanted[at(k)] = &q;
+    }
+    return {fixed.pinned, rp.kept_owner, kept.most_moves};
+}
+
+}  // namespace
+
+void make_roster_problem(roster_problem& rp, const schedule& s, const roster& r,
+                         const kept_numbers& kept)
 {
     roster_fixes fixes = read_roster_fixes(r);
     rp.byes = std::move(fixes.byes);
@@ -103,15 +138,7 @@ void make_roster_problem(roster_problem& rp, const schedule& s, const roster& r)
         if (counted >= 2)
             rp.countries.push_back(&k);
     }
-    fixed_numbers fixed;
-    for (std::size_t k = 1; k < rp.wanted.size(); ++k) {
-        if (rp.wanted[k] == nullptr)
-            continue;
-        if (fixed.pinned.empty())
-            fixed.pinned.assign(rp.wanted.size(), no_pin);
-        fixed.pinned[k] = owner_of(rp, *rp.wanted[k]);
-    }
-    rp.problem = make_problem(s, pairs_per_group, fixed);
+    rp.problem = make_problem(s, pairs_per_group, fixed_owners(rp, r, kept));
 }
 
 owner_table owners_of_best(const roster_problem& rp, const roster& r)

@@ -27,13 +27,26 @@ struct roster_problem {
     numbering_problem problem;
     std::vector<const country*> countries;  // per country of the problem: the roster's country
     std::vector<const pair*> byes;
-    // Per pair number 1..n: the pair that wants the number (a pin), or nullptr.
+    // Per pair number 1..n: the pair that wants the number (a pin, or else the
+    // pair that held it in the numbering kept), or nullptr.
     std::vector<const pair*> wanted;
+    // Per pair number, the owner that held it in the numbering kept, or no_pin;
+    // empty when none is kept. The problem's own table is settled for the search.
+    owner_table kept_owner;
+};
+
+// The numbers that today's pairs held in an earlier numbering kept.
+struct kept_numbers {
+    std::vector<int> number;  // per pair of the roster in reading order: 0 for a pair entered since
+    int most_moves = 0;       // kept pairs that may change number
 };
 
 // The problem of the schedule and the roster read after it, with the numbers
-// that its tags fix.
-void make_roster_problem(roster_problem& rp, const schedule& s, const roster& r);
+// that its tags fix and those kept. A pin outranks a kept number: a pair pinned,
+// or the number it is pinned to, is not kept. A kept number whose pair has
+// withdrawn is free.
+void make_roster_problem(roster_problem& rp, const schedule& s, const roster& r,
+                         const kept_numbers& kept = {});
 
 // The countries that the roster's best numbering puts on every number.
 owner_table owners_of_best(const roster_problem& rp, const roster& r);

@@ -5,9 +5,10 @@
 // A word is bare (no blank, no quote) or a double-quoted text with the escapes
 // \n \t \r \0 \\ \" and \xHH. STDIN, STDOUT and STDERR are texts built from parts
 // joined by '+': a quoted text, optionally repeated as "..."*N, or @PATH, the bytes
-// of a file below the source folder; a quoted ARGUMENT may be built the same way. STDOUT and STDERR
-// may instead be * (not compared) or ~"REGEX" (the whole text must match). ">full" runs the program
-// with standard output on /dev/full, ">closed" with standard output closed.
+// of a file below the source folder; a quoted ARGUMENT may be built the same way (CTest runs the
+// tables in the source folder, so a file named as an ARGUMENT is named as below it). STDOUT and
+// STDERR may instead be * (not compared) or ~"REGEX" (the whole text must match). ">full" runs the
+// program with standard output on /dev/full, ">closed" with standard output closed.
 // ">memory=SIZE" (a number with K, M or G) limits the program's address space
 // (RLIMIT_AS) to SIZE bytes; --no-memory-limits skips those cases, for builds whose
 // sanitizers need more address space than any such limit. ">slow=SECONDS" gives the program

@@ -74,26 +74,28 @@ void climb_from_start(climb_state& st, bool cut)
 }
 
 void report_verdict(report_stream& report, const solver_result& result, const thread_board& board,
-                    search_clock& clock)
+                    search_clock& clock, const owner_table* kept)
 {
+    const std::string moved = kept == nullptr ? "" : kept_clause(*kept, result.best);
     if (board.short_of_threads)
         write_report(report, "Warning: of the " + std::to_string(board.jobs) +
                                  " threads asked for, not all could be started; the search "
                                  "ran with fewer\n");
     if (result.optimal)
-        report_optimal(report, result.best_score, result.proof_seconds, result.limited);
+        report_optimal(report, result.best_score, result.proof_seconds, result.limited, moved);
     else if (board.out_of_memory)
-        report_out_of_memory(report, result.best_score, result.bound);
+        report_out_of_memory(report, result.best_score, result.bound, moved);
     else
         report_unproven(report, result.best_score, result.bound, stop_requested(clock),
-                        result.limited);
+                        result.limited, moved);
 }
 
 }  // namespace
 
 solver_result solve_numbering(const numbering_problem& p, const owner_table& start,
                               search_clock& clock, report_stream& report,
-                              const search_limits& limits, std::vector<owner_table>* shown)
+                              const search_limits& limits, std::vector<owner_table>* shown,
+                              const owner_table* kept)
 {
     const std::vector<int> rounds = meeting_rounds(p);
     show_phase(clock, "lower bound");
@@ -122,6 +124,6 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
         climb_from_start(st, cut);
     st.result.limited = board.limited;
     st.result.out_of_memory = board.out_of_memory;
-    report_verdict(report, st.result, board, clock);
+    report_verdict(report, st.result, board, clock, kept);
     return st.result;
 }

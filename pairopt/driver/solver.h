@@ -29,8 +29,11 @@ struct solver_result {
 // line: the bound, the start's score at once, every better numbering of the local
 // search and then of the exact search, every raised bound, and the verdict. A reader that follows
 // the search as it runs (the page) passes `shown`, which takes the numbering of every Score line,
-// in the order of the lines, just before the line is written.
+// in the order of the lines, just before the line is written. With `kept`, the owners of an
+// earlier numbering kept as the director gave them (before make_problem settled them for the
+// search), the verdict says how many of its pairs moved (search_report.h kept_clause).
 solver_result solve_numbering(const numbering_problem& p, const owner_table& start,
                               search_clock& clock, report_stream& report,
                               const search_limits& limits = {},
-                              std::vector<owner_table>* shown = nullptr);
+                              std::vector<owner_table>* shown = nullptr,
+                              const owner_table* kept = nullptr);

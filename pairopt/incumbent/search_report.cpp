@@ -54,25 +54,42 @@ void report_score(report_stream& report, score found, search_clock& clock)
                  "Score " + score_text(found) + " after " + seconds_text(seconds) + " seconds\n");
 }
 
-void report_optimal(report_stream& report, score best, double seconds, bool limited)
+void report_optimal(report_stream& report, score best, double seconds, bool limited,
+                    std::string_view kept)
 {
     write_report(report, "Optimal score " + score_text(best) + ", proven in " +
                              seconds_text(seconds) + " seconds" + limits_clause(limited, true) +
-                             held_note(best) + "\n");
+                             held_note(best) + std::string(kept) + "\n");
 }
 
-void report_unproven(report_stream& report, score best, score bound, bool interrupted, bool limited)
+void report_unproven(report_stream& report, score best, score bound, bool interrupted, bool limited,
+                     std::string_view kept)
 {
     write_report(report, std::string(interrupted ? "Interrupted" : "Time limit reached") +
                              ": best score " + score_text(best) + ", lower bound " +
                              score_text(bound) + limits_clause(limited, false) + held_note(best) +
-                             "\n");
+                             std::string(kept) + "\n");
 }
 
-void report_out_of_memory(report_stream& report, score best, score bound)
+void report_out_of_memory(report_stream& report, score best, score bound, std::string_view kept)
 {
     write_report(report, "Out of memory: best score " + score_text(best) + ", lower bound " +
-                             score_text(bound) + held_note(best) + "\n");
+                             score_text(bound) + held_note(best) + std::string(kept) + "\n");
+}
+
+std::string kept_clause(const owner_table& kept_owner, const owner_table& owner)
+{
+    if (kept_owner.empty())
+        return "";
+    int kept = 0, moved = 0;
+    for (std::size_t k = 1; k < kept_owner.size(); ++k) {
+        if (kept_owner[k] == no_pin)
+            continue;
+        ++kept;
+        moved += owner[k] != kept_owner[k] ? 1 : 0;
+    }
+    return "; " + std::to_string(moved) + " of " + std::to_string(kept) + " kept pair" +
+           (kept == 1 ? "" : "s") + " moved";
 }
 
 void show_phase(search_clock& clock, std::string_view phase)
