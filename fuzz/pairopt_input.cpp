@@ -14,6 +14,7 @@
 #include "common/subr.h"
 #include "fuzz/checks.h"
 #include "pairopt/optimal_numbering.h"
+#include "pairopt/roster_problem.h"
 #include "pairseat/roster.h"
 #include "pairseat/schedule.h"
 #include "tests/rescore.h"
@@ -77,7 +78,7 @@ void number_field(const schedule& s, roster& r)
     open_kept_report(report);
     const solver_result result = optimal_numbering(s, r, clock, report, small_limits());
     require_valid_numbering(r);
-    const score written = recomputed_score(s, r, r.bestnumbering);
+    const score written = recomputed_score(s, r, r.bestnumbering, read_roster_fixes(r).byes);
     require(written == result.best_score, "the numbering's score is not the one reported");
     require(!score_beats(result.best_score, result.bound), "the numbering beats the bound");
     require(!result.optimal || result.bound == result.best_score, "an optimum above its bound");

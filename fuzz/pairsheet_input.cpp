@@ -2,7 +2,7 @@
 // roster, read as the program reads it and written as every sheet. Either the
 // reading stops with one of the suite's messages, or the HTML holds no markup
 // that the roster's texts brought in, and the CSV holds one line per table of
-// every round under its header line.
+// every round under its header line (none for a meeting of two byes).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -46,8 +46,13 @@ void require_sheets(const sheet& s)
     o = sheet_options{};
     o.csv = true;
     const std::string csv = render_sheets_text(s, o);
-    require(std::count(csv.begin(), csv.end(), '\n') ==
-                1 + std::int64_t{s.rounds} * std::int64_t{s.tables},
+    std::int64_t rows = 0;  // a meeting of two byes seats nobody
+    for (int r = 1; r <= s.rounds; ++r)
+        for (int t = 1; t <= s.tables; ++t)
+            rows += with_bye(s, meeting_at(s, r, t)) && sitting_out(s, meeting_at(s, r, t)) == 0
+                        ? 0
+                        : 1;
+    require(std::count(csv.begin(), csv.end(), '\n') == 1 + rows,
             "the CSV is not one line per table of every round");
 }
 
@@ -76,7 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              "group sizes add up to more than %d pairs", "Pair %d bad format: %s",
              "Pair %d missing: the roster ends after %d of the schedule's %d pairs",
              "Roster line after pair %d, the schedule's last, is one too many: %s",
-             "Roster line for a schedule without pairs: %s"});
+             "Roster line for a schedule without pairs: %s", "Pair %d bad tag %s",
+             "Pair %d bad number=%s", "Pair %d bad bye=%s", "Pair %d tag number twice: %s",
+             "Pair %d tag bye twice: %s"});
     }
     return 0;
 }

@@ -216,7 +216,8 @@ void save_owners(const roster_problem& rp, roster& r, const owner_table& owner)
         }
         const int g = p.group_of[at(k)];
         const int c = owner[at(k)];
-        std::vector<pair*>& list = c == single_owner ? sorted.singles[at(g)] : sorted.of_country[at(c)];
+        std::vector<pair*>& list =
+            c == single_owner ? sorted.singles[at(g)] : sorted.of_country[at(c)];
         std::size_t& next = c == single_owner ? next_single[at(g)] : next_of[at(c)][at(g)];
         while (next < list.size() && group_of_pair(p, *list[next]) != g)
             ++next;

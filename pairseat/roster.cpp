@@ -82,6 +82,11 @@ bool holds_digit(std::string_view text)
 
 }  // namespace
 
+bool split_roster_fields(std::string_view line, roster_fields& fields)
+{
+    return parse_roster_line(line, fields);
+}
+
 bool read_roster_fields(input& in, roster_line& line, int position, roster_fields& fields)
 {
     if (!read_roster_line(in, line))

@@ -87,6 +87,10 @@ struct roster_fields {
     std::string_view tail;
 };
 
+// Splits a roster line, up to its line feed, into its fields; false when it is
+// badly formed (a field missing or empty).
+bool split_roster_fields(std::string_view line, roster_fields& fields);
+
 // Reads the next roster line into line and splits it into fields. Returns false
 // when the input ends before the line's first byte. A line that is badly formed,
 // longer than max_roster_line or holds a NUL byte stops with

@@ -16,9 +16,17 @@ struct number_run {
     std::int64_t to = 0;
 };
 
-// Adds the numbers after `after` and before `before` to runs, when there are any.
-void add_gap(std::vector<number_run>& runs, std::int64_t after, std::int64_t before)
+// Adds the numbers after `after` and before `before` to runs, when there are
+// any; the byes among them are none of the findings.
+void add_gap(std::vector<number_run>& runs, std::int64_t after, std::int64_t before,
+             const std::vector<int>& byes)
 {
+    auto bye = std::upper_bound(byes.begin(), byes.end(), after);
+    for (; bye != byes.end() && *bye < before; ++bye) {
+        if (*bye - after > 1)
+            runs.push_back({after + 1, *bye - 1});
+        after = *bye;
+    }
     if (before - after > 1)
         runs.push_back({after + 1, before - 1});
 }
@@ -71,6 +79,8 @@ std::int64_t seat_round(output& out, const sheet& s, int r, std::vector<std::pai
             seats.emplace_back(m.second, t);
             continue;
         }
+        if (is_bye(s, m.first))
+            continue;
         put_round_head(out, r);
         put_text(out, ", table ");
         put_number(out, t);
@@ -110,17 +120,17 @@ std::int64_t check_round(output& out, const sheet& s, int r,
     std::int64_t last = 0;  // the pair number seen last in this round
     for (std::size_t i = 0; i < seats.size();) {
         const int p = seats[i].first;
-        add_gap(idle, last, p);
+        add_gap(idle, last, p, s.roster.byes);
         tables.clear();
         for (; i < seats.size() && seats[i].first == p; ++i)
             tables.push_back(seats[i].second);
-        if (tables.size() > 1) {
+        if (tables.size() > 1 && !is_bye(s, p)) {
             put_twice(out, r, p, tables);
             ++found;
         }
         last = p;
     }
-    add_gap(idle, last, std::int64_t{pair_count(s)} + 1);
+    add_gap(idle, last, std::int64_t{pair_count(s)} + 1, s.roster.byes);
     if (!idle.empty()) {
         put_sitting_out(out, r, idle);
         ++found;
@@ -152,7 +162,7 @@ std::vector<couple_meeting> sorted_couples(const sheet& s)
     for (int r = 1; r <= s.rounds; ++r)
         for (int t = 1; t <= s.tables; ++t) {
             const meeting m = meeting_at(s, r, t);
-            if (m.first != m.second)
+            if (m.first != m.second && !with_bye(s, m))
                 met.push_back({std::min(m.first, m.second), std::max(m.first, m.second), r});
         }
     std::sort(met.begin(), met.end());
@@ -174,10 +184,10 @@ std::int64_t check_idle_pairs(output& out, const sheet& s, const std::vector<int
     std::vector<number_run> idle;
     std::int64_t last = 0;
     for (int p : players) {
-        add_gap(idle, last, p);
+        add_gap(idle, last, p, s.roster.byes);
         last = p;
     }
-    add_gap(idle, last, std::int64_t{pair_count(s)} + 1);
+    add_gap(idle, last, std::int64_t{pair_count(s)} + 1, s.roster.byes);
     if (idle.empty())
         return 0;
     put_text(out, one_number(idle) ? "Pair " : "Pairs ");
@@ -209,7 +219,7 @@ std::int64_t check_couples_of(output& out, const sheet& s, const std::vector<cou
     std::int64_t last = p;  // the higher number seen last
     while (at < met.size() && met[at].low == p) {
         const int q = met[at].high;
-        add_gap(never, last, q);
+        add_gap(never, last, q, s.roster.byes);
         rounds.clear();
         for (; at < met.size() && met[at].low == p && met[at].high == q; ++at)
             rounds.push_back(met[at].round);
@@ -219,7 +229,7 @@ std::int64_t check_couples_of(output& out, const sheet& s, const std::vector<cou
         }
         last = q;
     }
-    add_gap(never, last, std::int64_t{pair_count(s)} + 1);
+    add_gap(never, last, std::int64_t{pair_count(s)} + 1, s.roster.byes);
     if (never.empty())
         return found;
     put_text(out, "Pair ");
@@ -245,9 +255,15 @@ std::int64_t write_check(output& out, const sheet& s)
     const std::vector<couple_meeting> met = sorted_couples(s);
     std::size_t at = 0;
     for (int p : players)
-        found += check_couples_of(out, s, met, at, p);
-    if (found == 0)
+        if (!is_bye(s, p))
+            found += check_couples_of(out, s, met, at, p);
+    if (found > 0)
+        return found;
+    if (s.roster.byes.empty())
         put_text(out, "Nothing unusual: every pair plays once in every round and meets every "
                       "other pair exactly once\n");
-    return found;
+    else
+        put_text(out, "Nothing unusual: every pair plays once in every round or sits out "
+                      "against a bye, and meets every other pair exactly once\n");
+    return 0;
 }

@@ -1,6 +1,7 @@
 // What is unusual in a schedule itself, before any roster: a pair number twice in
 // one round or at a table against itself, a pair that sits out a round, two pairs
-// that meet more than once, and pairs that never meet.
+// that meet more than once, and pairs that never meet. A bye's meetings are none:
+// the pair that meets it sits out as planned, and no finding names the bye.
 #pragma once
 
 #include <cstdint>

@@ -260,22 +260,63 @@ constexpr meeting_sheet round_list{
 constexpr meeting_sheet table_card{
     "block card", table_columns, table_columns_directed, "Table", "Table card", false, false};
 
+// One row of a round list or a table card: the table or the round, and the
+// meeting there; a round list's last rows are the pairs that meet a bye, at no
+// table (0).
+struct meeting_row {
+    int label = 0;
+    meeting met;
+};
+
+std::vector<meeting_row> meeting_rows(const sheet& s, const meeting_sheet& m, int k)
+{
+    std::vector<meeting_row> rows;
+    std::vector<meeting_row> sitting;
+    for (int i = 1; i <= (m.of_round ? s.tables : s.rounds); ++i) {
+        const meeting met = m.of_round ? meeting_at(s, k, i) : meeting_at(s, i, k);
+        if (!with_bye(s, met))
+            rows.push_back({i, met});
+        else if (m.of_round && sitting_out(s, met) != 0)
+            sitting.push_back({0, met});
+    }
+    rows.insert(rows.end(), sitting.begin(), sitting.end());
+    return rows;
+}
+
+// A pair's cells, or "sits out" in a bye's place.
+void put_side(output& out, const sheet& s, int number, bool with_country)
+{
+    if (!is_bye(s, number)) {
+        put_pair_cells(out, s, number, with_country);
+        return;
+    }
+    put_text(out,
+             with_country ? "<td></td><td>sits out</td><td></td>" : "<td></td><td>sits out</td>");
+}
+
+void put_meeting_row(output& out, const sheet& s, const meeting_sheet& m, bool directions,
+                     const meeting_row& row)
+{
+    const meeting shown = shown_meeting(s, directions, row.met);
+    put_text(out, "<tr>");
+    if (row.label > 0)
+        put_number_cell(out, row.label);
+    else
+        put_text(out, "<td></td>");
+    put_side(out, s, shown.first, m.countries);
+    put_side(out, s, shown.second, m.countries);
+    put_text(out, "</tr>\n");
+}
+
 // The sheet of round or table k.
 void put_meetings(output& out, const sheet& s, const meeting_sheet& m, bool directions, int k)
 {
     const block_kind kind{m.classes, directions ? m.directed_columns : m.columns};
+    const std::vector<meeting_row> rows = meeting_rows(s, m, k);
     put_blocks(
-        out, kind, m.of_round ? s.tables : s.rounds,
+        out, kind, static_cast<int>(rows.size()),
         [&](bool continued) { put_block_heading(out, m.heading, k, continued); },
-        [&](int i) {
-            const meeting met = m.of_round ? meeting_at(s, k, i + 1) : meeting_at(s, i + 1, k);
-            const meeting shown = shown_meeting(s, directions, met);
-            put_text(out, "<tr>");
-            put_number_cell(out, i + 1);
-            put_pair_cells(out, s, shown.first, m.countries);
-            put_pair_cells(out, s, shown.second, m.countries);
-            put_text(out, "</tr>\n");
-        },
+        [&](int i) { put_meeting_row(out, s, m, directions, rows[static_cast<std::size_t>(i)]); },
         [&] { put_foot(out, m.foot, k, m.of_round ? s.rounds : s.tables); });
 }
 
@@ -294,7 +335,8 @@ void put_table_cards(output& out, const sheet& s)
     open_part(out, "tables", "Table cards");
     put_text(out, "<div class=\"blocks\">");
     for (int t = 1; t <= s.tables; ++t)
-        put_meetings(out, s, table_card, directions, t);
+        if (table_in_use(s, t))
+            put_meetings(out, s, table_card, directions, t);
     put_text(out, "</div></section>\n");
 }
 
@@ -367,7 +409,8 @@ void put_pair_cards(output& out, const sheet& s)
     open_part(out, "pairs", "Pair cards");
     put_text(out, "<div class=\"blocks\">");
     for (int p = 1; p <= pair_count(s); ++p)
-        put_pair_card(out, s, where, directions, p);
+        if (!is_bye(s, p))
+            put_pair_card(out, s, where, directions, p);
     put_text(out, "</div></section>\n");
 }
 

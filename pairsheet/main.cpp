@@ -1,8 +1,11 @@
 // pairsheet: reads a meeting schedule followed by a numbered roster (line k is
 // the pair with pair number k) and writes the sheets a director hands out: round
 // lists, table cards, pair cards, the compatriot report, CSV or printable HTML.
-// --check reads the schedule alone and says what is unusual in it.
+// --check reads the schedule alone, and the byes of a numbered roster after it,
+// and says what is unusual in it.
 #include <unistd.h>
+
+#include <utility>
 
 #include "check.h"
 #include "common/cli.h"
@@ -38,8 +41,9 @@ Options:
   --title TEXT the event, date or session, at the head of every printed page
                and of the text sheets
   --csv        the round lists as CSV
-  --check      what is unusual in the schedule alone (no roster is read);
-               exit status 0 when nothing is, 1 when something is reported
+  --check      what is unusual in the schedule alone (of a roster after it
+               only the byes, bye=yes, are read); exit status 0 when
+               nothing is, 1 when something is reported
   --help       this text
   --version    the version
 
@@ -55,12 +59,20 @@ int run(const sheet_options& o, output& out)
                      o.check ? "a meeting schedule" : "a meeting schedule and a numbered roster");
     input in = input_from_fd(STDIN_FILENO);
     if (o.check) {
-        const sheet s = make_sheet(read_schedule_meetings(in), {});
+        schedule_meetings sched = read_schedule_meetings(in);
+        // At a terminal the schedule alone is typed; a numbered roster piped in
+        // after it names the byes, whose meetings are none.
+        numbered_roster byes;
+        if (::isatty(STDIN_FILENO) != 1)
+            byes.byes = byes_after_schedule(in, sched.npairs);
+        const sheet s = make_sheet(std::move(sched), std::move(byes));
         const bool unusual = write_check(out, s) > 0;
         flush_output(out);
         return unusual ? 1 : 0;
     }
     const sheet s = read_sheet(in);
+    for (const std::string& warning : s.roster.warnings)
+        write_warning(warning);
     render_sheets(out, s, o);
     flush_output(out);
     return 0;

@@ -6,6 +6,7 @@
 
 #include "common/subr.h"
 #include "pairseat/roster.h"
+#include "pairseat/roster_tags.h"
 
 namespace {
 
@@ -38,6 +39,12 @@ void refuse_extra_line(input& in, int npairs)
                             ", the schedule's last, is one too many: " + shown);
 }
 
+// The line as read, without its line end.
+std::string_view line_text(const roster_line& line)
+{
+    return std::string_view(line.bytes).substr(0, line.bytes.find('\n'));
+}
+
 }  // namespace
 
 numbered_roster read_numbered_roster(input& in, int npairs)
@@ -46,18 +53,60 @@ numbered_roster read_numbered_roster(input& in, int npairs)
     std::unordered_map<std::string, int> known;
     roster_line line;
     roster_fields fields;
+    tag_warnings warnings;
     for (int k = 1; k <= npairs; ++k) {
         if (!read_roster_fields(in, line, k, fields))
             error("Pair " + std::to_string(k) + " missing: the roster ends after " +
                   std::to_string(k - 1) + " of the schedule's " + std::to_string(npairs) +
                   " pairs");
+        if (read_pair_tags(fields.tail, {k, line_text(line)}, warnings).bye)
+            r.byes.push_back(k);
         numbered_pair& p = r.pairs.emplace_back();
         p.name1 = fields.name1;
         p.name2 = fields.name2;
         p.country = country_number(r, known, fields.country);
     }
     refuse_extra_line(in, npairs);
+    r.warnings = std::move(warnings.lines);
     return r;
+}
+
+namespace {
+
+// Whether line k is a roster line whose tags make its pair a bye; tags that do
+// not read stop as in the roster.
+bool tagged_bye(std::string_view line, int k)
+{
+    roster_fields fields;
+    if (!split_roster_fields(line, fields))
+        return false;
+    tag_warnings ignored;  // the check is the schedule's, not the roster's
+    return read_pair_tags(fields.tail, {k, line}, ignored).bye;
+}
+
+}  // namespace
+
+std::vector<int> byes_after_schedule(input& in, int npairs)
+{
+    std::vector<int> byes;
+    std::string line;
+    int k = 1;
+    for (int c = peek_byte(in); c != end_of_input && k <= npairs; c = peek_byte(in)) {
+        skip_byte(in);
+        if (c != '\n') {
+            line += static_cast<char>(c);
+            continue;
+        }
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (tagged_bye(line, k))
+            byes.push_back(k);
+        line.clear();
+        ++k;
+    }
+    if (k <= npairs && tagged_bye(line, k))
+        byes.push_back(k);
+    return byes;
 }
 
 sheet make_sheet(schedule_meetings sched, numbered_roster roster)
@@ -79,14 +128,32 @@ sheet read_sheet(input& in)
     return make_sheet(std::move(sched), std::move(roster));
 }
 
+bool is_bye(const sheet& s, int number)
+{
+    return std::binary_search(s.roster.byes.begin(), s.roster.byes.end(), number);
+}
+
+bool table_in_use(const sheet& s, int t)
+{
+    for (int r = 1; r <= s.rounds; ++r)
+        if (!with_bye(s, meeting_at(s, r, t)))
+            return true;
+    return false;
+}
+
 pair_index index_pairs(const sheet& s)
 {
     const auto& numbers = s.sched.numbers;
     const std::size_t meetings = numbers.size() / 2;
+    // A pair that meets itself is at that table once; a meeting with a bye is none.
+    const auto plays = [&](std::size_t m) {
+        return !with_bye(s, {numbers[2 * m], numbers[2 * m + 1]});
+    };
     pair_index x;
     x.start.assign(static_cast<std::size_t>(pair_count(s)) + 2, 0);
-    // A pair that meets itself is at that table once.
     for (std::size_t m = 0; m < meetings; ++m) {
+        if (!plays(m))
+            continue;
         ++x.start[static_cast<std::size_t>(numbers[2 * m])];
         if (numbers[2 * m + 1] != numbers[2 * m])
             ++x.start[static_cast<std::size_t>(numbers[2 * m + 1])];
@@ -96,6 +163,8 @@ pair_index index_pairs(const sheet& s)
     // Filled from the back, so that each pair's meetings end up in round order.
     x.slots.resize(x.start.back());
     for (std::size_t m = meetings; m-- > 0;) {
+        if (!plays(m))
+            continue;
         const auto a = static_cast<std::size_t>(numbers[2 * m]);
         const auto b = static_cast<std::size_t>(numbers[2 * m + 1]);
         x.slots[--x.start[a]] = static_cast<std::uint32_t>(m);
@@ -128,10 +197,14 @@ std::vector<player_entry> players_by_name(const sheet& s)
     std::vector<int> first_table(static_cast<std::size_t>(pair_count(s)) + 1, 0);
     for (int t = s.rounds > 0 ? s.tables : 0; t >= 1; --t) {
         const meeting m = meeting_at(s, 1, t);
+        if (with_bye(s, m))
+            continue;
         first_table[static_cast<std::size_t>(m.first)] = t;
         first_table[static_cast<std::size_t>(m.second)] = t;
     }
     for (int p = 1; p <= pair_count(s); ++p) {
+        if (is_bye(s, p))
+            continue;
         const int table = first_table[static_cast<std::size_t>(p)];
         players.push_back({pair_of(s, p).name1, p, table});
         players.push_back({pair_of(s, p).name2, p, table});

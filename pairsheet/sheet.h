@@ -20,6 +20,10 @@ struct numbered_pair {
 struct numbered_roster {
     std::vector<numbered_pair> pairs;    // pair number k at index k - 1
     std::vector<std::string> countries;  // in the order of their lowest pair number
+    // The pair numbers of the lines tagged bye=yes, ascending: the empty places
+    // of an odd field, nobody's compatriots. The pair that meets one sits out.
+    std::vector<int> byes;
+    std::vector<std::string> warnings;  // one for each unknown tag
 };
 
 struct sheet {
@@ -37,9 +41,15 @@ struct meeting {
 
 // Reads exactly npairs roster lines, line k for pair number k, whatever the groups;
 // after them only white space may follow. A missing line names the first missing
-// pair number, a badly formed one its pair number and the line, an extra line is
-// refused with the line shown.
+// pair number, a badly formed one (its tags included) its pair number and the
+// line, an extra line is refused with the line shown.
 numbered_roster read_numbered_roster(input& in, int npairs);
+
+// The byes of a numbered roster after the schedule, for the check of the
+// schedule, which reads no roster: line k tagged bye=yes makes pair k a bye.
+// Lines that are no roster lines are passed over; tags that do not read stop as
+// in read_numbered_roster.
+std::vector<int> byes_after_schedule(input& in, int npairs);
 
 // Ties a schedule and its numbered roster together.
 sheet make_sheet(schedule_meetings sched, numbered_roster roster);
@@ -68,8 +78,28 @@ inline const std::string& country_of(const sheet& s, int number)
     return s.roster.countries[static_cast<std::size_t>(pair_of(s, number).country)];
 }
 
+// Whether the pair of this number is a bye, the empty place of an odd field.
+bool is_bye(const sheet& s, int number);
+
+// Whether a pair of the meeting is a bye: no meeting then, but a pair that sits
+// the round out, or none at all when both are byes.
+inline bool with_bye(const sheet& s, meeting m)
+{
+    return is_bye(s, m.first) || is_bye(s, m.second);
+}
+
+// Whether table t holds a meeting without a bye in some round.
+bool table_in_use(const sheet& s, int t);
+
+// The pair that sits out in a meeting with a bye; 0 when both are byes.
+inline int sitting_out(const sheet& s, meeting m)
+{
+    return is_bye(s, m.first) ? (is_bye(s, m.second) ? 0 : m.second) : m.first;
+}
+
 // Where each pair plays: for pair number p, the indices (round - 1) * tables +
 // table - 1 of its meetings, in round order, at slots[start[p]..start[p + 1]).
+// A meeting with a bye is none: the other pair sits that round out.
 struct pair_index {
     std::vector<std::size_t> start;
     std::vector<std::uint32_t> slots;
@@ -93,8 +123,8 @@ struct player_entry {
     int first_table = 0;
 };
 
-// Every player, sorted by the bytes of the name (so independent of any locale,
-// accents kept), then by pair number.
+// Every player but the byes', sorted by the bytes of the name (so independent of
+// any locale, accents kept), then by pair number.
 std::vector<player_entry> players_by_name(const sheet& s);
 
 // The number of decimal digits of a non-negative value, for lining numbers up.

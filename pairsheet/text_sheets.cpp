@@ -87,6 +87,22 @@ std::vector<std::string> round_list_labels(const sheet& s, int width)
     return labels;
 }
 
+// The pairs that meet a bye in round r, at no table, after the tables.
+void put_sitting_out(output& out, const sheet& s, int r, const std::vector<std::string>& labels)
+{
+    if (s.roster.byes.empty())
+        return;
+    for (int t = 1; t <= s.tables; ++t) {
+        const meeting m = meeting_at(s, r, t);
+        const int p = with_bye(s, m) ? sitting_out(s, m) : 0;
+        if (p == 0)
+            continue;
+        put_text(out, "Sits out: ");
+        put_text(out, labels[static_cast<std::size_t>(p)]);
+        put_char(out, '\n');
+    }
+}
+
 }  // namespace
 
 void write_round_lists(output& out, const sheet& s)
@@ -104,12 +120,15 @@ void write_round_lists(output& out, const sheet& s)
         put_char(out, '\n');
         for (int t = 1; t <= s.tables; ++t) {
             const meeting m = meeting_at(s, r, t);
+            if (with_bye(s, m))
+                continue;
             put_text(out, heads[static_cast<std::size_t>(t - 1)]);
             put_text(out, labels[static_cast<std::size_t>(m.first)]);
             put_text(out, " against ");
             put_text(out, labels[static_cast<std::size_t>(m.second)]);
             put_char(out, '\n');
         }
+        put_sitting_out(out, s, r, labels);
     }
 }
 
@@ -140,11 +159,15 @@ void write_table_cards(output& out, const sheet& s)
     const widths w = widths_of(s);
     bool first = true;
     for (int t = 1; t <= s.tables; ++t) {
+        if (!table_in_use(s, t))
+            continue;
         put_gap(out, first);
         put_text(out, "Table ");
         put_number(out, t);
         put_char(out, '\n');
         for (int r = 1; r <= s.rounds; ++r) {
+            if (with_bye(s, meeting_at(s, r, t)))
+                continue;
             put_text(out, "Round ");
             put_padded(out, r, w.round);
             put_text(out, ": ");
@@ -204,6 +227,8 @@ void write_pair_cards(output& out, const sheet& s, const pair_index& where)
     const widths w = widths_of(s);
     bool first = true;
     for (int p = 1; p <= pair_count(s); ++p) {
+        if (is_bye(s, p))
+            continue;
         put_gap(out, first);
         put_pair_card(out, s, where, p, w);
     }
@@ -213,7 +238,8 @@ namespace {
 
 bool compatriots(const sheet& s, meeting m)
 {
-    return m.first != m.second && pair_of(s, m.first).country == pair_of(s, m.second).country;
+    return m.first != m.second && !with_bye(s, m) &&
+           pair_of(s, m.first).country == pair_of(s, m.second).country;
 }
 
 // The meetings of compatriots, by country, as (round, table) in schedule order.
@@ -233,7 +259,8 @@ std::vector<std::vector<int>> numbers_by_country(const sheet& s)
 {
     std::vector<std::vector<int>> numbers(s.roster.countries.size());
     for (int p = 1; p <= pair_count(s); ++p)
-        numbers[static_cast<std::size_t>(pair_of(s, p).country)].push_back(p);
+        if (!is_bye(s, p))
+            numbers[static_cast<std::size_t>(pair_of(s, p).country)].push_back(p);
     return numbers;
 }
 
@@ -349,8 +376,17 @@ void write_csv(output& out, const sheet& s)
     for (int r = 1; r <= s.rounds; ++r)
         for (int t = 1; t <= s.tables; ++t) {
             const meeting m = meeting_at(s, r, t);
+            const bool out_of_play = with_bye(s, m);
+            if (out_of_play && sitting_out(s, m) == 0)
+                continue;
             put_number(out, r);
             put_char(out, ',');
+            // The pair that meets a bye sits out: no table, no opponent.
+            if (out_of_play) {
+                put_text(out, labels[static_cast<std::size_t>(sitting_out(s, m))]);
+                put_text(out, ",,,\n");
+                continue;
+            }
             put_number(out, t);
             put_text(out, labels[static_cast<std::size_t>(m.first)]);
             put_text(out, labels[static_cast<std::size_t>(m.second)]);

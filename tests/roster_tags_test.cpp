@@ -47,13 +47,13 @@ TEST(RosterTags, RefusesAFieldThatIsNoKeyValuePairNamingTheLine)
     struct {
         std::string tail, field;
     } cases[] = {
-        {",stationary", "stationary"}, {",=3", "=3"},       {",number=1,bye", "bye"},
-        {", ", " "},                   {",number 3", "number 3"},
+        {",stationary", "stationary"}, {",=3", "=3"}, {",number=1,bye", "bye"}, {", ", " "},
+        {",number 3", "number 3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tail);
-        EXPECT_FATAL(split_tags(c.tail, line), "Pair 3 bad tag \"" + c.field +
-                                                   "\" (a tag is key=value): Ann,Bo,7,NOR<tail>");
+        EXPECT_FATAL(split_tags(c.tail, line),
+                     "Pair 3 bad tag \"" + c.field + "\" (a tag is key=value): Ann,Bo,7,NOR<tail>");
     }
 }
 
@@ -66,9 +66,9 @@ TEST(RosterTags, ReadsNumberAndByeAndWarnsOfEachUnknownKeyOnce)
     read = read_pair_tags(",bye=no,level=2,club=C", {5, "second line"}, warnings);
     EXPECT_EQ(read.number, no_number);
     EXPECT_FALSE(read.bye);
-    EXPECT_EQ(warnings.lines,
-              (std::vector<std::string>{"unknown tag \"club\", kept as it stands: Ann,Bo,7,NOR<tail>",
-                                        "unknown tag \"level\", kept as it stands: second line"}));
+    EXPECT_EQ(warnings.lines, (std::vector<std::string>{
+                                  "unknown tag \"club\", kept as it stands: Ann,Bo,7,NOR<tail>",
+                                  "unknown tag \"level\", kept as it stands: second line"}));
     // A number too large for any field is still a whole number, refused by its group.
     EXPECT_GT(read_pair_tags(",number=99999999999999999999", line, warnings).number, 1 << 30);
     EXPECT_EQ(read_pair_tags(",number=0", line, warnings).number, 0);
