@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 TEST(RosterPaste, TakesWhatASpreadsheetHandsOver)
 {
     struct paste_case {
@@ -101,6 +104,49 @@ TEST(RosterPaste, TakesWhatASpreadsheetHandsOver)
         EXPECT_EQ(pasted.next_line, c.next_line);
         EXPECT_EQ(pasted.header_skipped, c.header);
         EXPECT_EQ(pasted.tab_separated, c.tabs);
+        EXPECT_EQ(pasted.bad_line, 0);
+    }
+}
+
+TEST(RosterPaste, TurnsTheColumnsThatTheHeaderNamesIntoTags)
+{
+    struct column_case {
+        const char* name;
+        const char* box;
+        const char* text;
+        std::vector<std::string> columns;
+    };
+    const column_case cases[] = {
+        {"a number column, its empty cells no tag",
+         "Name 1\tName 2\tId\tCountry\tNumber\na\tb\t1\tX\t3\nc\td\t2\tY\t\n",
+         "a,b,1,X,number=3\nc,d,2,Y,\n",
+         {"number"}},
+        {"a bye column and a number column, cells trimmed",
+         "n1,n2,id,c,Bye, NUMBER \na,b,1,X,,2\nBye,none,0,-, yes ,\n",
+         "a,b,1,X,,number=2\nBye,none,0,-,bye=yes,\n",
+         {"bye", "number"}},
+        {"a cell that is already the tag, and cells under no name as typed",
+         "n1,n2,id,c,number,\na,b,1,X,number=1,club=Oslo\nc,d,2,Y,2,stray\n",
+         "a,b,1,X,number=1,club=Oslo\nc,d,2,Y,number=2,stray\n",
+         {"number"}},
+        {"a column of any other name is a tag too, which the reader warns of",
+         "n1,n2,id,c,Club\na,b,1,X,Oslo\nc,d,2,Y,Leeds\n",
+         "a,b,1,X,club=Oslo\nc,d,2,Y,club=Leeds\n",
+         {"club"}},
+        {"tags as cells without a header row",
+         "a\tb\t1\tX\tnumber=2\nc\td\t2\tY\tbye=yes\n",
+         "a,b,1,X,number=2\nc,d,2,Y,bye=yes\n",
+         {}},
+        {"a first line with a digit in its id is a pair, not a header",
+         "a,b,1,X,number\nc,d,2,Y,7\ne,f,3,Z,\n",
+         "a,b,1,X,number\nc,d,2,Y,7\ne,f,3,Z,\n",
+         {}},
+    };
+    for (const column_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pasted_roster pasted = paste_roster(c.box, 2);
+        EXPECT_EQ(pasted.text, c.text);
+        EXPECT_EQ(pasted.tag_columns, c.columns);
         EXPECT_EQ(pasted.bad_line, 0);
     }
 }

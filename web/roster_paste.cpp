@@ -117,6 +117,46 @@ bool header_row(const box_record& rec)
     return std::none_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+std::string_view trimmed(std::string_view cell)
+{
+    while (!cell.empty() && is_white_space(cell.front()))
+        cell.remove_prefix(1);
+    while (!cell.empty() && is_white_space(cell.back()))
+        cell.remove_suffix(1);
+    return cell;
+}
+
+// The key that a header cell after the country gives its column: the cell in
+// lower case, without white space around it; empty for an empty heading.
+std::string column_key(std::string_view heading)
+{
+    std::string key(trimmed(heading));
+    for (char& c : key)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return key;
+}
+
+// The tag keys of the columns after the country, from the header row.
+std::vector<std::string> tag_keys(const box_record& header)
+{
+    std::vector<std::string> keys;
+    for (std::size_t k = 4; k < header.cells.size(); ++k)
+        keys.push_back(column_key(header.cells[k]));
+    return keys;
+}
+
+// Each cell of a named column as its tag, key=cell.
+void tag_cells(box_record& rec, const std::vector<std::string>& keys)
+{
+    for (std::size_t k = 4; k < rec.cells.size() && k - 4 < keys.size(); ++k) {
+        const std::string& key = keys[k - 4];
+        const std::string_view cell = trimmed(rec.cells[k]);
+        if (key.empty() || cell.empty() || cell.starts_with(key + "="))
+            continue;
+        rec.cells[k] = key + "=" + std::string(cell);
+    }
+}
+
 // The cells as one roster line, or what stops them from being one.
 const char* roster_line(const box_record& rec, std::string& text)
 {
@@ -148,12 +188,18 @@ pasted_roster paste_roster(std::string_view box, int pairs)
     auto first = std::find_if(records.begin(), records.end(), [](const box_record& rec) {
         return !blank(rec.raw) || rec.problem != nullptr;
     });
+    std::vector<std::string> keys;
     if (records.end() - first == std::int64_t{pairs} + 1 && header_row(*first)) {
         pasted.header_skipped = true;
+        keys = tag_keys(*first);
         ++first;
     }
+    for (const std::string& key : keys)
+        if (!key.empty())
+            pasted.tag_columns.push_back(key);
     for (auto rec = first; rec != records.end(); ++rec) {
         pasted.box_lines.push_back(rec->line);
+        tag_cells(*rec, keys);
         const char* problem = roster_line(*rec, pasted.text);
         if (problem != nullptr && pasted.bad_line == 0) {
             pasted.bad_line = rec->line;

@@ -16,6 +16,9 @@ struct pasted_roster {
     int next_line = 1;           // the line of the box after the text's last line
     bool header_skipped = false;
     bool tab_separated = false;
+    // The columns after the country that the header row names: each cell of such
+    // a column becomes the tag key=cell of its line, as the programs read it.
+    std::vector<std::string> tag_columns;
     // The first box line with a cell that a roster line cannot carry (a comma or a
     // line end) or a quote never closed, and what is wrong with it; 0 when none.
     int bad_line = 0;
@@ -24,7 +27,11 @@ struct pasted_roster {
 
 // Normalises the text of the roster box for a schedule of `pairs` pair numbers.
 // The first line is taken as a header row only when it has one line more than
-// the pairs need and its third cell, the id, holds no digit.
+// the pairs need and its third cell, the id, holds no digit. A header cell after
+// the country names a column of tags, its key the cell in lower case: a cell
+// "3" in the column "Number" is the tag number=3. An empty cell is no tag, and
+// one that already reads key=... stays as it is; cells after the country under
+// no name pass through as typed, tags key=value or not.
 pasted_roster paste_roster(std::string_view box, int pairs);
 
 // The line of the box that holds byte `pos` of the normalised text; for the end of
