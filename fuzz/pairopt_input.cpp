@@ -2,8 +2,9 @@
 // as the program reads it and numbered by the whole search on a fake clock, with
 // small work limits so that one input stays short. Either the reading stops with
 // one of the suite's messages, or the search writes a numbering that holds each
-// pair once on a number of its own group, with the score it reports, never better
-// than the bound it reports, and report lines from the bound to the verdict.
+// pair once on a number of its own group, every pinned pair on its number, with
+// the score it reports, never better than the bound it reports, and report lines
+// from the bound to the verdict.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -78,7 +79,11 @@ void number_field(const schedule& s, roster& r)
     open_kept_report(report);
     const solver_result result = optimal_numbering(s, r, clock, report, small_limits());
     require_valid_numbering(r);
-    const score written = recomputed_score(s, r, r.bestnumbering, read_roster_fixes(r).byes);
+    const roster_fixes fixes = read_roster_fixes(r);
+    for (std::size_t k = 1; k < fixes.pinned.size(); ++k)
+        require(fixes.pinned[k] == nullptr || r.bestnumbering[k] == fixes.pinned[k],
+                "a pair tagged number=K does not hold K");
+    const score written = recomputed_score(s, r, r.bestnumbering, fixes.byes);
     require(written == result.best_score, "the numbering's score is not the one reported");
     require(!score_beats(result.best_score, result.bound), "the numbering beats the bound");
     require(!result.optimal || result.bound == result.best_score, "an optimum above its bound");
