@@ -111,6 +111,13 @@ TEST(PageSteps, ReadInputChecksTheTagsAndTheNumberingKeptAsPairoptDoes)
          "group 2",
          "keep",
          0},
+        {"a kept pair now in the other group, from the page's CSV, named by its pair",
+         plain,
+         {"old.csv", "pair,name1,name2,id,country\n1,e,f,3,X\n", "0"},
+         "old.csv pair 1 gives pair number 1 of group 1 to e,f,3, which the roster enters in "
+         "group 2",
+         "keep",
+         0},
         {"moves that are no number",
          plain,
          {"old.txt", "a,b,1,X\n", "1.5"},

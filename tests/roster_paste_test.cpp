@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/fatal_matcher.h"
+
 TEST(RosterPaste, TakesWhatASpreadsheetHandsOver)
 {
     struct paste_case {
@@ -179,4 +181,43 @@ TEST(RosterPaste, RefusesCellsThatARosterLineCannotCarry)
     const pasted_roster two_lines = paste_roster("\"a\nb\",c,1,X\nd,e,2,Y\n", 2);
     EXPECT_EQ(two_lines.box_lines, (std::vector<int>{1, 3}));
     EXPECT_EQ(two_lines.next_line, 4);
+}
+
+TEST(RosterPaste, ReadsThePagesOwnCsvOfANumberingInPairOrder)
+{
+    struct csv_case {
+        const char* name;
+        const char* file;
+        bool is_csv;
+        const char* text;
+    };
+    const csv_case cases[] = {
+        {"pairopt's own text is no CSV", "a,b,1,X\nc,d,2,Y\n", false, ""},
+        {"rows as downloaded", "pair,name1,name2,id,country\r\n1,a,b,1,X\r\n2,c,d,2,Y\r\n", true,
+         "a,b,1,X\nc,d,2,Y\n"},
+        {"rows sorted by name, tags in columns, a formula's guard taken off",
+         "pair,name1,name2,id,country,tag\n2,'=c,d,2,Y,\n1,\"A \"\"B\"\"\",b,1,X,number=1\n\n",
+         true, "A \"B\",b,1,X,number=1\n=c,d,2,Y,\n"},
+    };
+    for (const csv_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const csv_numbering csv = numbering_from_csv(c.file, "old.csv");
+        EXPECT_EQ(csv.is_csv, c.is_csv);
+        EXPECT_EQ(csv.text, c.text);
+    }
+
+    struct refused_case {
+        const char* file;
+        const char* message;
+    };
+    const refused_case refused[] = {
+        {"pair,name1,name2,id,country\n1,a,b,1,X\n3,c,d,2,Y\n",
+         "old.csv line 3 has \"3\" in its pair column, not a pair number from 1 to 2"},
+        {"pair,name1,name2,id,country\n2,a,b,1,X\n2,c,d,2,Y\n",
+         "old.csv line 3 holds pair number 2 again, as line 2 does"},
+        {"pair,name1,name2,id,country\n1,\"a, b\",c,1,X\n",
+         "old.csv line 2 bad format: a cell holds a comma, which a roster line cannot carry"},
+    };
+    for (const refused_case& c : refused)
+        EXPECT_FATAL(numbering_from_csv(c.file, "old.csv"), c.message);
 }

@@ -580,13 +580,13 @@ test('pins, a numbering kept with its moves and a bye are numbered as pairopt --
     await shot('pins');
   });
 
+  // An English pair withdraws and an Irish one enters: Ireland's pairs then meet
+  // later only if some kept pairs move.
+  const today = [...lines.slice(0, 2), 'Nora Quinn,Owen Price,150,Ireland', ...lines.slice(3)];
+  const earlier = numberedBy([], schedule + roster24).numbered;
   await t.test('a late entry and a withdrawal, the numbering kept with 0 and 2 moves',
                async () => {
-    const earlier = numberedBy([], schedule + roster24).numbered;
     await keepFile('earlier.txt', earlier);
-    // An English pair withdraws and an Irish one enters: Ireland's pairs then meet
-    // later only if some kept pairs move.
-    const today = [...lines.slice(0, 2), 'Nora Quinn,Owen Price,150,Ireland', ...lines.slice(3)];
     const verdicts = [];
     await paste('roster', today.join('\n') + '\n');
     for (const moves of [0, 2]) {
@@ -603,6 +603,25 @@ test('pins, a numbering kept with its moves and a bye are numbered as pairopt --
     await shot('kept');
     await page.click('#keep-forget');
     assert.equal(await page.$eval('#moves', (e) => e.disabled), true);
+  });
+
+  await t.test('the page\'s own CSV download kept as its text is, its rows in any order',
+               async () => {
+    await paste('roster', roster24);
+    await page.click('#run');
+    await waitDone();
+    assert.equal(await shownResult(), earlier);
+    const [heading, ...rows] = (await download('download-csv')).split('\r\n').filter((l) => l);
+    // Sorted as text, row 10 comes before row 2.
+    await keepFile('earlier.csv', [heading, ...rows.sort()].join('\r\n') + '\r\n');
+    await paste('roster', today.join('\n') + '\n');
+    await setMoves(2);
+    const expected = numberedBy(['--keep', 'earlier.txt', '--moves', '2'],
+                                schedule + today.join('\n') + '\n');
+    await page.click('#run');
+    assert.equal(verdictWords(await waitDone()), verdictWords(expected.verdict));
+    assert.equal(await shownResult(), expected.numbered);
+    await page.click('#keep-forget');
   });
 
   await t.test('a kept file that does not read is refused with pairopt\'s message', async () => {

@@ -125,15 +125,25 @@ int moves_allowed(std::string_view text)
     return decimal_value(text);
 }
 
-// The numbers that the pairs keep from the file, matched to the roster read.
+// The numbers that the pairs keep from the file, matched to the roster read. The
+// lines of the page's CSV are its rows placed by pair number: the messages about
+// them name the pair, not the line.
 kept_numbers read_kept_box(const page_input& in, const page_keep& keep)
 {
     if (keep.name.empty())
         return {};
     const int moves = moves_allowed(keep.moves);
-    input reader = input_from_text(keep.text);
-    const kept_numbering kept = read_kept_numbering(reader, keep.name, in.pairs->totalpairs);
-    return {match_kept_numbers(kept, in.sched, *in.pairs), moves};
+    const csv_numbering csv = numbering_from_csv(keep.text, keep.name);
+    try {
+        input reader = input_from_text(csv.is_csv ? csv.text : keep.text);
+        const kept_numbering kept = read_kept_numbering(reader, keep.name, in.pairs->totalpairs);
+        return {match_kept_numbers(kept, in.sched, *in.pairs), moves};
+    } catch (fatal_error& failure) {
+        const std::string line = keep.name + " line ";
+        if (csv.is_csv && failure.message.starts_with(line))
+            failure.message.replace(0, line.size(), keep.name + " pair ");
+        throw;
+    }
 }
 
 // Refuses a schedule whose text would be more than the page holds before any of it

@@ -37,3 +37,16 @@ pasted_roster paste_roster(std::string_view box, int pairs);
 // The line of the box that holds byte `pos` of the normalised text; for the end of
 // the text, the line after the last.
 int box_line(const pasted_roster& pasted, std::size_t pos);
+
+// The page's own CSV download of a numbering, heading pair,name1,name2,id,country
+// (and its tag columns), as the lines pairopt wrote, line k for pair number k:
+// the pair column places each row, so that rows sorted in a spreadsheet still
+// read, and the apostrophe put before a cell that a spreadsheet would take for a
+// formula is taken off. Any other text is no such download: is_csv stays false.
+// A row that cannot be placed, or a cell that a roster line cannot carry, stops
+// with a message that names the file and its line.
+struct csv_numbering {
+    bool is_csv = false;
+    std::string text;
+};
+csv_numbering numbering_from_csv(std::string_view file, std::string_view name);
