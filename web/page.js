@@ -101,7 +101,7 @@ function noteOf(text) {
 // The numbering kept as the engine takes it, --keep FILE and --moves M.
 function keepNow() {
   if (page.kept === null)
-    return { name: '', text: '', moves: '0' };
+    return noKeep;
   return { name: page.kept.name, text: page.kept.text, moves: $('moves').value };
 }
 
