@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "common/progress.h"
+#include "pairopt/core/fixed.h"
+#include "pairopt/driver/solver.h"
 #include "pairopt/heuristics/local_search.h"
 #include "pairopt/optimal_numbering.h"
 #include "pairopt/roster_problem.h"
@@ -20,6 +22,7 @@
 #include "pairseat/roster.h"
 #include "pairseat/search.h"
 #include "tests/fields.h"
+#include "tests/fixed_fields.h"
 
 namespace {
 
@@ -154,6 +157,55 @@ void BM_pairopt_prove(benchmark::State& state, const bench_field& f, bool status
         state.SkipWithError("pairseat's search beat pairopt");
 }
 
+// How many pairs a run pins: a share of them in percent (rounded up), or a count.
+struct pin_share {
+    const char* name;
+    int percent;
+    int count;
+};
+
+constexpr pin_share pin_shares[] = {{"0%", 0, 0}, {"2%", 2, 0}, {"10%", 10, 0}, {"2pins", 0, 2}};
+
+// The field with pairs pinned where a numbering drawn from a fixed seed puts them
+// (so that the pins can be met), from the first greedy try: the time to the proof
+// under the pins, and the score proven, in one job. The share 0 is the same start
+// without pins, for the ratios side by side.
+void BM_pairopt_pinned(benchmark::State& state, const bench_field& f, const pin_share& share)
+{
+    const std::string text = field_text(f);
+    solver_result result;
+    double seconds = 0;
+    int pins = 0;
+    for (auto _ : state) {
+        search_clock clock = real_clock(60);
+        auto read = read_field_text(text);
+        numbering_state tries;
+        start_numbering(tries, read->sched, read->pairs, 1);
+        numbering_try(tries, no_limit);
+        save_numbering(read->pairs);
+        roster_problem rp;
+        make_roster_problem(rp, read->sched, read->pairs);
+        random_generator rng = seeded_generator(25);
+        pins = share.count + (rp.problem.npairs * share.percent + 99) / 100;
+        fixed_numbers fixed;
+        fixed.pinned = draw_pins(rp.problem, random_numbering(rp.problem, rng), pins, rng);
+        const numbering_problem p = with_fixed(rp.problem, fixed);
+        report_stream report;
+        result =
+            solve_numbering(p, owners_of_best(rp, read->pairs), clock, report, search_limits{});
+        seconds = elapsed_seconds(clock);
+        if (!honours_fixed(p, result.best))
+            state.SkipWithError("the numbering breaks a pin");
+    }
+    state.counters["pins"] = pins;
+    state.counters["optimal"] = result.optimal ? 1 : 0;
+    state.counters["round"] = static_cast<double>(result.best_score.round);
+    state.counters["sum"] = static_cast<double>(result.best_score.sum);
+    state.counters["bound_round"] = static_cast<double>(result.bound.round);
+    state.counters["bound_sum"] = static_cast<double>(result.bound.sum);
+    state.counters["seconds"] = seconds;
+}
+
 // The runs of every field: alone in one job, with the status line, and in 8 jobs.
 struct prove_run {
     const char* name;
@@ -246,6 +298,17 @@ const bool registered_local = [] {
                                              })
                     ->Iterations(1)
                     ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+const bool registered_pinned = [] {
+    for (const bench_field& f : bench_fields())
+        for (const pin_share& share : pin_shares)
+            benchmark::RegisterBenchmark(
+                (std::string("BM_pairopt_pinned/") + f.name + "/" + share.name).c_str(),
+                [&f, &share](benchmark::State& state) { BM_pairopt_pinned(state, f, share); })
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "pairopt/core/fixed.h"
+
 namespace {
 
 // Whether every pair of group g meets every other pair of group h.
@@ -35,6 +37,19 @@ int most_met(const country_class& k, const std::vector<std::vector<bool>>& meets
     return most;
 }
 
+// A country with pins holds them whatever else it holds: its latest round is at
+// least theirs. (A class with pins has one country.)
+int pinned_round(const numbering_problem& p, const country_class& k)
+{
+    if (p.fixed.pinned.empty() || k.members.size() != 1)
+        return 0;
+    std::vector<int> pins;
+    for (int x = 1; x <= p.npairs; ++x)
+        if (pinned_owner(p, x) == k.members.front())
+            pins.push_back(x);
+    return latest_round(*p.sched, pins);
+}
+
 }  // namespace
 
 std::vector<std::vector<bool>> groups_that_meet(const numbering_problem& p)
@@ -55,7 +70,7 @@ std::vector<int> compatriot_rounds(const numbering_problem& p, const std::vector
     for (const country_class& k : p.classes) {
         // rounds[0] is 0, so rounds[m] is the m-th round of the table.
         const auto m = static_cast<std::size_t>(most_met(k, meets));
-        least.push_back(rounds[std::min(m, rounds.size() - 1)]);
+        least.push_back(std::max(rounds[std::min(m, rounds.size() - 1)], pinned_round(p, k)));
     }
     return least;
 }

@@ -13,14 +13,15 @@ const bit_word* set_row(const cap_sets& cs, std::size_t c, std::size_t index)
     return cs.sets[c].bits.data() + index * cs.words;
 }
 
-// The sets in the given order: row by row, with their costs and reduced costs.
+// The sets of the given indices in their order: row by row, with their costs and
+// reduced costs.
 class_sets reordered(const class_sets& from, const std::vector<std::size_t>& order,
                      const std::vector<std::int64_t>& reduced, std::size_t words)
 {
     class_sets to;
     to.least_cost = from.least_cost;
     to.least_moves = from.least_moves;
-    to.bits.resize(from.bits.size());
+    to.bits.resize(order.size() * words);
     to.cost.reserve(order.size());
     to.reduced.reserve(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -80,13 +81,15 @@ bool enumerate_class(const cap_sets& cs, std::size_t c, class_sets& out, std::si
         found.bits.resize(row + cs.words, 0);
         for (int number : walk.chosen)
             set_bit(found.bits.data() + row, number);
-        if (!set_honours_pins(cs.fixed, c, found.bits.data() + row)) {
+        const int moves = set_moves(cs.fixed, c, found.bits.data() + row);
+        if (!set_honours_pins(cs.fixed, c, found.bits.data() + row) ||
+            moves > cs.problem->fixed.most_moves) {
             found.bits.resize(row);
             continue;
         }
         found.cost.push_back(square(walk.rounds.back()));
         if (cs.fixed.moves)
-            found.moves.push_back(set_moves(cs.fixed, c, found.bits.data() + row));
+            found.moves.push_back(moves);
     }
     if (walk.timed_out)
         return false;
@@ -106,6 +109,34 @@ std::size_t room_for(const cap_sets& cs, const search_limits& limits, int least_
         cs.words * sizeof(bit_word) + 2 * sizeof(std::int64_t) + sizeof(int);
     return std::min({least_round == 0 ? limits.apart_class_sets : limits.class_sets,
                      limits.total_sets - held, limits.set_bytes / bytes_per_set - held});
+}
+
+// Under a limit of moves, a set that moves more than the limit leaves after the
+// fewest moves of every other country is in no numbering: the held sets lose
+// them, in their order. False when a class is left with fewer sets than countries.
+bool trim_moves(cap_sets& cs)
+{
+    if (!cs.fixed.moves)
+        return true;
+    const numbering_problem& p = *cs.problem;
+    int least = 0;
+    for (std::size_t c = 0; c < cs.sets.size(); ++c)
+        least += static_cast<int>(p.classes[c].members.size()) * cs.sets[c].least_moves;
+    for (std::size_t c = 0; c < cs.sets.size(); ++c) {
+        class_sets& sets = cs.sets[c];
+        if (sets.lazy)
+            continue;
+        const int room = p.fixed.most_moves - (least - sets.least_moves);
+        std::vector<std::size_t> kept;
+        for (std::size_t s = 0; s < sets.moves.size(); ++s)
+            if (sets.moves[s] <= room)
+                kept.push_back(s);
+        if (kept.size() < p.classes[c].members.size())
+            return false;
+        sets = reordered(sets, kept, sets.reduced, cs.words);
+        sets.least_cost = sets.cost.front();
+    }
+    return true;
 }
 
 }  // namespace
@@ -142,7 +173,7 @@ cap_fit prepare_cap(cap_sets& out, const numbering_problem& p, int cap,
         held += sets.cost.size();
         sets.least_cost = sets.cost.front();
     }
-    return cap_fit::fits;
+    return trim_moves(out) ? cap_fit::fits : cap_fit::empty;
 }
 
 namespace {
