@@ -229,8 +229,8 @@ int tagged_line(const page_input& in, std::size_t pair_index)
     return pair_index < in.pasted.box_lines.size() ? in.pasted.box_lines[pair_index] : 0;
 }
 
-// Where a reading stopped: the box at fault and, but for the kept file, whose
-// messages name their own line, the line of that box.
+// Where the reading of the roster stopped, for the line of the box to mark; the
+// messages of the numbering kept name their own line.
 struct stop_place {
     int count_line = 0;                      // the line at fault for a wrong count of lines
     std::size_t tag_pair = std::size_t(-1);  // the pair being read when its tags stopped it
