@@ -58,7 +58,7 @@ void pin_pair(roster_fixes& fixes, const pair& q, line_ref line, std::int64_t nu
 
 }  // namespace
 
-roster_fixes read_roster_fixes(const roster& r)
+roster_fixes read_roster_fixes(const roster& r, std::size_t* at_fault)
 {
     roster_fixes fixes;
     fixes.pinned.assign(at(r.totalpairs) + 1, nullptr);
@@ -68,6 +68,8 @@ roster_fixes read_roster_fixes(const roster& r)
     for (const pair& q : r.pairs) {
         const int position = j++ + 2 - q.first;  // the groups' pairs are read in turn
         positions[&q] = position;
+        if (at_fault != nullptr)
+            *at_fault = static_cast<std::size_t>(j - 1);
         if (q.tail.empty())
             continue;
         const line_ref line{position, q.tagged_line};

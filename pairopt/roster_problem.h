@@ -3,6 +3,7 @@
 // ways, from pairs on numbers to countries on numbers and back.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,10 @@ struct roster_fixes {
 
 // Reads and checks the tags of every pair. A tag that cannot be read, a number
 // outside the pair's group or two pairs on one number stop with a message that
-// names the line: "Pair <i> ...: <line>", i its place within its group.
-roster_fixes read_roster_fixes(const roster& r);
+// names the line: "Pair <i> ...: <line>", i its place within its group. When
+// at_fault is given, it holds the pair being read, its index in reading order,
+// so that a caller that shows the roster can mark the line that stopped it.
+roster_fixes read_roster_fixes(const roster& r, std::size_t* at_fault = nullptr);
 
 struct roster_problem {
     numbering_problem problem;

@@ -67,6 +67,83 @@ TEST(PageSteps, ReadInputPutsTheReadersMessageOnTheLineOfTheBox)
     }
 }
 
+TEST(PageSteps, ReadInputChecksTheTagsAndTheNumberingKeptAsPairoptDoes)
+{
+    const std::string two_by_two = "1\n2\n2\n2\n2\n1 3 2 4 \n";
+    const std::string plain = "a,b,1,X\nc,d,2,Y\ne,f,3,X\ng,h,4,Y\n";
+    struct tag_case {
+        const char* name;
+        std::string roster;
+        page_keep keep;
+        std::string error;
+        std::string box;
+        int line;
+    };
+    const tag_case cases[] = {
+        {"a cell that is no tag",
+         "a,b,1,X,stationary\nc,d,2,Y\ne,f,3,X\ng,h,4,Y\n",
+         {},
+         "Pair 1 bad tag \"stationary\" (a tag is key=value): a,b,1,X,stationary",
+         "roster",
+         1},
+        {"a pin outside its group, from the column of a header row",
+         "n1\tn2\tid\tc\tNumber\na\tb\t1\tX\t\nc\td\t2\tY\t3\ne\tf\t3\tX\t\ng\th\t4\tY\t\n",
+         {},
+         "Pair 2 asks for number=3, outside its group's pair numbers 1 to 2: c,d,2,Y,number=3",
+         "roster",
+         3},
+        {"two pins on one number of group 2",
+         "a,b,1,X\nc,d,2,Y\ne,f,3,X,number=4\ng,h,4,Y,number=4\n",
+         {},
+         "Pair 2 asks for number=4, which pair 1 asks for too: g,h,4,Y,number=4",
+         "roster",
+         4},
+        {"a kept file that does not read",
+         plain,
+         {"old.txt", "a,b,1,X\nc,d\n", "0"},
+         "old.txt line 2 bad format: c,d",
+         "keep",
+         0},
+        {"a kept pair now in the other group",
+         plain,
+         {"old.txt", "e,f,3,X\n", "0"},
+         "old.txt line 1 gives pair number 1 of group 1 to e,f,3, which the roster enters in "
+         "group 2",
+         "keep",
+         0},
+        {"a kept pair now in the other group, from the page's CSV, named by its pair",
+         plain,
+         {"old.csv", "pair,name1,name2,id,country\n1,e,f,3,X\n", "0"},
+         "old.csv pair 1 gives pair number 1 of group 1 to e,f,3, which the roster enters in "
+         "group 2",
+         "keep",
+         0},
+        {"moves that are no number",
+         plain,
+         {"old.txt", "a,b,1,X\n", "1.5"},
+         "the moves allowed are a whole number of pairs, 0 to 2500, not \"1.5\"",
+         "keep",
+         0},
+        {"more moves than a roster has pairs",
+         plain,
+         {"old.txt", "a,b,1,X\n", "2501"},
+         "the moves allowed are a whole number of pairs, 0 to 2500, not \"2501\"",
+         "keep",
+         0},
+    };
+    for (const tag_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page_input in;
+        for (const page_answer& answer : {read_input_step(in, two_by_two, c.roster, c.keep),
+                                          check_input_step(two_by_two, c.roster, c.keep)}) {
+            EXPECT_FALSE(answer.ok);
+            EXPECT_EQ(answer.error, c.error);
+            EXPECT_EQ(answer.box, c.box);
+            EXPECT_EQ(answer.line, c.line);
+        }
+    }
+}
+
 TEST(PageSteps, ReadInputSaysWhatItRead)
 {
     page_input in;
@@ -78,6 +155,21 @@ TEST(PageSteps, ReadInputSaysWhatItRead)
               "4 pairs read from tab-separated columns; the first line was taken as a header row "
               "and skipped");
     EXPECT_EQ(in.pairs->totalpairs, 4);
+
+    // The columns read as tags, pairopt's warning, and the numbers kept: a pair
+    // entered since keeps none, and one that withdrew frees its number.
+    page_input tagged;
+    const page_answer read =
+        read_input_step(tagged, round_robin_text(4),
+                        "n1,n2,id,c,Number,Club\na,b,1,X,,Oslo\nc,d,2,X\ne,f,3,Y,4\ng,h,4,Y\n",
+                        {"old.txt", "c,d,2,X\nz,z,9,Z\na,b,1,X\n", "1"});
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.text,
+              "4 pairs read; the first line was taken as a header row and skipped; tags from the "
+              "columns number, club\nWarning: unknown tag \"club\", kept as it stands: "
+              "a,b,1,X,,club=Oslo");
+    EXPECT_EQ(tagged.kept.number, (std::vector<int>{3, 1, 0, 0}));
+    EXPECT_EQ(tagged.kept.most_moves, 1);
 }
 
 TEST(PageSteps, ExplainGivesEveryCountryItsLatestRoundAndWhoMeetsThen)
@@ -96,6 +188,9 @@ TEST(PageSteps, ExplainGivesEveryCountryItsLatestRoundAndWhoMeetsThen)
          one_country, "Y\t4\t2\t1-3\n"},
         {"a couple that meets again", "3\n2\n1\n4\n1 2 3 4\n1 3 2 4\n2 1 4 3\n", one_country,
          "Y\t4\t3\t1-2\n"},
+        {"a bye is nobody's compatriot, whatever its country",
+         "3\n2\n1\n4\n1 2 3 4\n1 3 2 4\n1 4 2 3\n",
+         "a,b,1,Y\nBye,none,0,Y,bye=yes\nc,d,3,Y\ne,f,4,X,number=4\n", "Y\t2\t2\t1-3\n"},
     };
     for (const explain_case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,7 +8,7 @@
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
+const { execFileSync, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
@@ -523,5 +523,144 @@ test('a CSV file with quoted cells is read by the rules of CSV, pasted or loaded
     assert.ok(rows.some((row) => row.includes(",'" + name + ',')), name + ' with its apostrophe');
   assert.ok(rows.some((row) => row.includes(',"Ann ""Bud"" Lee",')));
   assert.ok(rows.every((row) => !/(^|,)[=+\-@]/.test(row)), 'no cell begins as a formula');
+  assert.deepEqual(problems, []);
+});
+
+// pairopt's standard output and its verdict, the last line of its reports.
+function numberedBy(args, input, cwd = screens) {
+  const result = spawnSync(path.join(bin, 'pairopt'), ['--jobs', '1', ...args],
+                           { input, cwd, encoding: 'utf8', maxBuffer: 1 << 26 });
+  assert.equal(result.status, 0, result.stderr);
+  return { numbered: result.stdout, verdict: result.stderr.trimEnd().split('\n').pop() };
+}
+
+// The verdict's words after its time: the score and the kept pairs moved.
+const verdictWords = (line) => line.replace(/ in [\d.]+ seconds/, '').replace(/; done$/, '');
+
+// Chooses the earlier numbering to keep, as a director loads its file.
+async function keepFile(name, contents) {
+  const file = path.join(screens, name);
+  fs.writeFileSync(file, contents);
+  await (await page.$('#keep-file')).uploadFile(file);
+  await page.waitForFunction((n) => document.getElementById('keep-name').textContent === n, {},
+                             name);
+}
+
+async function setMoves(moves) {
+  await page.$eval('#moves', (e, m) => {
+    e.value = m;
+    e.dispatchEvent(new Event('input'));
+  }, String(moves));
+}
+
+test('pins, a numbering kept with its moves and a bye are numbered as pairopt --jobs 1 does',
+     async (t) => {
+  const problems = await openPage();
+  await page.click('#movement-make');
+  const schedule = run('tworota', ['12']);
+  const lines = roster24.split('\n').filter((l) => l !== '');
+
+  await t.test('pins from a column named "Number"', async () => {
+    const pins = { 0: 5, 3: 1, 14: 20 };
+    const cell = (k) => (pins[k] === undefined ? '' : String(pins[k]));
+    const box = ['Name 1\tName 2\tId\tCountry\tNumber',
+                 ...lines.map((l, k) => l.replace(/,/g, '\t') + '\t' + cell(k))].join('\n');
+    await paste('roster', box);
+    assert.match(await text('roster-note'), /; tags from the columns number\.$/);
+    // What the engine reads: each cell of the column as the tag number=K.
+    const tagged = lines.map((l, k) => l + ',' + (pins[k] ? 'number=' + pins[k] : '')).join('\n');
+    const expected = numberedBy([], schedule + tagged + '\n');
+    await page.click('#run');
+    assert.equal(verdictWords(await waitDone()), verdictWords(expected.verdict));
+    const shown = await shownResult();
+    assert.equal(shown, expected.numbered);
+    const at = shown.split('\n');
+    for (const [k, number] of Object.entries(pins))
+      assert.equal(at[number - 1], lines[k] + ',number=' + number);
+    await shot('pins');
+  });
+
+  // An English pair withdraws and an Irish one enters: Ireland's pairs then meet
+  // later only if some kept pairs move.
+  const today = [...lines.slice(0, 2), 'Nora Quinn,Owen Price,150,Ireland', ...lines.slice(3)];
+  const earlier = numberedBy([], schedule + roster24).numbered;
+  await t.test('a late entry and a withdrawal, the numbering kept with 0 and 2 moves',
+               async () => {
+    await keepFile('earlier.txt', earlier);
+    const verdicts = [];
+    await paste('roster', today.join('\n') + '\n');
+    for (const moves of [0, 2]) {
+      await setMoves(moves);
+      const expected = numberedBy(['--keep', 'earlier.txt', '--moves', String(moves)],
+                                  schedule + today.join('\n') + '\n');
+      assert.match(expected.verdict, /; \d+ of 23 kept pairs moved$/);
+      await page.click('#run');
+      assert.equal(verdictWords(await waitDone()), verdictWords(expected.verdict), moves + ' moves');
+      assert.equal(await shownResult(), expected.numbered, moves + ' moves');
+      verdicts.push(verdictWords(expected.verdict));
+    }
+    assert.notEqual(verdicts[0], verdicts[1], 'two moves improve the score');
+    await shot('kept');
+    await page.click('#keep-forget');
+    assert.equal(await page.$eval('#moves', (e) => e.disabled), true);
+  });
+
+  await t.test('the page\'s own CSV download kept as its text is, its rows in any order',
+               async () => {
+    await paste('roster', roster24);
+    await page.click('#run');
+    await waitDone();
+    assert.equal(await shownResult(), earlier);
+    const [heading, ...rows] = (await download('download-csv')).split('\r\n').filter((l) => l);
+    // Sorted as text, row 10 comes before row 2.
+    await keepFile('earlier.csv', [heading, ...rows.sort()].join('\r\n') + '\r\n');
+    await paste('roster', today.join('\n') + '\n');
+    await setMoves(2);
+    const expected = numberedBy(['--keep', 'earlier.txt', '--moves', '2'],
+                                schedule + today.join('\n') + '\n');
+    await page.click('#run');
+    assert.equal(verdictWords(await waitDone()), verdictWords(expected.verdict));
+    assert.equal(await shownResult(), expected.numbered);
+    await page.click('#keep-forget');
+  });
+
+  await t.test('a kept file that does not read is refused with pairopt\'s message', async () => {
+    await paste('roster', roster24);
+    const bad = lines[0] + '\n' + lines[1].split(',').slice(0, 2).join(',') + '\n';
+    await keepFile('bad.txt', bad);
+    const message = failure('pairopt', ['--keep', path.join(screens, 'bad.txt')], schedule + roster24);
+    assert.equal(await text('keep-error'), message.replace(path.join(screens, 'bad.txt'), 'bad.txt'));
+    await page.click('#run');
+    assert.equal(await page.$eval('#stop', (e) => e.disabled), true, 'no search');
+    await page.click('#keep-forget');
+    assert.equal(await text('keep-error'), '');
+  });
+  assert.deepEqual(problems, []);
+});
+
+test('a bye in an odd round robin: numbered as pairopt does, its opponent sitting out on the sheets',
+     async () => {
+  const problems = await openPage();
+  await page.select('#movement-kind', 'round-robin');
+  await page.$eval('#movement-size', (e) => { e.value = '14'; });
+  await page.click('#movement-make');
+  const schedule = run('fullrota', ['14']);
+  // The bye takes pair number 14, and so its place in the movement.
+  const roster = rosterOf(13) + 'Bye,sits out,0,Land 1,bye=yes,number=14\n';
+  await paste('roster', roster);
+  const expected = numberedBy([], schedule + roster);
+  await page.click('#run');
+  assert.equal(verdictWords(await waitDone()), verdictWords(expected.verdict));
+  assert.equal(await shownResult(), expected.numbered);
+  // The sheets are pairsheet's, from the same numbered roster.
+  const sheets = await page.evaluate((s, n) => page.engine.sheets(s, n).text, schedule,
+                                     expected.numbered);
+  assert.equal(sheets, run('pairsheet', ['--html'], schedule + expected.numbered));
+  assert.match(await text('sheets'), /sits out/);
+  assert.doesNotMatch(await text('sheets'), /Pair card 14 of/);
+  // The explanation counts the bye in no country: it adds up to pairopt's score.
+  const [round, sum] = /score (\d+)\/(\d+)/.exec(expected.verdict).slice(1);
+  assert.match(await text('explain-note'), new RegExp('^Score ' + round + '/' + sum + ':'));
+  await shot('bye');
   assert.deepEqual(problems, []);
 });

@@ -2,6 +2,9 @@
 // session's boxes in the module's memory, answers come back from the session record.
 'use strict';
 
+// No numbering kept: pairopt without --keep.
+const noKeep = { name: '', text: '', moves: '0' };
+
 function pageEngine(Module) {
   const session = Module._page_open();
 
@@ -51,8 +54,11 @@ function pageEngine(Module) {
     roundRobin: (pairs) => step('round_robin', [pairs]),
     twoGroups: (size) => step('two_groups', [size]),
     expandBase: (base) => step('expand_base', [base]),
-    read: (schedule, roster) => step('read', [schedule, roster]),
-    check: (schedule, roster) => step('check', [schedule, roster]),
+    // keep: the numbering kept, { name, text, moves }; a name of '' keeps nothing.
+    read: (schedule, roster, keep = noKeep) =>
+      step('read', [schedule, roster, keep.name, keep.text, keep.moves]),
+    check: (schedule, roster, keep = noKeep) =>
+      step('check', [schedule, roster, keep.name, keep.text, keep.moves]),
     number: (seconds) => step('number', [], [seconds]),
     latest: () => Module.UTF8ToString(Module._page_latest(session)),
     explain: (schedule, numbered) => step('explain', [schedule, numbered]),

@@ -19,6 +19,7 @@ const page = {
   run: null,        // the inputs of the running search, its own copy: { schedule, roster, movement }
   shown: null,      // the inputs of the result shown
   keptSheets: null, // the sheets of the result shown, taken out of the page while out of date
+  kept: null,       // the earlier numbering chosen to keep: { name, text }
   readTimer: 0,
   scheduleShown: false,  // a long schedule shown all the same, on request
 };
@@ -47,7 +48,7 @@ function selectLine(box, line) {
 }
 
 function clearMessages() {
-  for (const id of ['schedule-note', 'schedule-error', 'roster-note', 'roster-error'])
+  for (const id of ['schedule-note', 'schedule-error', 'roster-note', 'roster-error', 'keep-error'])
     $(id).textContent = '';
 }
 
@@ -81,14 +82,27 @@ function checkInput(mark = false) {
     $('schedule-note').textContent = 'Make a schedule above, or paste one.';
     return false;
   }
-  const answer = page.engine.check(schedule, roster);
+  const answer = page.engine.check(schedule, roster, keepNow());
   if (answer.ok)
-    $('roster-note').textContent = answer.text + '.';
+    $('roster-note').textContent = noteOf(answer.text);
   else if (answer.box === 'roster' && roster.trim() === '')
     $('roster-note').textContent = 'The schedule reads well; the roster comes next.';
   else
     showError(answer.box, answer, mark);
   return answer.ok;
+}
+
+// What was read, a sentence, and pairopt's warnings after it, a line each.
+function noteOf(text) {
+  const [read, ...warnings] = text.split('\n');
+  return [read + '.', ...warnings].join('\n');
+}
+
+// The numbering kept as the engine takes it, --keep FILE and --moves M.
+function keepNow() {
+  if (page.kept === null)
+    return noKeep;
+  return { name: page.kept.name, text: page.kept.text, moves: $('moves').value };
 }
 
 // A large schedule takes a moment to read: it is read again once typing pauses.
@@ -127,16 +141,21 @@ function movementKindChanged() {
   markStale();
 }
 
-// What a result is made from: the two boxes, and the movement chosen above them.
+// What a result is made from: the two boxes, the movement chosen above them, and
+// the numbering kept with the moves allowed.
 function inputsNow() {
+  const keep = keepNow();
   return {
     schedule: $('schedule').value,
     roster: $('roster').value,
     movement: $('movement-kind').value + ' ' + $('movement-size').value,
+    keep: keep.name + '\n' + keep.text,
+    moves: page.kept === null ? '' : keep.moves,
   };
 }
 
-const inputNames = { roster: 'the roster', schedule: 'the schedule', movement: 'the movement' };
+const inputNames = { roster: 'the roster', schedule: 'the schedule', movement: 'the movement',
+                     keep: 'the numbering kept', moves: 'the moves allowed' };
 
 // The result and its sheets belong to the inputs they were made from: once a box
 // holds anything else, the result is marked out of date, its downloads and print
@@ -172,8 +191,10 @@ function markStale() {
 function lockInputs(locked) {
   $('schedule').readOnly = locked;
   $('roster').readOnly = locked;
-  for (const id of ['schedule-file', 'roster-file', 'movement-kind', 'movement-size', 'movement-make'])
+  for (const id of ['schedule-file', 'roster-file', 'movement-kind', 'movement-size', 'movement-make',
+                    'keep-file', 'keep-forget'])
     $(id).disabled = locked;
+  $('moves').disabled = locked || page.kept === null;
 }
 
 function loadFile(input, box) {
@@ -187,6 +208,27 @@ function loadFile(input, box) {
   };
   reader.readAsText(file);
   // The same file chosen again, edited since, is then read again.
+  input.value = '';
+}
+
+// The earlier numbering chosen, or none: its pairs keep their numbers.
+function setKept(kept) {
+  page.kept = kept;
+  $('keep-name').textContent = kept === null ? 'none kept' : kept.name;
+  $('keep-forget').hidden = kept === null;
+  $('moves').disabled = kept === null;
+  checkInput();
+  markStale();
+}
+
+function loadKept() {
+  const input = $('keep-file');
+  const file = input.files[0];
+  if (!file)
+    return;
+  const reader = new FileReader();
+  reader.onload = () => setKept({ name: file.name, text: reader.result });
+  reader.readAsText(file);
   input.value = '';
 }
 
@@ -209,7 +251,8 @@ function startSearch() {
     return;
   if (!checkInput(true)) {
     // The reason is shown next to its box, which may be far above the button.
-    const shown = ['roster-error', 'schedule-error', 'schedule-note'].find((id) => $(id).textContent);
+    const shown = ['roster-error', 'keep-error', 'schedule-error', 'schedule-note']
+      .find((id) => $(id).textContent);
     if (shown)
       $(shown).scrollIntoView({ block: 'center' });
     return;
@@ -228,6 +271,7 @@ function startSearch() {
   page.worker.postMessage({
     schedule: page.run.schedule,
     roster: page.run.roster,
+    keep: keepNow(),
     seconds: Number($('seconds').value),
   });
   $('run').disabled = true;
@@ -355,7 +399,7 @@ function explainScore(schedule, numbered) {
   }
   $('explain-note').textContent = 'Score ' + latest + '/' + sum + ': the latest round in which ' +
     'two compatriots meet, then the sum over the countries of the square of each one\'s latest ' +
-    'round. Countries of one pair never meet a compatriot and are left out.';
+    'round. Countries of one pair never meet a compatriot and are left out, as are byes.';
 }
 
 // A field in double quotes when it holds a comma, a quote or a line end; one
@@ -365,15 +409,15 @@ function csvField(text) {
   return /[",\r\n]/.test(cell) ? '"' + cell.replace(/"/g, '""') + '"' : cell;
 }
 
+// No field of a roster line holds a comma: the cells after the country are its
+// tags, key=value, a column each under the heading "tag".
 function resultCsv(text) {
   const lines = text.split('\n').filter((line) => line !== '');
-  const rows = lines.map((line, i) => {
-    const fields = line.split(',');
-    // Names may not hold commas, so only the country can take the rest.
-    const country = fields.slice(3).join(',');
-    return [String(i + 1), fields[0], fields[1], fields[2], country].map(csvField).join(',');
-  });
-  return ['pair,name1,name2,id,country', ...rows].join('\r\n') + '\r\n';
+  const rows = lines.map((line, i) => [String(i + 1), ...line.split(',')]);
+  const width = Math.max(5, ...rows.map((row) => row.length));
+  const heading = ['pair', 'name1', 'name2', 'id', 'country', ...Array(width - 5).fill('tag')];
+  return [heading.join(','), ...rows.map((row) => row.map(csvField).join(','))].join('\r\n') +
+         '\r\n';
 }
 
 function download(name, text, type) {
@@ -400,6 +444,10 @@ async function startPage() {
   $('movement-size').addEventListener('input', markStale);
   $('schedule-file').onchange = () => loadFile($('schedule-file'), 'schedule');
   $('roster-file').onchange = () => loadFile($('roster-file'), 'roster');
+  $('keep-file').onchange = loadKept;
+  $('keep-forget').onclick = () => setKept(null);
+  $('moves').addEventListener('input', checkSoon);
+  $('moves').addEventListener('input', markStale);
   $('schedule-show').onclick = showSchedule;
   $('run').onclick = startSearch;
   $('stop').onclick = stopSearch;

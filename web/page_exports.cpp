@@ -11,7 +11,7 @@
 #include "web/search_adapter.h"
 
 struct page_session {
-    std::array<std::string, 2> boxes;  // the texts of the next call
+    std::array<std::string, 5> boxes;  // the texts of the next call
     page_answer answer;
     std::unique_ptr<page_input> in;
     search_run run;
@@ -29,7 +29,17 @@ int answered(page_session& session, const std::function<page_answer()>& step)
 // The text of box k, taken out of the session.
 std::string box(page_session& session, int k)
 {
-    return std::move(session.boxes[static_cast<std::size_t>(k)]);
+    std::string& held = session.boxes[static_cast<std::size_t>(k)];
+    std::string text = std::move(held);
+    held.clear();  // a box that the next call does not fill is empty
+    return text;
+}
+
+// The numbering kept, from boxes 2 to 4: its file's name (empty for none), its
+// text and the moves allowed.
+page_keep keep_boxes(page_session& session)
+{
+    return {box(session, 2), box(session, 3), box(session, 4)};
 }
 
 }  // namespace
@@ -68,19 +78,23 @@ int page_expand_base(page_session* session)
     return answered(*session, [&] { return expand_base_step(box(*session, 0)); });
 }
 
-// The schedule in box 0, the roster in box 1, read for the search.
+// The schedule in box 0, the roster in box 1 and the numbering kept in boxes 2
+// to 4, read for the search.
 int page_read(page_session* session)
 {
     return answered(*session, [&] {
         session->in = std::make_unique<page_input>();
-        return read_input_step(*session->in, box(*session, 0), box(*session, 1));
+        return read_input_step(*session->in, box(*session, 0), box(*session, 1),
+                               keep_boxes(*session));
     });
 }
 
-// The check of the two boxes as page_read reads them, keeping nothing.
+// The check of the boxes as page_read reads them, keeping nothing.
 int page_check(page_session* session)
 {
-    return answered(*session, [&] { return check_input_step(box(*session, 0), box(*session, 1)); });
+    return answered(*session, [&] {
+        return check_input_step(box(*session, 0), box(*session, 1), keep_boxes(*session));
+    });
 }
 
 // The schedule in box 0, the numbered roster in box 1, as for page_explain.

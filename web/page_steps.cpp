@@ -11,6 +11,8 @@
 #include "generators/baserota.h"
 #include "generators/fullrota.h"
 #include "generators/tworota.h"
+#include "pairopt/kept_numbering.h"
+#include "pairseat/roster_tags.h"
 #include "pairsheet/render.h"
 #include "pairsheet/sheet.h"
 
@@ -95,14 +97,53 @@ bool missing_line(const page_input& in, const std::string& message)
            message.ends_with("bad format: ");
 }
 
-std::string input_note(const page_input& in)
+// What was read, and after it pairopt's warnings, a line each.
+std::string input_note(const page_input& in, const std::vector<std::string>& warnings)
 {
     std::string note = std::to_string(in.sched.npairs) + " pairs read";
     if (in.pasted.tab_separated)
         note += " from tab-separated columns";
     if (in.pasted.header_skipped)
         note += "; the first line was taken as a header row and skipped";
+    for (std::size_t k = 0; k < in.pasted.tag_columns.size(); ++k)
+        note += (k == 0 ? "; tags from the columns " : ", ") + in.pasted.tag_columns[k];
+    for (const std::string& warning : warnings)
+        note += "\nWarning: " + warning;
     return note;
+}
+
+// The moves allowed, as --moves takes them: digits alone, 0 up to the most pairs
+// that a roster holds.
+int moves_allowed(std::string_view text)
+{
+    constexpr int most = max_countries * max_country_pairs;
+    const bool digits = !text.empty() && text.size() <= 4 &&
+                        text.find_first_not_of("0123456789") == std::string_view::npos;
+    if (!digits || decimal_value(text) > most)
+        error("the moves allowed are a whole number of pairs, 0 to " + std::to_string(most) +
+              ", not \"" + std::string(text) + "\"");
+    return decimal_value(text);
+}
+
+// The numbers that the pairs keep from the file, matched to the roster read. The
+// lines of the page's CSV are its rows placed by pair number: the messages about
+// them name the pair, not the line.
+kept_numbers read_kept_box(const page_input& in, const page_keep& keep)
+{
+    if (keep.name.empty())
+        return {};
+    const int moves = moves_allowed(keep.moves);
+    const csv_numbering csv = numbering_from_csv(keep.text, keep.name);
+    try {
+        input reader = input_from_text(csv.is_csv ? csv.text : keep.text);
+        const kept_numbering kept = read_kept_numbering(reader, keep.name, in.pairs->totalpairs);
+        return {match_kept_numbers(kept, in.sched, *in.pairs), moves};
+    } catch (fatal_error& failure) {
+        const std::string line = keep.name + " line ";
+        if (csv.is_csv && failure.message.starts_with(line))
+            failure.message.replace(0, line.size(), keep.name + " pair ");
+        throw;
+    }
 }
 
 // Refuses a schedule whose text would be more than the page holds before any of it
@@ -182,48 +223,76 @@ void read_roster_box(page_input& in, input& reader, int& count_line)
     }
 }
 
+// The box line of the pair whose tags stopped the reading.
+int tagged_line(const page_input& in, std::size_t pair_index)
+{
+    return pair_index < in.pasted.box_lines.size() ? in.pasted.box_lines[pair_index] : 0;
+}
+
+// Where the reading of the roster stopped, for the line of the box to mark; the
+// messages of the numbering kept name their own line.
+struct stop_place {
+    int count_line = 0;                      // the line at fault for a wrong count of lines
+    std::size_t tag_pair = std::size_t(-1);  // the pair being read when its tags stopped it
+    bool tags_read = false;
+};
+
+int roster_line_at(const page_input& in, const input& reader, const stop_place& at)
+{
+    if (at.tags_read)
+        return tagged_line(in, at.tag_pair);
+    if (in.pasted.bad_line != 0)
+        return in.pasted.bad_line;
+    if (at.count_line != 0)
+        return at.count_line;
+    return box_line(in.pasted, reader.pos == 0 ? 0 : reader.pos - 1);
+}
+
 template <typename ReadSchedule>
 page_answer read_boxes(page_input& in, std::string schedule_text, std::string_view roster_text,
-                       ReadSchedule read_sched)
+                       const page_keep& keep, ReadSchedule read_sched)
 {
     page_answer answer;
     answer.box = "schedule";
     input reader = text_input(std::move(schedule_text));
-    int count_line = 0;
+    stop_place at;
+    std::vector<std::string> warnings;
     try {
         read_sched(in.sched, reader);
         answer.box = "roster";
         paste_box(in, roster_text);
         reader = input_from_text(in.pasted.text);
-        read_roster_box(in, reader, count_line);
+        read_roster_box(in, reader, at.count_line);
+        at.tags_read = true;
+        warnings = read_roster_fixes(*in.pairs, &at.tag_pair).warnings;
+        answer.box = "keep";
+        in.kept = read_kept_box(in, keep);
     } catch (const fatal_error& failure) {
         answer.error = failure.message;
         if (answer.box == "schedule")
             answer.line = line_at(reader.bytes, reader.pos);
-        else if (in.pasted.bad_line != 0)
-            answer.line = in.pasted.bad_line;
-        else if (count_line != 0)
-            answer.line = count_line;
-        else
-            answer.line = box_line(in.pasted, reader.pos == 0 ? 0 : reader.pos - 1);
+        else if (answer.box == "roster")
+            answer.line = roster_line_at(in, reader, at);
         return answer;
     }
     answer.ok = true;
-    answer.text = input_note(in);
+    answer.text = input_note(in, warnings);
     return answer;
 }
 
 }  // namespace
 
-page_answer read_input_step(page_input& in, std::string schedule_text, std::string_view roster_text)
+page_answer read_input_step(page_input& in, std::string schedule_text, std::string_view roster_text,
+                            const page_keep& keep)
 {
-    return read_boxes(in, std::move(schedule_text), roster_text, read_schedule_box);
+    return read_boxes(in, std::move(schedule_text), roster_text, keep, read_schedule_box);
 }
 
-page_answer check_input_step(std::string schedule_text, std::string_view roster_text)
+page_answer check_input_step(std::string schedule_text, std::string_view roster_text,
+                             const page_keep& keep)
 {
     page_input in;
-    return read_boxes(in, std::move(schedule_text), roster_text, check_schedule_box);
+    return read_boxes(in, std::move(schedule_text), roster_text, keep, check_schedule_box);
 }
 
 namespace {
@@ -249,6 +318,9 @@ void note_meeting(country_line& c, int round, int a, int b)
     }
 }
 
+// The country of a bye, which meets no compatriot.
+constexpr std::size_t no_country = std::size_t(-1);
+
 // One pass over the meetings of the schedule: no meeting table is built, so that
 // a large field costs the page no more than its text.
 std::vector<country_line> country_lines(input& reader, const roster& r)
@@ -256,15 +328,21 @@ std::vector<country_line> country_lines(input& reader, const roster& r)
     std::vector<country_line> lines(static_cast<std::size_t>(r.ncountries));
     std::vector<std::size_t> country_of(r.pairs.size() + 1);
     std::size_t number = 0;
+    tag_warnings warnings;
     for (const pair& p : r.pairs) {
         const auto c = static_cast<std::size_t>(p.country - r.countries);
+        const line_ref line{static_cast<int>(number + 1), p.tagged_line};
+        if (!p.tail.empty() && read_pair_tags(p.tail, line, warnings).bye) {
+            country_of[++number] = no_country;
+            continue;
+        }
         country_of[++number] = c;
         lines[c].home = p.country;
         ++lines[c].pairs;
     }
     read_schedule_each(reader, [&](int round, int a, int b) {
         const std::size_t c = country_of[static_cast<std::size_t>(a)];
-        if (a != b && c == country_of[static_cast<std::size_t>(b)])
+        if (a != b && c != no_country && c == country_of[static_cast<std::size_t>(b)])
             note_meeting(lines[c], round, a, b);
     });
     std::stable_sort(lines.begin(), lines.end(), [](const country_line& x, const country_line& y) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "pairopt/roster_problem.h"
 #include "pairseat/roster.h"
 #include "pairseat/schedule.h"
 #include "web/roster_paste.h"
@@ -27,11 +28,20 @@ struct page_answer {
 // page's script as a bare exception.
 page_answer guarded_step(const std::function<page_answer()>& step);
 
+// An earlier numbering to keep, as the page's file input hands it over, and the
+// moves allowed as typed: pairopt's --keep FILE and --moves M.
+struct page_keep {
+    std::string name;  // the file's name, for its messages; empty when nothing is kept
+    std::string text;
+    std::string moves = "0";
+};
+
 // A schedule and a roster read as the numbering programs read them.
 struct page_input {
     schedule sched;
     std::unique_ptr<roster> pairs = std::make_unique<roster>();
     pasted_roster pasted;
+    kept_numbers kept;  // the numbers that the pairs keep, none without a file
 };
 
 // The most meetings of a schedule that the page makes: a round robin of 10,000
@@ -43,16 +53,21 @@ page_answer round_robin_step(std::string_view pairs_text);
 page_answer two_groups_step(std::string_view size_text);
 page_answer expand_base_step(std::string_view base_text);
 
-// Reads both boxes into in; the answer's text says how many pairs were read and
-// whether a header row was left out.
-page_answer read_input_step(page_input& in, std::string schedule_text,
-                            std::string_view roster_text);
+// Reads both boxes into in, the roster's tags checked as pairopt checks them,
+// and the numbering kept, matched to the roster; the answer's text says how many
+// pairs were read, whether a header row was left out, which columns were read as
+// tags, and pairopt's warnings, one line each. An error of the numbering kept
+// belongs to the box "keep", its message naming the file and its line.
+page_answer read_input_step(page_input& in, std::string schedule_text, std::string_view roster_text,
+                            const page_keep& keep = {});
 
 // The same reading and the same answer, for a check alone: the meetings are read
 // and checked but not kept, so that a large schedule costs no meeting table.
-page_answer check_input_step(std::string schedule_text, std::string_view roster_text);
+page_answer check_input_step(std::string schedule_text, std::string_view roster_text,
+                             const page_keep& keep = {});
 
-// One line per country of two or more pairs, latest round first: the country, its
+// One line per country of two or more pairs (a bye, bye=yes, is nobody's
+// compatriot), latest round first: the country, its
 // pairs, the latest round in which two of them meet and the two pair numbers
 // that meet then ("-" when they never meet), tab-separated.
 page_answer explain_step(std::string schedule_text, std::string_view numbered_text);

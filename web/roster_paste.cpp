@@ -1,6 +1,7 @@
 #include "web/roster_paste.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "common/subr.h"
@@ -117,6 +118,46 @@ bool header_row(const box_record& rec)
     return std::none_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+std::string_view trimmed(std::string_view cell)
+{
+    while (!cell.empty() && is_white_space(cell.front()))
+        cell.remove_prefix(1);
+    while (!cell.empty() && is_white_space(cell.back()))
+        cell.remove_suffix(1);
+    return cell;
+}
+
+// The key that a header cell after the country gives its column: the cell in
+// lower case, without white space around it; empty for an empty heading.
+std::string column_key(std::string_view heading)
+{
+    std::string key(trimmed(heading));
+    for (char& c : key)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return key;
+}
+
+// The tag keys of the columns after the country, from the header row.
+std::vector<std::string> tag_keys(const box_record& header)
+{
+    std::vector<std::string> keys;
+    for (std::size_t k = 4; k < header.cells.size(); ++k)
+        keys.push_back(column_key(header.cells[k]));
+    return keys;
+}
+
+// Each cell of a named column as its tag, key=cell.
+void tag_cells(box_record& rec, const std::vector<std::string>& keys)
+{
+    for (std::size_t k = 4; k < rec.cells.size() && k - 4 < keys.size(); ++k) {
+        const std::string& key = keys[k - 4];
+        const std::string_view cell = trimmed(rec.cells[k]);
+        if (key.empty() || cell.empty() || cell.starts_with(key + "="))
+            continue;
+        rec.cells[k] = key + "=" + std::string(cell);
+    }
+}
+
 // The cells as one roster line, or what stops them from being one.
 const char* roster_line(const box_record& rec, std::string& text)
 {
@@ -148,12 +189,18 @@ pasted_roster paste_roster(std::string_view box, int pairs)
     auto first = std::find_if(records.begin(), records.end(), [](const box_record& rec) {
         return !blank(rec.raw) || rec.problem != nullptr;
     });
+    std::vector<std::string> keys;
     if (records.end() - first == std::int64_t{pairs} + 1 && header_row(*first)) {
         pasted.header_skipped = true;
+        keys = tag_keys(*first);
         ++first;
     }
+    for (const std::string& key : keys)
+        if (!key.empty())
+            pasted.tag_columns.push_back(key);
     for (auto rec = first; rec != records.end(); ++rec) {
         pasted.box_lines.push_back(rec->line);
+        tag_cells(*rec, keys);
         const char* problem = roster_line(*rec, pasted.text);
         if (problem != nullptr && pasted.bad_line == 0) {
             pasted.bad_line = rec->line;
@@ -170,4 +217,74 @@ int box_line(const pasted_roster& pasted, std::size_t pos)
     const auto before = static_cast<std::size_t>(std::count(
         pasted.text.begin(), pasted.text.begin() + static_cast<std::ptrdiff_t>(pos), '\n'));
     return before < pasted.box_lines.size() ? pasted.box_lines[before] : pasted.next_line;
+}
+
+namespace {
+
+constexpr std::array<std::string_view, 5> csv_heading{"pair", "name1", "name2", "id", "country"};
+
+bool is_csv_heading(const box_record& rec)
+{
+    return rec.cells.size() >= csv_heading.size() &&
+           std::equal(csv_heading.begin(), csv_heading.end(), rec.cells.begin());
+}
+
+// A cell as the page's CSV holds it, without the apostrophe that keeps a
+// spreadsheet from taking it for a formula.
+std::string downloaded_cell(const std::string& cell)
+{
+    const bool guarded = cell.size() > 1 && cell[0] == '\'' &&
+                         std::string_view("=+-@\t\r").find(cell[1]) != std::string_view::npos;
+    return guarded ? cell.substr(1) : cell;
+}
+
+[[noreturn]] void csv_error(std::string_view name, const box_record& rec, const std::string& what)
+{
+    error(std::string(name) + " line " + std::to_string(rec.line) + " " + what);
+}
+
+// The pair number in the row's first cell, one of 1 to rows.
+std::size_t row_number(std::string_view name, const box_record& rec, std::size_t rows)
+{
+    const std::string& cell = rec.cells[0];
+    const bool digits = !cell.empty() && cell.size() <= 6 &&
+                        cell.find_first_not_of("0123456789") == std::string::npos;
+    const std::size_t k = digits ? static_cast<std::size_t>(std::stoul(cell)) : 0;
+    if (k < 1 || k > rows)
+        csv_error(name, rec,
+                  "has \"" + cell + "\" in its pair column, not a pair number from 1 to " +
+                      std::to_string(rows));
+    return k;
+}
+
+}  // namespace
+
+csv_numbering numbering_from_csv(std::string_view file, std::string_view name)
+{
+    std::vector<box_record> records = box_records(file, ',');
+    while (!records.empty() && blank(records.back().raw) && records.back().problem == nullptr)
+        records.pop_back();
+    if (records.empty() || !is_csv_heading(records.front()))
+        return {};
+    const std::size_t rows = records.size() - 1;
+    std::vector<std::string> lines(rows);
+    std::vector<int> row_of(rows + 1, 0);
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        box_record& rec = records[r];
+        const std::size_t k = row_number(name, rec, rows);
+        if (row_of[k] != 0)
+            csv_error(name, rec,
+                      "holds pair number " + std::to_string(k) + " again, as line " +
+                          std::to_string(row_of[k]) + " does");
+        row_of[k] = rec.line;
+        rec.cells.erase(rec.cells.begin());
+        for (std::string& cell : rec.cells)
+            cell = downloaded_cell(cell);
+        if (const char* problem = roster_line(rec, lines[k - 1]))
+            csv_error(name, rec, std::string("bad format: ") + problem);
+    }
+    csv_numbering csv{true, {}};
+    for (const std::string& line : lines)
+        csv.text += line;
+    return csv;
 }

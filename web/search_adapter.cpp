@@ -14,7 +14,7 @@ std::string roster_text(const roster& r)
 {
     auto out = std::make_unique<output>();
     open_kept_output(*out);
-    output_numbering(r, *out);
+    output_numbering(r, *out, roster_tails::kept);
     flush_output(*out);
     return std::move(out->kept);
 }
@@ -25,13 +25,13 @@ std::string run_search(search_run& run, int seconds)
 {
     roster& r = *run.in->pairs;
     run.search = std::make_shared<page_search>();
-    make_roster_problem(run.search->view, run.in->sched, r);
+    make_roster_problem(run.search->view, run.in->sched, r, run.in->kept);
     if (run.report_fd < 0)
         open_kept_report(run.report);
     else
         open_report(run.report, run.report_fd);
     search_clock clock = real_clock(seconds);
-    optimal_numbering(run.in->sched, r, clock, run.report, {}, &run.search->shown);
+    optimal_numbering(run.in->sched, r, clock, run.report, {}, &run.search->shown, run.in->kept);
     return roster_text(r);
 }
 
