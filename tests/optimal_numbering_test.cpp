@@ -199,9 +199,9 @@ TEST(OptimalNumbering, WritesTheSameProvenNumberingWhateverTheJobs)
         SCOPED_TRACE("seed " + std::to_string(seed));
         random_generator rng = seeded_generator(seed);
         const std::string text =
-            seed >= 6   ? two_group_text(30) + roster_text({30, 30}, {15, 12, 10, 8, 6, 5, 4}, rng)
-            : seed % 2  ? two_group_text(12) + roster_text({12, 12}, {3, 3, 3, 3, 3, 3, 3, 3}, rng)
-                        : round_robin_text(24) + roster_text({24}, {4, 4, 4, 4, 4, 4}, rng);
+            seed >= 6  ? two_group_text(30) + roster_text({30, 30}, {15, 12, 10, 8, 6, 5, 4}, rng)
+            : seed % 2 ? two_group_text(12) + roster_text({12, 12}, {3, 3, 3, 3, 3, 3, 3, 3}, rng)
+                       : round_robin_text(24) + roster_text({24}, {4, 4, 4, 4, 4, 4}, rng);
         std::vector<int> first;
         for (const int jobs : {1, 2, 3, 8, 8}) {
             SCOPED_TRACE("jobs " + std::to_string(jobs));

@@ -15,11 +15,11 @@
 
 struct search_facts {
     const numbering_problem* problem = nullptr;
-    std::vector<int> rounds;  // meeting_rounds
-    std::vector<int> least;   // per class: a round below which it has no set
+    std::vector<int> rounds;   // meeting_rounds
+    std::vector<int> least;    // per class: a round below which it has no set
     bool least_whole = false;  // `least` is the whole bisection from the start, not cut by time
-    bool symmetric = false;   // the rotation within groups keeps every meeting round
-    table_rotation tables;    // the two-group movement, when the schedule is one
+    bool symmetric = false;    // the rotation within groups keeps every meeting round
+    table_rotation tables;     // the two-group movement, when the schedule is one
     search_limits limits;
     incumbent* shared = nullptr;
     thread_board* board = nullptr;

@@ -119,9 +119,9 @@ solver_result solve_numbering(const numbering_problem& p, const owner_table& sta
     if (proven(st.result)) {
         st.result.optimal = true;
         st.result.proof_seconds = elapsed_seconds(clock);
-    }
-    else
+    } else {
         climb_from_start(st, cut);
+    }
     st.result.limited = board.limited;
     st.result.out_of_memory = board.out_of_memory;
     report_verdict(report, st.result, board, clock, kept);

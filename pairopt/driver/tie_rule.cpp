@@ -56,8 +56,8 @@ void break_tie(climb_state& st)
     const score best = st.result.best_score;
     search_clock clock = *st.clock;
     const double now = elapsed_seconds(clock);
-    clock.limit = std::min(clock.limit,
-                           now + std::max(least_tie_seconds, tie_share_of_proof * now));
+    clock.limit =
+        std::min(clock.limit, now + std::max(least_tie_seconds, tie_share_of_proof * now));
     if (sum_saturated(best) || time_is_up(clock))
         return;
     const int cap = static_cast<int>(best.round);
