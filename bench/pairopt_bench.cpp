@@ -119,6 +119,17 @@ void draw_status(drawn_status& d, search_clock& clock, report_stream& report, in
     report.progress = &d.line;
 }
 
+// The counters of a run: whether it was proven, its score, its bound and its time.
+void count_result(benchmark::State& state, const solver_result& result, double seconds)
+{
+    state.counters["optimal"] = result.optimal ? 1 : 0;
+    state.counters["round"] = static_cast<double>(result.best_score.round);
+    state.counters["sum"] = static_cast<double>(result.best_score.sum);
+    state.counters["bound_round"] = static_cast<double>(result.bound.round);
+    state.counters["bound_sum"] = static_cast<double>(result.bound.sum);
+    state.counters["seconds"] = seconds;
+}
+
 // The time pairopt takes, from reading to the proof (or its 60 seconds) and the
 // tie rule after it, and the score it proves; beside it, the score of pairseat's
 // search on the same input. With `status`, the status line of a terminal is
@@ -145,12 +156,7 @@ void BM_pairopt_prove(benchmark::State& state, const bench_field& f, bool status
     const auto start = std::chrono::steady_clock::now();
     const score greedy = pairseat_score(text, f.seed);
     const std::chrono::duration<double> greedy_seconds = std::chrono::steady_clock::now() - start;
-    state.counters["optimal"] = result.optimal ? 1 : 0;
-    state.counters["round"] = static_cast<double>(result.best_score.round);
-    state.counters["sum"] = static_cast<double>(result.best_score.sum);
-    state.counters["bound_round"] = static_cast<double>(result.bound.round);
-    state.counters["bound_sum"] = static_cast<double>(result.bound.sum);
-    state.counters["seconds"] = seconds;
+    count_result(state, result, seconds);
     // What the tie rule adds after the proof, before the numbering is written.
     state.counters["after_proof"] = result.optimal ? seconds - result.proof_seconds : 0;
     state.counters["pairseat_round"] = static_cast<double>(greedy.round);
@@ -201,12 +207,7 @@ void BM_pairopt_pinned(benchmark::State& state, const bench_field& f, const pin_
             state.SkipWithError("the numbering breaks a pin");
     }
     state.counters["pins"] = pins;
-    state.counters["optimal"] = result.optimal ? 1 : 0;
-    state.counters["round"] = static_cast<double>(result.best_score.round);
-    state.counters["sum"] = static_cast<double>(result.best_score.sum);
-    state.counters["bound_round"] = static_cast<double>(result.bound.round);
-    state.counters["bound_sum"] = static_cast<double>(result.bound.sum);
-    state.counters["seconds"] = seconds;
+    count_result(state, result, seconds);
 }
 
 // The runs of every field: alone in one job, with the status line, and in 8 jobs.
