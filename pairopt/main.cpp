@@ -153,7 +153,13 @@ kept_numbers read_kept(int fd, const pairopt_options& options, const schedule& s
     input in = input_from_fd(fd);
     const kept_numbering kept = read_kept_numbering(in, *options.keep, r.totalpairs);
     ::close(fd);
-    return {match_kept_numbers(kept, s, r), options.moves};
+    std::vector<int> numbers = match_kept_numbers(kept, s, r);
+    // Most likely the wrong file, or names typed afresh: the run would renumber
+    // everyone with nothing said but "0 of 0 kept pairs moved".
+    if (std::all_of(numbers.begin(), numbers.end(), [](int k) { return k == 0; }))
+        write_warning("no pair of " + *options.keep +
+                      " is in today's roster (same names and id), so no number is kept");
+    return {std::move(numbers), options.moves};
 }
 
 // A file named where the time limit would stand is not read, and not a limit:
