@@ -110,22 +110,31 @@ inline bool out_of_time(cap_walk& w)
     return over(w);
 }
 
-inline void place(cap_walk& w, int c, const bit_word* row, std::int64_t cost)
+// The kept numbers that held set `index` of class c moves, counted when the sets
+// were made.
+inline int held_moves(const cap_walk& w, std::size_t c, int index)
+{
+    const std::vector<int>& moves = sets_of(w, c).moves;
+    return moves.empty() ? 0 : moves[static_cast<std::size_t>(index)];
+}
+
+// A set of class c placed, with its cost and the kept numbers it moves.
+inline void place(cap_walk& w, int c, const bit_word* row, std::int64_t cost, int moves)
 {
     for (std::size_t i = 0; i < w.words; ++i)
         w.used[i] |= row[i];
-    w.moves += set_moves(w.cs->fixed, at(c), row);
+    w.moves += moves;
     --w.remaining[at(c)];
     w.cost = saturating_add(w.cost, cost);
     w.block_class.push_back(c);
     w.block_bits.insert(w.block_bits.end(), row, row + w.words);
 }
 
-inline void unplace(cap_walk& w, int c, const bit_word* row, std::int64_t cost_before)
+inline void unplace(cap_walk& w, int c, const bit_word* row, std::int64_t cost_before, int moves)
 {
     for (std::size_t i = 0; i < w.words; ++i)
         w.used[i] &= ~row[i];
-    w.moves -= set_moves(w.cs->fixed, at(c), row);
+    w.moves -= moves;
     ++w.remaining[at(c)];
     w.cost = cost_before;
     w.block_class.pop_back();

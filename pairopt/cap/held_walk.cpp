@@ -52,6 +52,7 @@ void descend(cap_walk& w, std::size_t base, int cls, int set, std::int64_t cost,
         return;
     const std::int64_t cost_before = w.cost;
     int floor = 0;
+    int moves = 0;
     const bit_word* row = nullptr;
     if (cls == single_class) {
         std::fill(w.lone.begin(), w.lone.end(), 0);
@@ -63,7 +64,8 @@ void descend(cap_walk& w, std::size_t base, int cls, int set, std::int64_t cost,
         if (after != 0)
             w.floor[at(cls)] = set + 1;
         row = set_row(w, at(cls), set);
-        place(w, cls, row, cost);
+        moves = held_moves(w, at(cls), set);
+        place(w, cls, row, cost, moves);
     }
     if (!past_moves(w) && !proved_before(w)) {
         const std::size_t spans = w.spans.size(), pool = w.pool.size();
@@ -75,7 +77,7 @@ void descend(cap_walk& w, std::size_t base, int cls, int set, std::int64_t cost,
     if (cls == single_class) {
         clear_bit(w.used.data(), set);
     } else {
-        unplace(w, cls, row, cost_before);
+        unplace(w, cls, row, cost_before, moves);
         w.floor[at(cls)] = floor;
     }
 }

@@ -132,10 +132,11 @@ bool walk_lazy_class(cap_walk& w, std::size_t depth, std::size_t c, int x, std::
         if (!set_honours_pins(f, c, row))
             continue;
         const std::int64_t before = w.cost;
-        place(w, static_cast<int>(c), row, cost);
+        const int moves = set_moves(f, c, row);
+        place(w, static_cast<int>(c), row, cost, moves);
         if (!past_moves(w))
             lazy_level(w, depth + 1);
-        unplace(w, static_cast<int>(c), row, before);
+        unplace(w, static_cast<int>(c), row, before, moves);
         if (over(w))
             return false;
     }
