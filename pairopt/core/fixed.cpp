@@ -84,13 +84,11 @@ void settle_fixed(numbering_problem& p)
 
 bool has_fixed(const numbering_problem& p) { return !p.fixed.pinned.empty() || has_moves_limit(p); }
 
-int count_moves(const numbering_problem& p, const owner_table& owner)
+int moved_numbers(const std::vector<int>& kept, const owner_table& owner)
 {
-    if (p.fixed.kept.empty())
-        return 0;
     int moves = 0;
-    for (int k = 1; k <= p.npairs; ++k)
-        moves += moved_to(p, k, owner[at(k)]) ? 1 : 0;
+    for (std::size_t k = 1; k < kept.size(); ++k)
+        moves += kept[k] != no_pin && owner[k] != kept[k] ? 1 : 0;
     return moves;
 }
 

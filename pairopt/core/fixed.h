@@ -58,8 +58,15 @@ inline int moves_after_swap(const numbering_problem& p, const owner_table& owner
     return moves + m(a, ob) + m(b, oa) - m(a, oa) - m(b, ob);
 }
 
-// The numbers of the kept numbering that the owner table gives to another owner.
-int count_moves(const numbering_problem& p, const owner_table& owner);
+// The numbers that `kept` (per pair number an owner, or no_pin) gives to an owner
+// and the owner table gives to another.
+int moved_numbers(const std::vector<int>& kept, const owner_table& owner);
+// The numbers of the kept numbering that the owner table gives to another owner,
+// while the limit binds.
+inline int count_moves(const numbering_problem& p, const owner_table& owner)
+{
+    return moved_numbers(p.fixed.kept, owner);
+}
 // Every pin held by its owner, and the moves within the limit.
 bool honours_fixed(const numbering_problem& p, const owner_table& owner);
 // Swaps within groups that put every frozen number on its owner: a numbering that

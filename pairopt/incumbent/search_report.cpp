@@ -1,7 +1,10 @@
 #include "pairopt/incumbent/search_report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+
+#include "pairopt/core/fixed.h"
 
 namespace {
 
@@ -81,13 +84,9 @@ std::string kept_clause(const owner_table& kept_owner, const owner_table& owner)
 {
     if (kept_owner.empty())
         return "";
-    int kept = 0, moved = 0;
-    for (std::size_t k = 1; k < kept_owner.size(); ++k) {
-        if (kept_owner[k] == no_pin)
-            continue;
-        ++kept;
-        moved += owner[k] != kept_owner[k] ? 1 : 0;
-    }
+    const auto kept =
+        std::count_if(kept_owner.begin() + 1, kept_owner.end(), [](int o) { return o != no_pin; });
+    const int moved = moved_numbers(kept_owner, owner);
     return "; " + std::to_string(moved) + " of " + std::to_string(kept) + " kept pair" +
            (kept == 1 ? "" : "s") + " moved";
 }
