@@ -28,46 +28,15 @@ std::string pair_text(const kept_line& l)
     error(std::string(name) + " line " + std::to_string(line) + " " + std::string(what));
 }
 
-// The next line without its line end, a carriage return before the line feed
-// being part of that end; false at the end of the input. A line longer than a
-// roster line is cut there and flagged, so that no file is read whole for one line.
-bool next_line(input& in, std::string& line, bool& too_long)
-{
-    line.clear();
-    too_long = false;
-    if (peek_byte(in) == end_of_input)
-        return false;
-    for (int c = peek_byte(in); c != end_of_input && c != '\n'; c = peek_byte(in)) {
-        skip_byte(in);
-        if (line.size() > max_roster_line) {
-            too_long = true;
-            return true;
-        }
-        line += static_cast<char>(c);
-    }
-    if (peek_byte(in) == '\n')
-        skip_byte(in);
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    too_long = line.size() > max_roster_line;
-    return true;
-}
-
-// name1,name2,id,country as a roster line holds them, the first three ending at a
-// comma and none empty; what follows the country (tags) is not the numbering's.
+// name1,name2,id,country as a roster line holds them; what follows the country
+// (tags) is not the numbering's.
 bool parse_line(std::string_view text, kept_line& l)
 {
-    std::string_view fields[4];
-    std::size_t pos = 0;
-    for (std::string_view& field : fields) {
-        const std::size_t end = std::min(text.find(',', pos), text.size());
-        if (end == pos || (end == text.size() && &field != &fields[3]))
-            return false;
-        field = text.substr(pos, end - pos);
-        pos = end + 1;
-    }
-    l = {std::string(fields[0]), std::string(fields[1]), decimal_value(fields[2])};
-    return text.find('\0') == std::string_view::npos;
+    roster_fields fields;
+    if (text.find('\0') != std::string_view::npos || !split_roster_fields(text, fields))
+        return false;
+    l = {std::string(fields.name1), std::string(fields.name2), decimal_value(fields.id)};
+    return true;
 }
 
 bool is_blank(std::string_view text)
@@ -106,10 +75,11 @@ kept_numbering read_kept_numbering(input& in, std::string_view name, int most_li
 {
     kept_numbering kept{std::string(name), {}};
     std::map<pair_key, std::size_t> line_of;
-    std::string text;
-    bool too_long = false;
+    roster_line line;
     std::size_t blank_at = 0;  // the first of the blank lines read since the last pair
-    for (std::size_t k = 1; next_line(in, text, too_long); ++k) {
+    for (std::size_t k = 1; read_roster_line(in, line); ++k) {
+        const bool too_long = line.too_long;
+        const std::string text(line_text(line));
         if (!too_long && is_blank(text)) {
             blank_at = blank_at == 0 ? k : blank_at;
             continue;

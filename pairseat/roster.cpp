@@ -5,12 +5,6 @@
 
 #include "common/subr.h"
 
-namespace {
-
-// Reads one line up to and including its line feed, or up to the end of the input.
-// Returns false when the input ends before the line's first byte. A longer line
-// than the roster allows is not split into two roster lines: the reading stops
-// and flags it.
 bool read_roster_line(input& in, roster_line& line)
 {
     line.bytes.clear();
@@ -47,6 +41,8 @@ bool read_roster_line(input& in, roster_line& line)
     line.too_long = text > max_roster_line;
     return true;
 }
+
+namespace {
 
 // Splits name1,name2,id,country: the first three fields each end at a comma, the
 // country at a comma, the line feed or the end of the line; what follows the
@@ -111,11 +107,11 @@ void read_pairs(input& in, roster& r, int count, int first, int last)
         if (!read_roster_fields(in, line, i, fields))
             bad_format(i, "");
         if (r.pairs.empty() && !holds_digit(fields.id))
-            r.header_like_line = line.bytes.substr(0, line.bytes.find('\n'));
+            r.header_like_line = line_text(line);
         enter_pair(r, fields.country, fields.name1, fields.name2, fields.id, first, last);
         if (!fields.tail.empty()) {
             r.pairs.back().tail = fields.tail;
-            r.pairs.back().tagged_line = line.bytes.substr(0, line.bytes.find('\n'));
+            r.pairs.back().tagged_line = line_text(line);
         }
     }
 }

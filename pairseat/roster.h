@@ -87,6 +87,18 @@ struct roster_fields {
     std::string_view tail;
 };
 
+// The line as read, without its line end.
+inline std::string_view line_text(const roster_line& line)
+{
+    return std::string_view(line.bytes).substr(0, line.bytes.find('\n'));
+}
+
+// Reads one line up to and including its line feed, or up to the end of the input.
+// Returns false when the input ends before the line's first byte. A longer line
+// than the roster allows is not split into two roster lines: the reading stops
+// and flags it.
+bool read_roster_line(input& in, roster_line& line);
+
 // Splits a roster line, up to its line feed, into its fields; false when it is
 // badly formed (a field missing or empty).
 bool split_roster_fields(std::string_view line, roster_fields& fields);

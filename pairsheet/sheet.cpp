@@ -39,12 +39,6 @@ void refuse_extra_line(input& in, int npairs)
                             ", the schedule's last, is one too many: " + shown);
 }
 
-// The line as read, without its line end.
-std::string_view line_text(const roster_line& line)
-{
-    return std::string_view(line.bytes).substr(0, line.bytes.find('\n'));
-}
-
 // Every level's values, from the lines' tails and countries; a level that no
 // line carries is warned of, every pair being alone there.
 void read_levels(numbered_roster& r, const std::vector<std::string>& tails,
