@@ -63,8 +63,6 @@ void check_group_room(const numbering_problem& p,
     }
 }
 
-// Classes of interchangeable countries, largest countries first: they are the
-// most constrained.
 // A country with a pin, or with kept numbers while the moves are limited, is no
 // longer interchangeable with the others of its make-up: it is a class alone.
 std::vector<char> marked_countries(const numbering_problem& p)
@@ -77,6 +75,8 @@ std::vector<char> marked_countries(const numbering_problem& p)
     return marked;
 }
 
+// Classes of interchangeable countries, largest countries first: they are the
+// most constrained.
 void make_classes(numbering_problem& p)
 {
     const std::vector<char> marked = marked_countries(p);
