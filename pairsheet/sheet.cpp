@@ -238,3 +238,35 @@ int digits(std::int64_t value)
         ++n;
     return n;
 }
+
+namespace {
+
+bool compatriots(const level_values& level, meeting m)
+{
+    return m.first != m.second && value_of(level, m.first) != alone_at_level &&
+           value_of(level, m.first) == value_of(level, m.second);
+}
+
+}  // namespace
+
+std::vector<std::vector<std::pair<int, int>>> compatriot_meetings(const sheet& s,
+                                                                  const level_values& level)
+{
+    std::vector<std::vector<std::pair<int, int>>> found(level.values.size());
+    for (int r = 1; r <= s.rounds; ++r)
+        for (int t = 1; t <= s.tables; ++t) {
+            const meeting m = meeting_at(s, r, t);
+            if (compatriots(level, m))
+                found[static_cast<std::size_t>(value_of(level, m.first))].emplace_back(r, t);
+        }
+    return found;
+}
+
+std::vector<std::vector<int>> numbers_by_value(const sheet& s, const level_values& level)
+{
+    std::vector<std::vector<int>> numbers(level.values.size());
+    for (int p = 1; p <= pair_count(s); ++p)
+        if (value_of(level, p) != alone_at_level)
+            numbers[static_cast<std::size_t>(value_of(level, p))].push_back(p);
+    return numbers;
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/input.h"
@@ -103,6 +104,20 @@ inline int sitting_out(const sheet& s, meeting m)
 {
     return is_bye(s, m.first) ? (is_bye(s, m.second) ? 0 : m.second) : m.first;
 }
+
+// A level's value of pair number `number`, or alone_at_level.
+inline int value_of(const level_values& level, int number)
+{
+    return level.of_line[static_cast<std::size_t>(number - 1)];
+}
+
+// The meetings of compatriots at a level, by value, as (round, table) in
+// schedule order. A bye is alone at every level, so its meetings are none.
+std::vector<std::vector<std::pair<int, int>>> compatriot_meetings(const sheet& s,
+                                                                  const level_values& level);
+
+// The pair numbers of each value of a level, ascending.
+std::vector<std::vector<int>> numbers_by_value(const sheet& s, const level_values& level);
 
 // Where each pair plays: for pair number p, the indices (round - 1) * tables +
 // table - 1 of its meetings, in round order, at slots[start[p]..start[p + 1]).

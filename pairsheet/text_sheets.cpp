@@ -236,41 +236,6 @@ void write_pair_cards(output& out, const sheet& s, const pair_index& where)
 
 namespace {
 
-int value_of(const level_values& level, int number)
-{
-    return level.of_line[static_cast<std::size_t>(number - 1)];
-}
-
-bool compatriots(const level_values& level, meeting m)
-{
-    return m.first != m.second && value_of(level, m.first) != alone_at_level &&
-           value_of(level, m.first) == value_of(level, m.second);
-}
-
-// The meetings of compatriots at a level, by value, as (round, table) in
-// schedule order. A bye is alone at every level, so its meetings are none.
-std::vector<std::vector<std::pair<int, int>>> compatriot_meetings(const sheet& s,
-                                                                  const level_values& level)
-{
-    std::vector<std::vector<std::pair<int, int>>> found(level.values.size());
-    for (int r = 1; r <= s.rounds; ++r)
-        for (int t = 1; t <= s.tables; ++t) {
-            const meeting m = meeting_at(s, r, t);
-            if (compatriots(level, m))
-                found[static_cast<std::size_t>(value_of(level, m.first))].emplace_back(r, t);
-        }
-    return found;
-}
-
-std::vector<std::vector<int>> numbers_by_value(const sheet& s, const level_values& level)
-{
-    std::vector<std::vector<int>> numbers(level.values.size());
-    for (int p = 1; p <= pair_count(s); ++p)
-        if (value_of(level, p) != alone_at_level)
-            numbers[static_cast<std::size_t>(value_of(level, p))].push_back(p);
-    return numbers;
-}
-
 // One value's block: "NAME: pairs ..." headed by the level's name after the
 // first level, as in "club Oslo BK: pairs 1, 4".
 void put_value(output& out, const sheet& s, std::string_view head, const std::vector<int>& numbers,

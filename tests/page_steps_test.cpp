@@ -172,6 +172,34 @@ TEST(PageSteps, ReadInputSaysWhatItRead)
     EXPECT_EQ(tagged.kept.most_moves, 1);
 }
 
+TEST(PageSteps, ReadInputOffersCountryAndEveryTagKeyAsALevel)
+{
+    struct offered_case {
+        const char* name;
+        const char* roster;
+        const char* levels;
+    };
+    const offered_case cases[] = {
+        {"no tags", "a,b,1,X\nc,d,2,X\ne,f,3,Y\ng,h,4,Y\n", "country"},
+        {"a column and cells, in the order of the first line with each; the suite's own "
+         "tags and a key named country are no levels",
+         "n1,n2,id,c,Club,Number\na,b,1,X,,2\nc,d,2,X,,,family=Lund,bye=no\n"
+         "e,f,3,Y,Oslo BK,,country=Z\ng,h,4,Y\n",
+         "country\nfamily\nclub"},
+    };
+    for (const offered_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        page_input in;
+        const page_answer answer = read_input_step(in, round_robin_text(4), c.roster);
+        ASSERT_TRUE(answer.ok) << answer.error;
+        EXPECT_EQ(answer.levels, c.levels);
+        EXPECT_EQ(in.levels, default_levels());
+    }
+    page_input in;
+    ASSERT_TRUE(read_input_step(in, round_robin_text(4), cases[1].roster, {}, "club,country").ok);
+    EXPECT_EQ(in.levels, (std::vector<std::string>{"club", "country"}));
+}
+
 TEST(PageSteps, ExplainGivesEveryCountryItsLatestRoundAndWhoMeetsThen)
 {
     const char* four = "c,d,3,Y\na,b,1,Y\ne,f,5,X\ng,h,7,X\n";
@@ -197,7 +225,42 @@ TEST(PageSteps, ExplainGivesEveryCountryItsLatestRoundAndWhoMeetsThen)
         const page_answer answer = explain_step(c.schedule, c.numbered);
         ASSERT_TRUE(answer.ok) << answer.error;
         EXPECT_EQ(answer.text, c.text);
+        // Country as the one level chosen: the same lines, under the score.
+        const page_answer level = explain_levels_step(c.schedule, c.numbered, "country");
+        ASSERT_TRUE(level.ok) << level.error;
+        const std::string rows = level.text.substr(level.text.find('\n') + 1);
+        std::string prefixed;
+        for (std::size_t at = 0; at < answer.text.size(); at = answer.text.find('\n', at) + 1)
+            prefixed += "country\t" + answer.text.substr(at, answer.text.find('\n', at) + 1 - at);
+        EXPECT_EQ(rows, prefixed);
     }
+}
+
+TEST(PageSteps, ExplainLevelsGivesEachLevelsValuesAndTheScoreAsTheReportWritesIt)
+{
+    // Round 1: 1-4 2-3, round 2: 2-4 3-1, round 3: 3-4 1-2.
+    const std::string schedule = round_robin_text(4);
+    const char* numbered = "a,b,1,NOR,club=Oslo\nc,d,2,NOR,club=Bergen\ne,f,3,ENG,club=Oslo\n"
+                           "g,h,4,ENG\n";
+    struct levels_case {
+        const char* levels;
+        const char* text;
+    };
+    const levels_case cases[] = {
+        {"country,club", "3/18, club 2/4\ncountry\tNOR\t2\t3\t1-2\ncountry\tENG\t2\t3\t3-4\n"
+                         "club\tOslo\t2\t2\t1-3\n"},
+        {"club,country", "2/4, country 3/18\nclub\tOslo\t2\t2\t1-3\ncountry\tNOR\t2\t3\t1-2\n"
+                         "country\tENG\t2\t3\t3-4\n"},
+    };
+    for (const levels_case& c : cases) {
+        SCOPED_TRACE(c.levels);
+        const page_answer answer = explain_levels_step(schedule, numbered, c.levels);
+        ASSERT_TRUE(answer.ok) << answer.error;
+        EXPECT_EQ(answer.text, c.text);
+    }
+    const page_answer refused = explain_levels_step(schedule, "a,b,1,NOR\n", "country,club");
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.error, "Pair 2 missing: the roster ends after 1 of the schedule's 4 pairs");
 }
 
 TEST(PageSteps, SheetsArePairsheetsDocumentOrSayWhyNot)

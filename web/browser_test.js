@@ -664,3 +664,96 @@ test('a bye in an odd round robin: numbered as pairopt does, its opponent sittin
   await shot('bye');
   assert.deepEqual(problems, []);
 });
+
+// A roster of 12 pairs from a spreadsheet: three countries, and a column of
+// clubs that crosses them.
+const clubRoster = ['Name 1\tName 2\tId\tCountry\tClub',
+                    ...Array.from({ length: 12 }, (_, i) =>
+                      ['Player ' + (i + 1) + 'a', 'Player ' + (i + 1) + 'b', String(100 + i + 1),
+                       'Land ' + (i % 3), 'Club ' + (i % 4)].join('\t'))].join('\n') + '\n';
+
+// The levels as the page lists them: each name, ticked or not.
+const levelsShown = () => page.$$eval('#levels-list li', (items) => items.map((item) =>
+  (item.querySelector('input').checked ? '+' : '-') + item.dataset.level).join(' '));
+
+// What pairsheet --countries --separate says of a numbering: each value's latest
+// round, by "level value" (the first level's values under their own name), and
+// the score.
+function sheetLevels(levels, input) {
+  const blocks = run('pairsheet', ['--countries', '--separate', levels], input).trim().split('\n\n');
+  const score = blocks.pop().replace(/^Score /, '');
+  const latest = {};
+  for (const block of blocks) {
+    const lines = block.split('\n');
+    latest[lines[0].replace(/: pairs .*$/, '')] = /^Latest round (\d+)/.exec(lines.pop())[1];
+  }
+  return { score, latest };
+}
+
+// The page's tables of the levels, in the same terms.
+const levelsExplained = () => page.$$eval('#explain-levels table', (tables) => {
+  const latest = {};
+  tables.forEach((table, l) => {
+    for (const row of table.tBodies[0].rows) {
+      const value = row.cells[0].textContent;
+      latest[l === 0 ? value : table.dataset.level + ' ' + value] = row.cells[2].textContent;
+    }
+  });
+  return latest;
+});
+
+test('levels chosen from the roster\'s columns, each level\'s score shown as pairsheet shows it',
+     async (t) => {
+  const problems = await openPage();
+  await page.select('#movement-kind', 'round-robin');
+  await page.$eval('#movement-size', (e) => { e.value = '12'; });
+  await page.click('#movement-make');
+  const schedule = run('fullrota', ['12']);
+  assert.equal(await page.$eval('#levels', (e) => e.hidden), true, 'no choice without tags');
+
+  await paste('roster', clubRoster);
+  assert.match(await text('roster-note'), /; tags from the columns club\.\nWarning: unknown tag "club"/);
+  assert.equal(await page.$eval('#levels', (e) => e.hidden), false);
+  assert.equal(await levelsShown(), '+country -club');
+  // The one level chosen cannot be left out.
+  assert.equal(await page.$eval('#levels-list input', (e) => e.disabled), true);
+
+  await t.test('country alone by default: the result and its table as without levels',
+               async () => {
+    const tagged = clubRoster.split('\n').slice(1).filter((l) => l !== '')
+      .map((l) => l.split('\t').slice(0, 4).join(',') + ',club=' + l.split('\t')[4]).join('\n') +
+      '\n';
+    const expected = numberedBy([], schedule + tagged);
+    await page.click('#run');
+    assert.equal(verdictWords(await waitDone()), verdictWords(expected.verdict));
+    assert.equal(await shownResult(), expected.numbered);
+    assert.equal(await text('explain-head'), 'The score, country by country');
+    assert.equal(await page.$eval('#explain-levels', (e) => e.hidden), true);
+    assert.equal(await page.$$eval('#explain tbody tr', (rows) => rows.length), 3);
+  });
+
+  await t.test('club ticked and moved first, then back: the order is the list\'s', async () => {
+    await page.click('#levels-list li[data-level="club"] input');
+    assert.equal(await levelsShown(), '+country +club');
+    assert.match(await text('stale-note'), /^Out of date: the levels kept apart has changed/);
+    await page.click('#levels-list li[data-level="club"] button[title="Move club up"]');
+    assert.equal(await levelsShown(), '+club +country');
+    await page.click('#levels-list li[data-level="club"] button[title="Move club down"]');
+    assert.equal(await levelsShown(), '+country +club');
+    await shot('levels-chosen', false);
+  });
+
+  await t.test('country, then club: every value\'s latest round and the score', async () => {
+    await page.click('#run');
+    await waitDone();
+    const numbered = await shownResult();
+    const sheet = sheetLevels('country,club', schedule + numbered);
+    assert.equal(await text('explain-head'), 'The score, country by country, then club by club');
+    assert.deepEqual(await levelsExplained(), sheet.latest);
+    assert.equal(Object.keys(sheet.latest).length, 7);
+    assert.equal((await text('explain-note')).split(':')[0], 'Score ' + sheet.score);
+    await page.$eval('#result-step', (e) => e.scrollIntoView());
+    await shot('levels-result', false);
+  });
+  assert.deepEqual(problems, []);
+});

@@ -36,8 +36,10 @@ function pageEngine(Module) {
     try {
       putTexts(texts);
       const ok = Module['_page_' + name](session, ...numbers);
-      if (ok)
-        return { ok: true, text: Module.UTF8ToString(Module._page_text(session)) };
+      if (ok) {
+        return { ok: true, text: Module.UTF8ToString(Module._page_text(session)),
+                 levels: Module.UTF8ToString(Module._page_levels(session)) };
+      }
       const error = Module.UTF8ToString(Module._page_error(session));
       const kind = Module.UTF8ToString(Module._page_error_kind(session));
       return {
@@ -55,13 +57,17 @@ function pageEngine(Module) {
     twoGroups: (size) => step('two_groups', [size]),
     expandBase: (base) => step('expand_base', [base]),
     // keep: the numbering kept, { name, text, moves }; a name of '' keeps nothing.
-    read: (schedule, roster, keep = noKeep) =>
-      step('read', [schedule, roster, keep.name, keep.text, keep.moves]),
-    check: (schedule, roster, keep = noKeep) =>
-      step('check', [schedule, roster, keep.name, keep.text, keep.moves]),
+    // levels: the levels chosen, comma-separated as --separate takes them; '' for
+    // country alone. The answer's levels are those the roster offers, a line each.
+    read: (schedule, roster, keep = noKeep, levels = '') =>
+      step('read', [schedule, roster, keep.name, keep.text, keep.moves, levels]),
+    check: (schedule, roster, keep = noKeep, levels = '') =>
+      step('check', [schedule, roster, keep.name, keep.text, keep.moves, levels]),
     number: (seconds) => step('number', [], [seconds]),
     latest: () => Module.UTF8ToString(Module._page_latest(session)),
     explain: (schedule, numbered) => step('explain', [schedule, numbered]),
+    explainLevels: (schedule, numbered, levels) =>
+      step('explain_levels', [schedule, numbered, levels]),
     sheets: (schedule, numbered) => step('sheets', [schedule, numbered]),
   };
 }

@@ -20,6 +20,9 @@ const page = {
   shown: null,      // the inputs of the result shown
   keptSheets: null, // the sheets of the result shown, taken out of the page while out of date
   kept: null,       // the earlier numbering chosen to keep: { name, text }
+  // The levels that the roster offers, in the order chosen, each kept apart or
+  // not: [{ name, chosen }]. Country alone until the roster carries tags.
+  levels: [{ name: 'country', chosen: true }],
   readTimer: 0,
   scheduleShown: false,  // a long schedule shown all the same, on request
 };
@@ -82,9 +85,11 @@ function checkInput(mark = false) {
     $('schedule-note').textContent = 'Make a schedule above, or paste one.';
     return false;
   }
-  const answer = page.engine.check(schedule, roster, keepNow());
-  if (answer.ok)
+  const answer = page.engine.check(schedule, roster, keepNow(), levelsNow());
+  if (answer.ok) {
     $('roster-note').textContent = noteOf(answer.text);
+    offerLevels(answer.levels.split('\n'));
+  }
   else if (answer.box === 'roster' && roster.trim() === '')
     $('roster-note').textContent = 'The schedule reads well; the roster comes next.';
   else
@@ -103,6 +108,80 @@ function keepNow() {
   if (page.kept === null)
     return noKeep;
   return { name: page.kept.name, text: page.kept.text, moves: $('moves').value };
+}
+
+// The levels chosen, as --separate takes them; '' for country alone, the search
+// and its explanation then as they are without levels.
+function levelsNow() {
+  const names = page.levels.filter((level) => level.chosen).map((level) => level.name);
+  return names.join(',') === 'country' ? '' : names.join(',');
+}
+
+// The levels of the roster just read: those offered before keep their place and
+// choice, new ones come last, not chosen. Country stays chosen when nothing else is.
+function offerLevels(names) {
+  const before = levelsNow();
+  page.levels = [...page.levels.filter((level) => names.includes(level.name)),
+                 ...names.filter((name) => !page.levels.some((level) => level.name === name))
+                   .map((name) => ({ name, chosen: false }))];
+  if (!page.levels.some((level) => level.chosen))
+    page.levels.find((level) => level.name === 'country').chosen = true;
+  showLevels();
+  if (levelsNow() !== before)
+    levelsChanged();
+}
+
+function levelButton(label, title, disabled, click) {
+  const button = document.createElement('button');
+  button.type = 'button';
+  button.textContent = label;
+  button.title = title;
+  button.disabled = disabled;
+  button.onclick = click;
+  return button;
+}
+
+// The list of levels, a box to tick and buttons to move each; the last level
+// chosen cannot be left out.
+function showLevels(focus = '') {
+  const chosen = page.levels.filter((level) => level.chosen).length;
+  const items = page.levels.map((level, i) => {
+    const box = document.createElement('input');
+    box.type = 'checkbox';
+    box.checked = level.chosen;
+    box.disabled = level.chosen && chosen === 1;
+    box.onchange = () => { level.chosen = box.checked; showLevels(); levelsChanged(); };
+    const label = document.createElement('label');
+    label.append(box, ' ' + level.name);
+    const last = page.levels.length - 1;
+    const item = document.createElement('li');
+    item.dataset.level = level.name;
+    item.append(label,
+                levelButton('\u2191', 'Move ' + level.name + ' up', i === 0, () => moveLevel(i, -1)),
+                levelButton('\u2193', 'Move ' + level.name + ' down', i === last,
+                            () => moveLevel(i, 1)));
+    return item;
+  });
+  $('levels-list').replaceChildren(...items);
+  $('levels').hidden = page.levels.length < 2;
+  if (focus)
+    $('levels-list').querySelector('button[title="' + focus + '"]').focus();
+}
+
+function moveLevel(i, step) {
+  const [level] = page.levels.splice(i, 1);
+  page.levels.splice(i + step, 0, level);
+  const title = 'Move ' + level.name + (step < 0 ? ' up' : ' down');
+  const end = step < 0 ? i + step === 0 : i + step === page.levels.length - 1;
+  showLevels(end ? '' : title);
+  levelsChanged();
+}
+
+// Other levels read the roster's tags otherwise (pairopt warns of none of
+// theirs) and make another result.
+function levelsChanged() {
+  checkInput();
+  markStale();
 }
 
 // A large schedule takes a moment to read: it is read again once typing pauses.
@@ -151,11 +230,13 @@ function inputsNow() {
     movement: $('movement-kind').value + ' ' + $('movement-size').value,
     keep: keep.name + '\n' + keep.text,
     moves: page.kept === null ? '' : keep.moves,
+    levels: levelsNow(),
   };
 }
 
 const inputNames = { roster: 'the roster', schedule: 'the schedule', movement: 'the movement',
-                     keep: 'the numbering kept', moves: 'the moves allowed' };
+                     keep: 'the numbering kept', moves: 'the moves allowed',
+                     levels: 'the levels kept apart' };
 
 // The result and its sheets belong to the inputs they were made from: once a box
 // holds anything else, the result is marked out of date, its downloads and print
@@ -195,6 +276,7 @@ function lockInputs(locked) {
                     'keep-file', 'keep-forget'])
     $(id).disabled = locked;
   $('moves').disabled = locked || page.kept === null;
+  $('levels').disabled = locked;
 }
 
 function loadFile(input, box) {
@@ -232,9 +314,10 @@ function loadKept() {
   input.value = '';
 }
 
-// "Score 5/77 after 0.42 seconds" and "Lower bound 4/60" give the live line.
+// "Score 5/77 after 0.42 seconds" and "Lower bound 4/60" give the live line;
+// with levels, each holds every level's score: "Score 6/69, club 3/17 after ...".
 function scoreOf(line) {
-  const found = /^Score (\d+\/-?\d+)/.exec(line);
+  const found = /^Score (.+?) after /.exec(line);
   return found ? found[1] : '';
 }
 
@@ -272,6 +355,7 @@ function startSearch() {
     schedule: page.run.schedule,
     roster: page.run.roster,
     keep: keepNow(),
+    levels: page.run.levels,
     seconds: Number($('seconds').value),
   });
   $('run').disabled = true;
@@ -289,7 +373,7 @@ function searchMessage(message) {
     page.best = message;
     liveLine();
   } else if (message.kind === 'line') {
-    const bound = /^Lower bound (\d+\/-?\d+)/.exec(message.line);
+    const bound = /^Lower bound (.+?)(?: after [\d.]+ seconds)?$/.exec(message.line);
     if (bound)
       page.bound = bound[1];
     page.lastLine = message.line;
@@ -356,7 +440,10 @@ function showResult(text) {
   $('stale-note').hidden = true;
   for (const id of ['download-text', 'download-csv', 'print-sheets'])
     $(id).disabled = false;
-  explainScore(page.run.schedule, text);
+  if (page.run.levels === '')
+    explainScore(page.run.schedule, text);
+  else
+    explainLevels(page.run.schedule, text, page.run.levels);
   showSheets(page.run.schedule, text);
 }
 
@@ -381,6 +468,9 @@ function explainScore(schedule, numbered) {
   const answer = page.engine.explain(schedule, numbered);
   const body = $('explain').tBodies[0];
   body.replaceChildren();
+  $('explain-head').textContent = 'The score, country by country';
+  $('explain').hidden = false;
+  $('explain-levels').hidden = true;
   if (!answer.ok) {
     $('explain-note').textContent = answer.message;
     return;
@@ -400,6 +490,50 @@ function explainScore(schedule, numbered) {
   $('explain-note').textContent = 'Score ' + latest + '/' + sum + ': the latest round in which ' +
     'two compatriots meet, then the sum over the countries of the square of each one\'s latest ' +
     'round. Countries of one pair never meet a compatriot and are left out, as are byes.';
+}
+
+// One table for each level, its values latest round first; the score is the
+// levels' in order, as the search's report lines write it.
+function explainLevels(schedule, numbered, levels) {
+  const answer = page.engine.explainLevels(schedule, numbered, levels);
+  const names = levels.split(',');
+  $('explain-head').textContent = 'The score, ' + names.map((name) => name + ' by ' + name)
+    .join(', then ');
+  $('explain').hidden = true;
+  $('explain-levels').hidden = false;
+  $('explain-levels').replaceChildren();
+  if (!answer.ok) {
+    $('explain-note').textContent = answer.message;
+    return;
+  }
+  const [score, ...rows] = answer.text.split('\n').filter((row) => row !== '');
+  for (const name of names) {
+    const own = rows.filter((row) => row.startsWith(name + '\t'));
+    $('explain-levels').append(levelTable(name, own));
+  }
+  $('explain-note').textContent = 'Score ' + score + ': level by level, the latest round in which ' +
+    'two pairs of one value meet, then the sum over the values of the square of each one\'s ' +
+    'latest round; a level counts only where the levels before it tie. Values of one pair ' +
+    'never meet and are left out, as are byes.';
+}
+
+// The level's name heads its column of values.
+function levelTable(name, rows) {
+  const table = document.createElement('table');
+  table.className = 'explain';
+  table.dataset.level = name;
+  const top = table.createTHead().insertRow();
+  const heads = [name.charAt(0).toUpperCase() + name.slice(1), 'Pairs', 'Latest round',
+                 'Pair numbers then'];
+  for (const head of heads)
+    top.append(Object.assign(document.createElement('th'), { textContent: head }));
+  const body = table.createTBody();
+  for (const row of rows) {
+    const tr = body.insertRow();
+    for (const cell of row.split('\t').slice(1))
+      tr.insertCell().textContent = cell;
+  }
+  return table;
 }
 
 // A field in double quotes when it holds a comma, a quote or a line end; one

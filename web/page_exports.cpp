@@ -11,7 +11,7 @@
 #include "web/search_adapter.h"
 
 struct page_session {
-    std::array<std::string, 5> boxes;  // the texts of the next call
+    std::array<std::string, 6> boxes;  // the texts of the next call
     page_answer answer;
     std::unique_ptr<page_input> in;
     search_run run;
@@ -78,14 +78,14 @@ int page_expand_base(page_session* session)
     return answered(*session, [&] { return expand_base_step(box(*session, 0)); });
 }
 
-// The schedule in box 0, the roster in box 1 and the numbering kept in boxes 2
-// to 4, read for the search.
+// The schedule in box 0, the roster in box 1, the numbering kept in boxes 2
+// to 4 and the levels chosen in box 5, read for the search.
 int page_read(page_session* session)
 {
     return answered(*session, [&] {
         session->in = std::make_unique<page_input>();
         return read_input_step(*session->in, box(*session, 0), box(*session, 1),
-                               keep_boxes(*session));
+                               keep_boxes(*session), box(*session, 5));
     });
 }
 
@@ -93,7 +93,8 @@ int page_read(page_session* session)
 int page_check(page_session* session)
 {
     return answered(*session, [&] {
-        return check_input_step(box(*session, 0), box(*session, 1), keep_boxes(*session));
+        return check_input_step(box(*session, 0), box(*session, 1), keep_boxes(*session),
+                                box(*session, 5));
     });
 }
 
@@ -132,7 +133,16 @@ int page_explain(page_session* session)
     return answered(*session, [&] { return explain_step(box(*session, 0), box(*session, 1)); });
 }
 
+// The schedule in box 0, the numbered roster in box 1, the levels chosen in box 2.
+int page_explain_levels(page_session* session)
+{
+    return answered(*session, [&] {
+        return explain_levels_step(box(*session, 0), box(*session, 1), box(*session, 2));
+    });
+}
+
 const char* page_text(const page_session* session) { return session->answer.text.c_str(); }
+const char* page_levels(const page_session* session) { return session->answer.levels.c_str(); }
 const char* page_error(const page_session* session) { return session->answer.error.c_str(); }
 const char* page_error_kind(const page_session* session) { return session->answer.kind.c_str(); }
 const char* page_error_box(const page_session* session) { return session->answer.box.c_str(); }

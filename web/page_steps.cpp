@@ -15,6 +15,7 @@
 #include "pairseat/roster_tags.h"
 #include "pairsheet/render.h"
 #include "pairsheet/sheet.h"
+#include "pairsheet/text_sheets.h"
 
 namespace {
 
@@ -248,9 +249,31 @@ int roster_line_at(const page_input& in, const input& reader, const stop_place& 
     return box_line(in.pasted, reader.pos == 0 ? 0 : reader.pos - 1);
 }
 
+// A tag key that a level can be: not one the suite reads for itself, nor the
+// name of the country's own level.
+bool level_key(std::string_view key)
+{
+    return key != country_level &&
+           std::find(known_tag_keys.begin(), known_tag_keys.end(), key) == known_tag_keys.end();
+}
+
+// The levels that the roster offers, for the page to choose from, a line each.
+std::string offered_levels(const roster& r)
+{
+    std::vector<std::string_view> keys;
+    for (const pair& q : r.pairs)
+        for (const roster_tag& tag : split_tags(q.tail, {0, q.tagged_line}))
+            if (level_key(tag.key) && std::find(keys.begin(), keys.end(), tag.key) == keys.end())
+                keys.push_back(tag.key);
+    std::string text(country_level);
+    for (const std::string_view key : keys)
+        text += '\n' + std::string(key);
+    return text;
+}
+
 template <typename ReadSchedule>
 page_answer read_boxes(page_input& in, std::string schedule_text, std::string_view roster_text,
-                       const page_keep& keep, ReadSchedule read_sched)
+                       const page_keep& keep, std::string_view levels_list, ReadSchedule read_sched)
 {
     page_answer answer;
     answer.box = "schedule";
@@ -260,6 +283,7 @@ page_answer read_boxes(page_input& in, std::string schedule_text, std::string_vi
     try {
         read_sched(in.sched, reader);
         answer.box = "roster";
+        in.levels = chosen_levels(levels_list);
         paste_box(in, roster_text);
         reader = input_from_text(in.pasted.text);
         read_roster_box(in, reader, at.count_line);
@@ -277,22 +301,30 @@ page_answer read_boxes(page_input& in, std::string schedule_text, std::string_vi
     }
     answer.ok = true;
     answer.text = input_note(in, warnings);
+    answer.levels = offered_levels(*in.pairs);
     return answer;
 }
 
 }  // namespace
 
-page_answer read_input_step(page_input& in, std::string schedule_text, std::string_view roster_text,
-                            const page_keep& keep)
+std::vector<std::string> chosen_levels(std::string_view list)
 {
-    return read_boxes(in, std::move(schedule_text), roster_text, keep, read_schedule_box);
+    return list.empty() ? default_levels() : parse_levels(list, "pairopt");
+}
+
+page_answer read_input_step(page_input& in, std::string schedule_text, std::string_view roster_text,
+                            const page_keep& keep, std::string_view levels_list)
+{
+    return read_boxes(in, std::move(schedule_text), roster_text, keep, levels_list,
+                      read_schedule_box);
 }
 
 page_answer check_input_step(std::string schedule_text, std::string_view roster_text,
-                             const page_keep& keep)
+                             const page_keep& keep, std::string_view levels_list)
 {
     page_input in;
-    return read_boxes(in, std::move(schedule_text), roster_text, keep, check_schedule_box);
+    return read_boxes(in, std::move(schedule_text), roster_text, keep, levels_list,
+                      check_schedule_box);
 }
 
 namespace {
@@ -372,6 +404,76 @@ page_answer explain_step(std::string schedule_text, std::string_view numbered_te
                                           : std::to_string(c.a) + "-" + std::to_string(c.b)) +
                            '\n';
         }
+        answer.ok = true;
+    } catch (const fatal_error& failure) {
+        answer.error = failure.message;
+    }
+    return answer;
+}
+
+namespace {
+
+// The lowest couple of the meetings in the latest round, as "A-B", or "-".
+std::string latest_couple(const sheet& s, const std::vector<std::pair<int, int>>& met)
+{
+    if (met.empty())
+        return "-";
+    std::pair<int, int> lowest{0, 0};
+    for (const auto& [r, t] : met) {
+        if (r != met.back().first)
+            continue;
+        const meeting m = meeting_at(s, r, t);
+        const std::pair<int, int> couple = std::minmax(m.first, m.second);
+        if (lowest.first == 0 || couple < lowest)
+            lowest = couple;
+    }
+    return std::to_string(lowest.first) + "-" + std::to_string(lowest.second);
+}
+
+// One value's line of explain_levels_step.
+std::string value_row(const sheet& s, const level_values& level, std::size_t v, std::size_t pairs,
+                      const std::vector<std::pair<int, int>>& met)
+{
+    const int latest = met.empty() ? 0 : met.back().first;
+    return level.name + '\t' + level.values[v] + '\t' + std::to_string(pairs) + '\t' +
+           std::to_string(latest) + '\t' + latest_couple(s, met) + '\n';
+}
+
+// One level's lines of explain_levels_step, latest round first.
+std::string level_rows(const sheet& s, const level_values& level)
+{
+    const auto numbers = numbers_by_value(s, level);
+    const auto met = compatriot_meetings(s, level);
+    std::vector<std::pair<int, std::string>> rows;  // the latest round and the line
+    for (std::size_t v = 0; v < numbers.size(); ++v)
+        if (numbers[v].size() >= 2)  // a value of one pair has no compatriots to meet
+            rows.emplace_back(met[v].empty() ? 0 : met[v].back().first,
+                              value_row(s, level, v, numbers[v].size(), met[v]));
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& x, const auto& y) { return x.first > y.first; });
+    std::string text;
+    for (const auto& row : rows)
+        text += row.second;
+    return text;
+}
+
+}  // namespace
+
+page_answer explain_levels_step(std::string schedule_text, std::string_view numbered_text,
+                                std::string_view levels_list)
+{
+    page_answer answer;
+    try {
+        const std::vector<std::string> levels = chosen_levels(levels_list);
+        input reader = text_input(std::move(schedule_text));
+        schedule_meetings sched = read_schedule_meetings(reader);
+        check_box_end(reader);
+        input numbered = input_from_text(numbered_text);
+        numbered_roster pairs = read_numbered_roster(numbered, sched.npairs, levels);
+        const sheet s = make_sheet(std::move(sched), std::move(pairs));
+        answer.text = levels_text(levels, score_sheet(s)) + '\n';
+        for (const level_values& level : s.roster.levels)
+            answer.text += level_rows(s, level);
         answer.ok = true;
     } catch (const fatal_error& failure) {
         answer.error = failure.message;

@@ -8,8 +8,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pairopt/roster_problem.h"
+#include "pairseat/levels.h"
 #include "pairseat/roster.h"
 #include "pairseat/schedule.h"
 #include "web/roster_paste.h"
@@ -21,6 +23,10 @@ struct page_answer {
     std::string error;           // the reader's own message, without its kind
     std::string box;             // "schedule" or "roster": where the error belongs
     int line = 0;                // the box's line of the error, 0 when no line is at fault
+    // For the roster check: the levels that the roster offers, one a line,
+    // country first, then each tag key that its lines carry (number and bye,
+    // the suite's own, are none), in the order of the first line with it.
+    std::string levels;
 };
 
 // Runs one step; whatever it throws, the failure is put into words as the
@@ -42,7 +48,12 @@ struct page_input {
     std::unique_ptr<roster> pairs = std::make_unique<roster>();
     pasted_roster pasted;
     kept_numbers kept;  // the numbers that the pairs keep, none without a file
+    std::vector<std::string> levels = default_levels();  // pairopt's --separate
 };
+
+// The levels chosen on the page, as --separate takes them: names joined by
+// commas, first the level kept apart first; empty for country alone.
+std::vector<std::string> chosen_levels(std::string_view list);
 
 // The most meetings of a schedule that the page makes: a round robin of 10,000
 // pairs, about 490 MB of text. The browser holds a string of at most 512 MB.
@@ -56,21 +67,30 @@ page_answer expand_base_step(std::string_view base_text);
 // Reads both boxes into in, the roster's tags checked as pairopt checks them,
 // and the numbering kept, matched to the roster; the answer's text says how many
 // pairs were read, whether a header row was left out, which columns were read as
-// tags, and pairopt's warnings, one line each. An error of the numbering kept
-// belongs to the box "keep", its message naming the file and its line.
+// tags, and pairopt's warnings, one line each; its levels, the levels that the
+// roster offers. An error of the numbering kept belongs to the box "keep", its
+// message naming the file and its line. levels_list is chosen_levels' text.
 page_answer read_input_step(page_input& in, std::string schedule_text, std::string_view roster_text,
-                            const page_keep& keep = {});
+                            const page_keep& keep = {}, std::string_view levels_list = {});
 
 // The same reading and the same answer, for a check alone: the meetings are read
 // and checked but not kept, so that a large schedule costs no meeting table.
 page_answer check_input_step(std::string schedule_text, std::string_view roster_text,
-                             const page_keep& keep = {});
+                             const page_keep& keep = {}, std::string_view levels_list = {});
 
 // One line per country of two or more pairs (a bye, bye=yes, is nobody's
 // compatriot), latest round first: the country, its
 // pairs, the latest round in which two of them meet and the two pair numbers
 // that meet then ("-" when they never meet), tab-separated.
 page_answer explain_step(std::string schedule_text, std::string_view numbered_text);
+
+// The same for every level chosen, as pairsheet --countries --separate reads the
+// numbered roster: a first line with the score in the words of the report lines
+// ("6/69, club 3/17"), then one line per value of two or more pairs, each level's
+// in turn, latest round first within it: the level, the value, its pairs, its
+// latest round and the pair numbers that meet then, tab-separated.
+page_answer explain_levels_step(std::string schedule_text, std::string_view numbered_text,
+                                std::string_view levels_list);
 
 // The most meetings whose sheets the page makes: a round robin of 200 pairs. A
 // larger field's sheets are more than a browser holds in one page at a time.

@@ -5,7 +5,7 @@
 'use strict';
 
 onmessage = async (event) => {
-  const { schedule, roster, keep, seconds } = event.data;
+  const { schedule, roster, keep, levels, seconds } = event.data;
   let engine = null;
   let module = null;
   const post = (message) => postMessage({ ...message, memory: module.HEAP8.length });
@@ -17,7 +17,7 @@ onmessage = async (event) => {
   };
   module = await createEngine({ printErr: reportLine, print: reportLine });
   engine = pageEngine(module);
-  const read = engine.read(schedule, roster, keep);
+  const read = engine.read(schedule, roster, keep, levels);
   if (!read.ok) {
     post({ kind: 'end', answer: read });
     return;
