@@ -130,7 +130,8 @@ std::string moved_clause(const roster_levels& rl, const unit_table& units)
 
 levelled_result several_levels(const schedule& s, roster& r, const std::vector<std::string>& levels,
                                search_clock& clock, report_stream& report,
-                               const search_limits& limits, const kept_numbers& kept)
+                               const search_limits& limits, const kept_numbers& kept,
+                               std::vector<unit_table>* shown)
 {
     greedy_start(s, r, limits.greedy_tries, clock);
     level_run run{&s, &r, {}, {}, {}, false};
@@ -139,12 +140,12 @@ levelled_result several_levels(const schedule& s, roster& r, const std::vector<s
         run.values.push_back(values_at(level, lines));
     make_roster_levels(run.rl, s, r, run.values, kept);
     search_each_level(run, clock, limits, kept);
-    const level_reporter reporter{&report, &clock, &levels};
+    const level_reporter reporter{&report, &clock, &levels, shown};
     report_level_bound(reporter, run.bound);
     const levelled_problem& p = run.rl.problem;
     unit_table units = units_of_best(run.rl, r);
     repair_units(p, units);
-    report_level_score(reporter, unit_scores(p, units));
+    report_level_score(reporter, unit_scores(p, units), units);
     level_scores best = unit_scores(p, units);
     if (limits.level_kicks >= 0)
         best = improve_by_swaps(p, units, reporter, {limits.level_kicks, 1});
@@ -169,15 +170,17 @@ levelled_result several_levels(const schedule& s, roster& r, const std::vector<s
 levelled_result levelled_numbering(const schedule& s, roster& r,
                                    const std::vector<std::string>& levels, search_clock& clock,
                                    report_stream& report, const search_limits& limits,
-                                   const kept_numbers& kept)
+                                   const kept_numbers& kept, levelled_shown* shown)
 {
     if (levels.size() > 1)
-        return several_levels(s, r, levels, clock, report, limits, kept);
+        return several_levels(s, r, levels, clock, report, limits, kept,
+                              shown == nullptr ? nullptr : &shown->units);
     std::vector<level_values> values;
     if (levels != default_levels())
         values.push_back(values_at(levels[0], roster_level_lines(r, read_roster_fixes(r))));
-    const solver_result found = optimal_numbering(s, r, clock, report, limits, nullptr, kept,
-                                                  values.empty() ? nullptr : &values[0]);
+    const solver_result found =
+        optimal_numbering(s, r, clock, report, limits, shown == nullptr ? nullptr : &shown->owners,
+                          kept, values.empty() ? nullptr : &values[0]);
     return {{found.best_score}, {found.optimal ? found.best_score : found.bound},
             found.optimal ? 1 : 0, found.optimal, found.proof_seconds};
 }

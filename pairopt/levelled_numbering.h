@@ -18,10 +18,19 @@
 #include "common/clock.h"
 #include "common/report.h"
 #include "pairopt/core/search_limits.h"
+#include "pairopt/levelled/levelled_problem.h"
 #include "pairopt/roster_problem.h"
 #include "pairseat/levels.h"
 #include "pairseat/roster.h"
 #include "pairseat/schedule.h"
+
+// What a search followed as it runs (the page) takes of every Score line: the
+// numbering behind it, as the owners of a search of one level (solver.h) or as
+// the units of a search of several (pairopt/roster_levels.h).
+struct levelled_shown {
+    std::vector<owner_table> owners;
+    std::vector<unit_table> units;
+};
 
 struct levelled_result {
     level_scores best;    // of the numbering written, one score per level
@@ -34,8 +43,10 @@ struct levelled_result {
 // The whole search on a schedule and the roster read after it, with the levels
 // of parse_levels (default_levels() for today's countries alone). The numbering
 // it ends with is the roster's best numbering; the report gets every line. With
-// more than one level, the lines give every level's score (levels_text).
+// more than one level, the lines give every level's score (levels_text), and
+// `shown`, when set, the numbering behind every Score line.
 levelled_result levelled_numbering(const schedule& s, roster& r,
                                    const std::vector<std::string>& levels, search_clock& clock,
                                    report_stream& report, const search_limits& limits = {},
-                                   const kept_numbers& kept = {});
+                                   const kept_numbers& kept = {},
+                                   levelled_shown* shown = nullptr);

@@ -52,3 +52,49 @@ TEST(SearchAdapter, HandsOverTheNumberingOfEveryScoreLine)
     // The last one handed over is the roster written at the end.
     EXPECT_EQ(latest_numbering(run), written);
 }
+
+// Twelve pairs of three countries, and clubs that cross them.
+std::string club_roster()
+{
+    std::string roster;
+    for (int k = 1; k <= 12; ++k)
+        roster += "a" + std::to_string(k) + ",b" + std::to_string(k) + "," +
+                  std::to_string(100 + k) + ",Land " + std::to_string(k % 3) +
+                  ",club=Club " + std::to_string(k % 4) + "\n";
+    return roster;
+}
+
+TEST(SearchAdapter, HandsOverTheNumberingOfEveryScoreLineWhateverTheLevels)
+{
+    const std::string schedule = round_robin_text(12);
+    for (const char* levels : {"club", "country,club", "club,country"}) {
+        SCOPED_TRACE(levels);
+        page_input in;
+        ASSERT_TRUE(read_input_step(in, schedule, club_roster(), {}, levels).ok);
+        search_run run;
+        run.in = &in;
+        run.report_fd = -1;
+        const std::string written = run_search(run, 60);
+        std::istringstream kept(run.report.kept);
+        std::size_t score = 0;
+        std::string line;
+        for (std::string next; std::getline(kept, next); line = next) {
+            if (!next.starts_with("Score "))
+                continue;
+            ASSERT_LT(score, shown_numberings(run));
+            const page_answer explained =
+                explain_levels_step(schedule, shown_numbering(run, score++), levels);
+            ASSERT_TRUE(explained.ok) << explained.error;
+            EXPECT_EQ(next.substr(0, next.find(" after")),
+                      "Score " + explained.text.substr(0, explained.text.find('\n')));
+        }
+        EXPECT_GT(score, 0U);
+        EXPECT_EQ(score, shown_numberings(run));
+        // The roster written has the score of the verdict, which the tie rule may
+        // give to another numbering than the last Score line's.
+        const page_answer final_score = explain_levels_step(schedule, written, levels);
+        ASSERT_TRUE(final_score.ok) << final_score.error;
+        EXPECT_EQ(line.substr(0, line.find(", proven")),
+                  "Optimal score " + final_score.text.substr(0, final_score.text.find('\n')));
+    }
+}

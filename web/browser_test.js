@@ -718,11 +718,13 @@ test('levels chosen from the roster\'s columns, each level\'s score shown as pai
   // The one level chosen cannot be left out.
   assert.equal(await page.$eval('#levels-list input', (e) => e.disabled), true);
 
+  // What the engine reads: each cell of the column as the tag club=...
+  const tagged = clubRoster.split('\n').slice(1).filter((l) => l !== '')
+    .map((l) => l.split('\t').slice(0, 4).join(',') + ',club=' + l.split('\t')[4]).join('\n') +
+    '\n';
+
   await t.test('country alone by default: the result and its table as without levels',
                async () => {
-    const tagged = clubRoster.split('\n').slice(1).filter((l) => l !== '')
-      .map((l) => l.split('\t').slice(0, 4).join(',') + ',club=' + l.split('\t')[4]).join('\n') +
-      '\n';
     const expected = numberedBy([], schedule + tagged);
     await page.click('#run');
     assert.equal(verdictWords(await waitDone()), verdictWords(expected.verdict));
@@ -743,9 +745,26 @@ test('levels chosen from the roster\'s columns, each level\'s score shown as pai
     await shot('levels-chosen', false);
   });
 
-  await t.test('country, then club: every value\'s latest round and the score', async () => {
+  await t.test('country, then club: numbered as pairopt --separate country,club does',
+               async () => {
+    // The club is a level now, not a tag unknown to pairopt.
+    assert.doesNotMatch(await text('roster-note'), /Warning/);
+    const args = ['--jobs', '1', '--separate', 'country,club'];
+    const expected = spawnSync(path.join(bin, 'pairopt'), args,
+                               { input: schedule + tagged, encoding: 'utf8' });
+    assert.equal(expected.status, 0, expected.stderr);
+    const untimed = (lines) => lines.filter((l) => /^(Score|Lower bound) /.test(l))
+      .map((l) => l.replace(/ after [\d.]+ seconds$/, ''));
     await page.click('#run');
-    await waitDone();
+    const verdict = expected.stderr.trimEnd().split('\n').pop();
+    assert.match(verdict, /^Optimal score \d+\/\d+, club \d+\/\d+, proven/);
+    assert.equal(verdictWords(await waitDone()), verdictWords(verdict));
+    assert.equal(await shownResult(), expected.stdout);
+    assert.deepEqual(untimed(await page.evaluate(() => page.report)),
+                     untimed(expected.stderr.split('\n')));
+  });
+
+  await t.test('country, then club: every value\'s latest round and the score', async () => {
     const numbered = await shownResult();
     const sheet = sheetLevels('country,club', schedule + numbered);
     assert.equal(await text('explain-head'), 'The score, country by country, then club by club');
@@ -755,5 +774,13 @@ test('levels chosen from the roster\'s columns, each level\'s score shown as pai
     await page.$eval('#result-step', (e) => e.scrollIntoView());
     await shot('levels-result', false);
   });
+
+  // A roster without the column offers country alone again, which the search
+  // then takes.
+  await paste('roster', clubRoster.split('\n').map((l) => l.split('\t').slice(0, 4).join('\t'))
+    .join('\n'));
+  assert.equal(await page.$eval('#levels', (e) => e.hidden), true);
+  assert.equal(await levelsShown(), '+country');
+  assert.match(await text('stale-note'), /^Out of date: the roster and the levels kept apart have/);
   assert.deepEqual(problems, []);
 });

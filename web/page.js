@@ -89,11 +89,12 @@ function checkInput(mark = false) {
   if (answer.ok) {
     $('roster-note').textContent = noteOf(answer.text);
     offerLevels(answer.levels.split('\n'));
-  }
-  else if (answer.box === 'roster' && roster.trim() === '')
+  } else if (answer.box === 'roster' && roster.trim() === '') {
     $('roster-note').textContent = 'The schedule reads well; the roster comes next.';
-  else
+    offerLevels(['country']);
+  } else {
     showError(answer.box, answer, mark);
+  }
   return answer.ok;
 }
 

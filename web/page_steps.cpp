@@ -288,7 +288,7 @@ page_answer read_boxes(page_input& in, std::string schedule_text, std::string_vi
         reader = input_from_text(in.pasted.text);
         read_roster_box(in, reader, at.count_line);
         at.tags_read = true;
-        warnings = read_roster_fixes(*in.pairs, &at.tag_pair).warnings;
+        warnings = read_roster_fixes(*in.pairs, &at.tag_pair, level_tag_keys(in.levels)).warnings;
         answer.box = "keep";
         in.kept = read_kept_box(in, keep);
     } catch (const fatal_error& failure) {

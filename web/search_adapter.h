@@ -22,7 +22,8 @@ struct search_run {
 
 // Runs the search for at most `seconds` and returns the numbered roster, the same
 // bytes that pairopt writes for this input and time limit (and --keep and
-// --moves, with the numbering kept), each line with its tags.
+// --moves, with the numbering kept, and --separate, with levels chosen), each
+// line with its tags.
 std::string run_search(search_run& run, int seconds);
 
 // How many Score lines the search has written so far.

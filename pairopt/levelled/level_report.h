@@ -9,19 +9,24 @@
 
 #include "common/clock.h"
 #include "common/report.h"
+#include "pairopt/levelled/levelled_problem.h"
 #include "pairseat/levels.h"
 
 struct level_reporter {
     report_stream* report = nullptr;
     search_clock* clock = nullptr;
     const std::vector<std::string>* names = nullptr;
+    // A search followed as it runs (the page) takes the units behind every Score
+    // line, so that a search stopped from outside still leaves its best numbering.
+    std::vector<unit_table>* shown = nullptr;
 };
 
 // "Lower bound 6/60, club 2/12"
 void report_level_bound(const level_reporter& r, const level_scores& bound);
 // "Score 6/69, club 3/17 after T seconds", and the status line shows the first
-// level's score.
-void report_level_score(const level_reporter& r, const level_scores& found);
+// level's score; `units` scores found, and goes to `shown` before the line.
+void report_level_score(const level_reporter& r, const level_scores& found,
+                        const unit_table& units);
 // "Optimal score ..., proven in T seconds" with `kept` (kept_clause) after it.
 void report_level_optimal(const level_reporter& r, const level_scores& best, double seconds,
                           std::string_view kept);

@@ -107,7 +107,7 @@ void found(search_run& run)
         return;
     *run.best_scores = s;
     *run.best = run.st.units;
-    report_level_score(*run.reporter, s);
+    report_level_score(*run.reporter, s, *run.best);
 }
 
 // The branches below position `pos` of the order.

@@ -63,7 +63,7 @@ level_scores improve_by_swaps(const levelled_problem& p, unit_table& units,
     settle(st, best, *r.clock);
     units = st.units;
     if (levels_beat(best, start))
-        report_level_score(r, best);
+        report_level_score(r, best, units);
     random_generator g;
     seed_random(g, limits.seed);
     for (std::int64_t i = 0; i < limits.kicks && !time_is_up(*r.clock); ++i) {
@@ -73,7 +73,7 @@ level_scores improve_by_swaps(const levelled_problem& p, unit_table& units,
         if (levels_beat(now, best)) {
             best = now;
             units = st.units;
-            report_level_score(r, best);
+            report_level_score(r, best, units);
         } else {
             st = full_state(p, units);
         }
