@@ -48,5 +48,4 @@ struct levelled_result {
 levelled_result levelled_numbering(const schedule& s, roster& r,
                                    const std::vector<std::string>& levels, search_clock& clock,
                                    report_stream& report, const search_limits& limits = {},
-                                   const kept_numbers& kept = {},
-                                   levelled_shown* shown = nullptr);
+                                   const kept_numbers& kept = {}, levelled_shown* shown = nullptr);

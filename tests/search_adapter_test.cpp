@@ -59,8 +59,8 @@ std::string club_roster()
     std::string roster;
     for (int k = 1; k <= 12; ++k)
         roster += "a" + std::to_string(k) + ",b" + std::to_string(k) + "," +
-                  std::to_string(100 + k) + ",Land " + std::to_string(k % 3) +
-                  ",club=Club " + std::to_string(k % 4) + "\n";
+                  std::to_string(100 + k) + ",Land " + std::to_string(k % 3) + ",club=Club " +
+                  std::to_string(k % 4) + "\n";
     return roster;
 }
 

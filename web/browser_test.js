@@ -712,7 +712,8 @@ test('levels chosen from the roster\'s columns, each level\'s score shown as pai
   assert.equal(await page.$eval('#levels', (e) => e.hidden), true, 'no choice without tags');
 
   await paste('roster', clubRoster);
-  assert.match(await text('roster-note'), /; tags from the columns club\.\nWarning: unknown tag "club"/);
+  assert.match(await text('roster-note'),
+               /; tags from the columns club\.\nWarning: unknown tag "club"/);
   assert.equal(await page.$eval('#levels', (e) => e.hidden), false);
   assert.equal(await levelsShown(), '+country -club');
   // The one level chosen cannot be left out.
@@ -740,6 +741,9 @@ test('levels chosen from the roster\'s columns, each level\'s score shown as pai
     assert.match(await text('stale-note'), /^Out of date: the levels kept apart has changed/);
     await page.click('#levels-list li[data-level="club"] button[title="Move club up"]');
     assert.equal(await levelsShown(), '+club +country');
+    // At the top, the focus goes from the arrow, now disabled, to the level's box.
+    assert.equal(await page.evaluate(() => document.activeElement.closest('li').dataset.level +
+                                           ' ' + document.activeElement.type), 'club checkbox');
     await page.click('#levels-list li[data-level="club"] button[title="Move club down"]');
     assert.equal(await levelsShown(), '+country +club');
     await shot('levels-chosen', false);
@@ -782,5 +786,34 @@ test('levels chosen from the roster\'s columns, each level\'s score shown as pai
   assert.equal(await page.$eval('#levels', (e) => e.hidden), true);
   assert.equal(await levelsShown(), '+country');
   assert.match(await text('stale-note'), /^Out of date: the roster and the levels kept apart have/);
+  assert.deepEqual(problems, []);
+});
+
+test('Stop keeps the best numbering of a search with three levels, of the score shown',
+     async () => {
+  const problems = await openPage(screen);
+  await page.click('#movement-make');
+  const lines = roster24.split('\n').filter((l) => l !== '')
+    .map((l, i) => l + ',club=C' + ((i + 1) % 5) + ',family=F' + ((i + 1) % 7));
+  await paste('roster', lines.join('\n') + '\n');
+  assert.equal(await levelsShown(), '+country -club -family');
+  for (const level of ['club', 'family'])
+    await page.click('#levels-list li[data-level="' + level + '"] input');
+  await page.click('#run');
+  await page.waitForFunction(
+    () => /best score .*, family /.test(document.getElementById('status').textContent),
+    { timeout: 60000 });
+  assert.equal(await page.$eval('#levels', (e) => e.disabled), true, 'the levels locked');
+  await page.click('#stop');
+  const status = await waitDone();
+  const stopped = /^Stopped after [\d.]+ s: best score (.+), lower bound (.+); done$/.exec(status);
+  assert.ok(stopped, status);
+  const best = stopped[1];
+  assert.match(best, /^\d+\/\d+, club \d+\/\d+, family \d+\/\d+$/);
+  const numbered = (await shownResult()).split('\n').filter((l) => l !== '');
+  assert.deepEqual([...numbered.slice(0, 12)].sort(), [...lines.slice(0, 12)].sort());
+  assert.deepEqual([...numbered.slice(12)].sort(), [...lines.slice(12)].sort());
+  assert.equal((await text('explain-note')).split(':')[0], 'Score ' + best);
+  assert.equal(await page.$eval('#levels', (e) => e.disabled), false);
   assert.deepEqual(problems, []);
 });

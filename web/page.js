@@ -122,12 +122,15 @@ function levelsNow() {
 // choice, new ones come last, not chosen. Country stays chosen when nothing else is.
 function offerLevels(names) {
   const before = levelsNow();
+  const shown = JSON.stringify(page.levels);
   page.levels = [...page.levels.filter((level) => names.includes(level.name)),
                  ...names.filter((name) => !page.levels.some((level) => level.name === name))
                    .map((name) => ({ name, chosen: false }))];
   if (!page.levels.some((level) => level.chosen))
     page.levels.find((level) => level.name === 'country').chosen = true;
-  showLevels();
+  // Drawn again only when it changed, so that the focus stays where it was.
+  if (JSON.stringify(page.levels) !== shown)
+    showLevels();
   if (levelsNow() !== before)
     levelsChanged();
 }
@@ -144,14 +147,19 @@ function levelButton(label, title, disabled, click) {
 
 // The list of levels, a box to tick and buttons to move each; the last level
 // chosen cannot be left out.
-function showLevels(focus = '') {
+function showLevels() {
   const chosen = page.levels.filter((level) => level.chosen).length;
   const items = page.levels.map((level, i) => {
     const box = document.createElement('input');
     box.type = 'checkbox';
     box.checked = level.chosen;
     box.disabled = level.chosen && chosen === 1;
-    box.onchange = () => { level.chosen = box.checked; showLevels(); levelsChanged(); };
+    box.onchange = () => {
+      level.chosen = box.checked;
+      showLevels();
+      $('levels-list').children[i].querySelector('input').focus();
+      levelsChanged();
+    };
     const label = document.createElement('label');
     label.append(box, ' ' + level.name);
     const last = page.levels.length - 1;
@@ -165,16 +173,16 @@ function showLevels(focus = '') {
   });
   $('levels-list').replaceChildren(...items);
   $('levels').hidden = page.levels.length < 2;
-  if (focus)
-    $('levels-list').querySelector('button[title="' + focus + '"]').focus();
 }
 
+// The arrow pressed keeps the focus, or the level's box once it is at the end.
 function moveLevel(i, step) {
   const [level] = page.levels.splice(i, 1);
   page.levels.splice(i + step, 0, level);
-  const title = 'Move ' + level.name + (step < 0 ? ' up' : ' down');
-  const end = step < 0 ? i + step === 0 : i + step === page.levels.length - 1;
-  showLevels(end ? '' : title);
+  showLevels();
+  const item = $('levels-list').children[i + step];
+  const arrow = item.querySelectorAll('button')[step < 0 ? 0 : 1];
+  (arrow.disabled ? item.querySelector('input') : arrow).focus();
   levelsChanged();
 }
 
@@ -512,10 +520,10 @@ function explainLevels(schedule, numbered, levels) {
     const own = rows.filter((row) => row.startsWith(name + '\t'));
     $('explain-levels').append(levelTable(name, own));
   }
-  $('explain-note').textContent = 'Score ' + score + ': level by level, the latest round in which ' +
-    'two pairs of one value meet, then the sum over the values of the square of each one\'s ' +
-    'latest round; a level counts only where the levels before it tie. Values of one pair ' +
-    'never meet and are left out, as are byes.';
+  $('explain-note').textContent = 'Score ' + score + ': level by level, the latest round in ' +
+    'which two pairs of one value meet, then the sum over the values of the square of each ' +
+    'one\'s latest round; a level counts only where the levels before it tie. Values of one ' +
+    'pair never meet and are left out, as are byes.';
 }
 
 // The level's name heads its column of values.

@@ -33,8 +33,7 @@ void report_level_bound(const level_reporter& r, const level_scores& bound)
     write_report(*r.report, "Lower bound " + text_of(r, bound) + "\n");
 }
 
-void report_level_score(const level_reporter& r, const level_scores& found,
-                        const unit_table& units)
+void report_level_score(const level_reporter& r, const level_scores& found, const unit_table& units)
 {
     const double seconds = elapsed_seconds(*r.clock);
     if (r.shown != nullptr)
