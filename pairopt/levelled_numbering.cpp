@@ -14,16 +14,55 @@
 
 namespace {
 
-// The first level's search may take half the time left, and each later level's
-// search alone, for its bound, a quarter of what is left then; the levels' own
-// search has the rest.
-constexpr double first_level_share = 0.5;
-constexpr double later_level_share = 0.25;
 // Seconds that the least rounds of a level's values may take.
 constexpr double least_seconds = 0.3;
 // The levels' own search places one number a step, to the depth of the field:
-// beyond this many pairs it would not finish, and it does not run.
-constexpr int most_searched_pairs = 256;
+// beyond this many pairs it does not finish, and it does not run.
+constexpr int most_searched_pairs = 64;
+
+// Each level's search alone takes an even share of the time left, half of it
+// when the levels' own search comes after them.
+double level_share(std::size_t l, std::size_t levels, bool searched_after)
+{
+    const double share = 1.0 / static_cast<double>(levels - l);
+    return searched_after ? share / 2 : share;
+}
+
+// Whether every numbering scores alike at the level: one value that every pair
+// holds, or no value of two pairs.
+bool scores_alike(const level_values& level)
+{
+    std::vector<int> pairs(level.values.size(), 0);
+    for (int v : level.of_line)
+        if (v != alone_at_level)
+            ++pairs[at(v)];
+    const bool one_for_all =
+        level.values.size() == 1 && static_cast<std::size_t>(pairs[0]) == level.of_line.size();
+    return one_for_all || std::all_of(pairs.begin(), pairs.end(), [](int n) { return n < 2; });
+}
+
+// The greedy tries of the numbering program, which take no country of more than
+// max_country_pairs; a national event separated by clubs has one country of
+// all its pairs, and then the search starts from the roster's order instead.
+void start_numbering(const schedule& s, roster& r, const search_limits& limits,
+                     search_clock& clock)
+{
+    for (int c = 0; c < r.ncountries; ++c)
+        if (r.countries[c].npairs > max_country_pairs) {
+            std::vector<int> next(at(r.totalpairs) + 1, 0);
+            for (pair& q : r.pairs)
+                r.bestnumbering[at(q.first + next[at(q.first)]++)] = &q;
+            return;
+        }
+    greedy_start(s, r, limits.greedy_tries, clock);
+}
+
+// The result of a search of one level.
+levelled_result levels_of(const solver_result& found)
+{
+    return {{found.best_score}, {found.optimal ? found.best_score : found.bound},
+            found.optimal ? 1 : 0, found.optimal, found.proof_seconds};
+}
 
 // A copy of the clock that ends after `share` of the time left.
 search_clock share_of(search_clock& clock, double share)
@@ -84,35 +123,63 @@ struct level_run {
     std::vector<level_values> values;
     roster_levels rl;
     level_scores bound;
-    bool first_proven = false;
 };
 
-// The first level's best numbering to the roster, and every level's bound and
-// least rounds.
-void search_each_level(level_run& run, search_clock& clock, const search_limits& limits,
-                       const kept_numbers& kept)
+// Every level's bound and least rounds, and the best numbering of each level
+// alone as a table of units, pins and moves kept: the first level's, which
+// starts the levels' search unless another beats it level after level (a level
+// that every numbering scores alike, one country, say, leaves the next one's
+// best the best of all).
+std::vector<unit_table> search_each_level(level_run& run, search_clock& clock,
+                                          const search_limits& limits, const kept_numbers& kept)
 {
-    for (std::size_t l = 0; l < run.values.size(); ++l) {
-        roster_problem rp;
-        const solver_result found =
-            search_one_level(*run.sched, *run.pairs, run.values[l], clock,
-                             l == 0 ? first_level_share : later_level_share, limits,
-                             l == 0 ? kept : kept_numbers{}, rp);
-        if (l == 0) {
-            save_owners(rp, *run.pairs, found.best);
-            run.first_proven = found.optimal;
+    std::vector<unit_table> found_tables;
+    std::vector<pair*> first_best = run.pairs->bestnumbering;  // where the later levels start
+    const std::size_t levels = run.values.size();
+    for (std::size_t l = 0; l < levels; ++l) {
+        if (scores_alike(run.values[l])) {
+            run.bound.push_back(unit_scores(run.rl.problem, units_of_best(run.rl, *run.pairs))[l]);
+            continue;
         }
+        roster_problem rp;
+        const double share = level_share(l, levels, run.rl.problem.npairs <= most_searched_pairs);
+        const solver_result found =
+            search_one_level(*run.sched, *run.pairs, run.values[l], clock, share, limits,
+                             l == 0 ? kept : kept_numbers{}, rp);
         run.bound.push_back(found.optimal ? found.best_score : found.bound);
         set_least_rounds(run.rl.problem, l, rp, *run.pairs, run.rl, clock, limits);
+        save_owners(rp, *run.pairs, found.best);
+        found_tables.push_back(units_of_best(run.rl, *run.pairs));
+        repair_units(run.rl.problem, found_tables.back());
+        if (l == 0)
+            first_best = run.pairs->bestnumbering;
+        else
+            run.pairs->bestnumbering = first_best;
     }
+    if (found_tables.empty())
+        found_tables.push_back(units_of_best(run.rl, *run.pairs));
+    return found_tables;
 }
 
-// The levels, from the first, whose best meets its bound.
-int proven_levels(const level_scores& best, const level_scores& bound, bool first_proven)
+// The best of the tables, level after level.
+unit_table best_table(const levelled_problem& p, const std::vector<unit_table>& tables)
+{
+    std::size_t best = 0;
+    level_scores best_scores = unit_scores(p, tables[0]);
+    for (std::size_t i = 1; i < tables.size(); ++i)
+        if (const level_scores s = unit_scores(p, tables[i]); levels_beat(s, best_scores)) {
+            best = i;
+            best_scores = s;
+        }
+    return tables[best];
+}
+
+// The levels, from the first, whose best meets its bound: each bound holds
+// for every numbering, so a level that meets it after levels proven is proven.
+int proven_levels(const level_scores& best, const level_scores& bound)
 {
     int proven = 0;
-    while (at(proven) < best.size() && best[at(proven)] == bound[at(proven)] &&
-           (proven > 0 || first_proven))
+    while (at(proven) < best.size() && best[at(proven)] == bound[at(proven)])
         ++proven;
     return proven;
 }
@@ -133,27 +200,25 @@ levelled_result several_levels(const schedule& s, roster& r, const std::vector<s
                                const search_limits& limits, const kept_numbers& kept,
                                std::vector<unit_table>* shown)
 {
-    greedy_start(s, r, limits.greedy_tries, clock);
-    level_run run{&s, &r, {}, {}, {}, false};
+    start_numbering(s, r, limits, clock);
+    level_run run{&s, &r, {}, {}, {}};
     const std::vector<level_line> lines = roster_level_lines(r, read_roster_fixes(r));
     for (const std::string& level : levels)
         run.values.push_back(values_at(level, lines));
     make_roster_levels(run.rl, s, r, run.values, kept);
-    search_each_level(run, clock, limits, kept);
+    const levelled_problem& p = run.rl.problem;
+    unit_table units = best_table(p, search_each_level(run, clock, limits, kept));
     const level_reporter reporter{&report, &clock, &levels, shown};
     report_level_bound(reporter, run.bound);
-    const levelled_problem& p = run.rl.problem;
-    unit_table units = units_of_best(run.rl, r);
-    repair_units(p, units);
-    report_level_score(reporter, unit_scores(p, units), units);
     level_scores best = unit_scores(p, units);
-    if (limits.level_kicks >= 0)
+    report_level_score(reporter, best, units);
+    if (limits.level_kicks >= 0 && best != run.bound)
         best = improve_by_swaps(p, units, reporter, {limits.level_kicks, 1});
     levelled_result result{best, run.bound, 0, false, 0};
-    if (p.npairs <= most_searched_pairs && !time_is_up(clock) &&
+    if (best != run.bound && p.npairs <= most_searched_pairs && !time_is_up(clock) &&
         search_levels(p, units, result.best, run.bound, reporter).exhausted)
         result.bound = result.best;
-    result.proven = proven_levels(result.best, result.bound, run.first_proven || result.bound == result.best);
+    result.proven = proven_levels(result.best, result.bound);
     result.optimal = result.proven == static_cast<int>(levels.size());
     result.proof_seconds = elapsed_seconds(clock);
     save_units(run.rl, r, units);
@@ -178,9 +243,11 @@ levelled_result levelled_numbering(const schedule& s, roster& r,
     std::vector<level_values> values;
     if (levels != default_levels())
         values.push_back(values_at(levels[0], roster_level_lines(r, read_roster_fixes(r))));
+    std::vector<owner_table>* owners = shown == nullptr ? nullptr : &shown->owners;
+    if (values.empty())
+        return levels_of(optimal_numbering(s, r, clock, report, limits, owners, kept));
+    start_numbering(s, r, limits, clock);
     const solver_result found =
-        optimal_numbering(s, r, clock, report, limits, shown == nullptr ? nullptr : &shown->owners,
-                          kept, values.empty() ? nullptr : &values[0]);
-    return {{found.best_score}, {found.optimal ? found.best_score : found.bound},
-            found.optimal ? 1 : 0, found.optimal, found.proof_seconds};
+        search_from_start(s, r, clock, report, limits, owners, kept, &values[0]);
+    return levels_of(found);
 }

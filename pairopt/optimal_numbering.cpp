@@ -38,12 +38,11 @@ void greedy_start(const schedule& s, roster& r, std::int64_t most_tries, search_
     }
 }
 
-solver_result optimal_numbering(const schedule& s, roster& r, search_clock& clock,
+solver_result search_from_start(const schedule& s, roster& r, search_clock& clock,
                                 report_stream& report, const search_limits& limits,
                                 std::vector<owner_table>* shown, const kept_numbers& kept,
                                 const level_values* level)
 {
-    greedy_start(s, r, limits.greedy_tries, clock);
     roster_problem rp;
     make_roster_problem(rp, s, r, kept, level);
     const owner_table start = owners_of_best(rp, r);
@@ -51,4 +50,12 @@ solver_result optimal_numbering(const schedule& s, roster& r, search_clock& cloc
         solve_numbering(rp.problem, start, clock, report, limits, shown, &rp.kept_owner);
     save_owners(rp, r, result.best);
     return result;
+}
+
+solver_result optimal_numbering(const schedule& s, roster& r, search_clock& clock,
+                                report_stream& report, const search_limits& limits,
+                                std::vector<owner_table>* shown, const kept_numbers& kept)
+{
+    greedy_start(s, r, limits.greedy_tries, clock);
+    return search_from_start(s, r, clock, report, limits, shown, kept);
 }

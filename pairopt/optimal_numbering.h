@@ -16,9 +16,16 @@
 // the roster's best numbering; the report gets every line, and `shown`, when set,
 // the numbering behind every Score line (solver.h). With numbers kept from an
 // earlier numbering, the search keeps them within the moves allowed, and the
-// verdict says how many kept pairs moved. With `level`, whose lines are the
-// roster's pairs in reading order, the level's values take the countries' part.
+// verdict says how many kept pairs moved.
 solver_result optimal_numbering(const schedule& s, roster& r, search_clock& clock,
+                                report_stream& report, const search_limits& limits = {},
+                                std::vector<owner_table>* shown = nullptr,
+                                const kept_numbers& kept = {});
+
+// The exact search alone, from the roster's best numbering. With `level`, whose
+// lines are the roster's pairs in reading order, the level's values take the
+// countries' part.
+solver_result search_from_start(const schedule& s, roster& r, search_clock& clock,
                                 report_stream& report, const search_limits& limits = {},
                                 std::vector<owner_table>* shown = nullptr,
                                 const kept_numbers& kept = {},

@@ -229,6 +229,19 @@ TEST(LevelledNumbering, ProvesTheBestLevelAfterLevelThatEveryNumberingShows)
                 EXPECT_EQ(lf.f->pairs.bestnumbering[at(k)], lf.pinned[at(k)]) << k;
             }
         }
+        // The same numbering whatever the jobs.
+        if (run % 6 == 5) {
+            levelled_field again = make_field(text, levels);
+            search_clock other = fake_clock(1e9, 0);
+            report_stream quiet;
+            open_kept_report(quiet);
+            limits.jobs = 3;
+            levelled_numbering(again.f->sched, again.f->pairs, levels, other, quiet, limits, kept);
+            for (int k = 1; k <= lf.f->sched.npairs; ++k)
+                EXPECT_EQ(line_of(again, again.f->pairs.bestnumbering[at(k)]),
+                          line_of(lf, lf.f->pairs.bestnumbering[at(k)]))
+                    << k;
+        }
         EXPECT_NE(report.kept.find("Optimal score " + levels_text(levels, result.best) +
                                    ", proven in "),
                   std::string::npos)

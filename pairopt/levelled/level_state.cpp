@@ -21,6 +21,30 @@ std::int64_t latest_of(const levelled_problem& p, const std::vector<int>& number
     return latest;
 }
 
+// A value's latest round changes, and its level's sum and round counts with it.
+void set_latest(level_state& st, std::size_t l, int v, std::int64_t latest)
+{
+    std::int64_t& now = st.latest[l][at(v)];
+    st.sums[l] = saturating_add(st.sums[l], square(latest) - square(now));
+    std::vector<int>& counts = st.at_round[l];
+    --counts[static_cast<std::size_t>(now)];
+    ++counts[static_cast<std::size_t>(latest)];
+    now = latest;
+    std::int64_t& top = st.top[l];
+    top = std::max(top, latest);
+    while (top > 0 && counts[static_cast<std::size_t>(top)] == 0)
+        --top;
+}
+
+// The latest round of value v once number k has joined it.
+std::int64_t with_number(const level_state& st, std::size_t l, int v, int k)
+{
+    std::int64_t latest = st.latest[l][at(v)];
+    for (int j : st.held[l][at(v)])
+        latest = std::max<std::int64_t>(latest, play_in_round(*st.problem->sched, j, k));
+    return latest;
+}
+
 // Takes number k out of the values of unit u and adds it to those of unit w.
 void move_number(level_state& st, int k, int u, int w)
 {
@@ -33,14 +57,11 @@ void move_number(level_state& st, int k, int u, int w)
         if (from != alone_at_level) {
             std::vector<int>& numbers = st.held[l][at(from)];
             numbers.erase(std::find(numbers.begin(), numbers.end(), k));
-            st.latest[l][at(from)] = latest_of(p, numbers);
+            set_latest(st, l, from, latest_of(p, numbers));
         }
         if (to != alone_at_level) {
-            std::vector<int>& numbers = st.held[l][at(to)];
-            for (int j : numbers)
-                st.latest[l][at(to)] =
-                    std::max<std::int64_t>(st.latest[l][at(to)], play_in_round(*p.sched, j, k));
-            numbers.push_back(k);
+            set_latest(st, l, to, with_number(st, l, to, k));
+            st.held[l][at(to)].push_back(k);
         }
     }
     st.moves += (moved(p, k, w) ? 1 : 0) - (moved(p, k, u) ? 1 : 0);
@@ -54,9 +75,14 @@ level_state empty_state(const levelled_problem& p)
     level_state st;
     st.problem = &p;
     st.units.assign(at(p.npairs) + 1, no_unit);
+    const auto rounds = static_cast<std::size_t>(std::max(p.sched->info.rounds, 0)) + 1;
     for (int values : p.nvalues) {
         st.held.emplace_back(at(values));
         st.latest.emplace_back(at(values), 0);
+        st.sums.push_back(0);
+        st.at_round.emplace_back(rounds, 0);
+        st.at_round.back()[0] = values;
+        st.top.push_back(0);
     }
     for (const pair_unit& u : p.units)
         st.left.push_back(u.need);
@@ -79,10 +105,8 @@ std::vector<std::int64_t> place(level_state& st, int k, int u)
         const int v = p.units[at(u)].value[l];
         if (v == alone_at_level)
             continue;
-        std::int64_t& latest = st.latest[l][at(v)];
-        before[l] = latest;
-        for (int j : st.held[l][at(v)])
-            latest = std::max<std::int64_t>(latest, play_in_round(*p.sched, j, k));
+        before[l] = st.latest[l][at(v)];
+        set_latest(st, l, v, with_number(st, l, v, k));
         st.held[l][at(v)].push_back(k);
     }
     --st.left[at(u)][at(p.group_of[at(k)])];
@@ -99,7 +123,7 @@ void take_back(level_state& st, int k, const std::vector<std::int64_t>& before)
         const int v = p.units[at(u)].value[l];
         if (v == alone_at_level)
             continue;
-        st.latest[l][at(v)] = before[l];
+        set_latest(st, l, v, before[l]);
         st.held[l][at(v)].pop_back();
     }
     ++st.left[at(u)][at(p.group_of[at(k)])];
@@ -119,6 +143,11 @@ level_scores state_scores(const level_state& st, bool least)
 {
     const levelled_problem& p = *st.problem;
     level_scores scores;
+    if (!least) {
+        for (std::size_t l = 0; l < p.nvalues.size(); ++l)
+            scores.push_back({st.top[l], st.sums[l]});
+        return scores;
+    }
     for (std::size_t l = 0; l < p.nvalues.size(); ++l) {
         score total;
         for (std::size_t v = 0; v < st.latest[l].size(); ++v)

@@ -16,6 +16,11 @@ struct level_state {
     std::vector<std::vector<std::int64_t>> latest;    // per level and value
     std::vector<std::vector<int>> left;               // per unit: pairs per group not placed
     int moves = 0;                                    // kept numbers given to another unit
+    // Per level: the sum of the squares of the values' latest rounds, and how
+    // many values have each latest round, whose highest is the level's round.
+    std::vector<std::int64_t> sums;
+    std::vector<std::vector<int>> at_round;
+    std::vector<std::int64_t> top;  // per level: the highest round that a value has
 };
 
 // Nothing placed yet.

@@ -31,7 +31,7 @@ void settle(level_state& st, level_scores& now, search_clock& clock)
     const levelled_problem& p = *st.problem;
     for (bool improved = true; improved && !time_is_up(clock);) {
         improved = false;
-        for (int a = 1; a <= p.npairs; ++a)
+        for (int a = 1; a <= p.npairs && !time_is_up(clock); ++a)
             for (int b = a + 1; b <= p.npairs && p.group_of[at(b)] == p.group_of[at(a)]; ++b)
                 improved = try_swap(st, now, a, b) || improved;
     }
