@@ -139,8 +139,7 @@ std::vector<command> page_commands(const std::string& text)
 std::string steady_lines(const std::string& text)
 {
     static const std::regex raised("Lower bound [0-9]+/[0-9]+ after T\\.TT seconds");
-    static const std::regex better(
-        "Score [0-9]+/[0-9]+(, .+ [0-9]+/[0-9]+)* after T\\.TT seconds");
+    static const std::regex better("Score [0-9]+/[0-9]+(, .+ [0-9]+/[0-9]+)* after T\\.TT seconds");
     std::istringstream lines(text);
     std::vector<std::string> kept;
     for (std::string line; std::getline(lines, line);) {
