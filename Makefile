@@ -56,7 +56,7 @@ sanitize: need-gtest
 
 # The tests that run the search in several threads, and pairopt with four jobs on
 # a few small fields, built with the thread sanitizer: a few minutes in all.
-TSAN_TESTS = PairoptSolver\.(FindsItAlsoInEightJobs|StopsOnItsBestNumberingWhenMemoryRunsOut)|PairoptRestarts\.|PairoptIncumbent\.|JobPool\.|OptimalNumbering\.WritesTheSameProvenNumberingWhateverTheJobs|TablePass\.AgreesWithEveryNumberingOnSmallMovements|tsan\.
+TSAN_TESTS = PairoptSolver\.(FindsItAlsoInEightJobs|StopsOnItsBestNumberingWhenMemoryRunsOut)|PairoptRestarts\.|PairoptIncumbent\.|JobPool\.|OptimalNumbering\.WritesTheSameProvenNumberingWhateverTheJobs|TablePass\.AgreesWithEveryNumberingOnSmallMovements|LevelledNumbering\.|tsan\.
 tsan: need-gtest
 	$(CONFIGURE) -B $(TSAN_BUILD) -DTSAN=ON -DTESTS_REQUIRED=ON
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target unit_tests fullrota tworota pairopt

@@ -156,8 +156,11 @@ std::vector<unit_table> search_each_level(level_run& run, search_clock& clock,
         else
             run.pairs->bestnumbering = first_best;
     }
-    if (found_tables.empty())
+    if (found_tables.empty()) {
+        // Every level scores alike: the greedy start, which knows nothing of pins.
         found_tables.push_back(units_of_best(run.rl, *run.pairs));
+        repair_units(run.rl.problem, found_tables.back());
+    }
     return found_tables;
 }
 

@@ -94,6 +94,19 @@ int option_value(std::span<char* const> args, std::size_t& i, const number_optio
     return strict_number(o, option_text(args, i, o.flag, wants, given, twice));
 }
 
+// The positional SECONDS, counted as before there were options: the program and
+// SECONDS.
+void read_positional(pairopt_options& o, const std::vector<std::string_view>& positional,
+                     bool timed)
+{
+    bound_check(static_cast<int>(positional.size()) + 1, "argument count", 1, 2);
+    if (positional.empty())
+        return;
+    if (timed)
+        usage_error("pairopt", "the time limit is given twice");
+    o.seconds = strict_number(seconds_argument, positional[0]);
+}
+
 }  // namespace
 
 pairopt_options parse_options(std::span<char* const> args)
@@ -132,12 +145,6 @@ pairopt_options parse_options(std::span<char* const> args)
     if (moved && !kept)
         usage_error("pairopt", "--moves counts the pairs of an earlier numbering that may "
                                "change number: give that numbering with --keep FILE");
-    // The count as it was before there were options: the program and SECONDS.
-    bound_check(static_cast<int>(positional.size()) + 1, "argument count", 1, 2);
-    if (!positional.empty()) {
-        if (timed)
-            usage_error("pairopt", "the time limit is given twice");
-        o.seconds = strict_number(seconds_argument, positional[0]);
-    }
+    read_positional(o, positional, timed);
     return o;
 }

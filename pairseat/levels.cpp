@@ -81,6 +81,13 @@ level_values values_at(std::string_view level, const std::vector<level_line>& li
     return at;
 }
 
+std::string unused_level_warning(const level_values& level, std::size_t lines)
+{
+    if (!level.values.empty() || lines == 0)
+        return "";
+    return "no roster line has a tag \"" + level.name + "\": every pair is alone at that level";
+}
+
 std::vector<std::int64_t> latest_rounds(const schedule_meetings& sched, const level_values& level)
 {
     std::vector<std::int64_t> latest(level.values.size(), 0);

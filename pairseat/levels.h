@@ -58,6 +58,11 @@ struct level_values {
 // that does not split never gets here). A key twice on a line: the first counts.
 level_values values_at(std::string_view level, const std::vector<level_line>& lines);
 
+// The warning for a level that no line of a roster that has lines carries:
+// "no roster line has a tag "club": every pair is alone at that level"; empty
+// when some line does.
+std::string unused_level_warning(const level_values& level, std::size_t lines);
+
 // The latest round of each value (0 when no two of its pairs meet), the lines
 // being pair numbers 1..n in order: meeting k of the schedule is in round
 // k / tables + 1. A pair that meets itself meets no compatriot.

@@ -52,9 +52,9 @@ void read_levels(numbered_roster& r, const std::vector<std::string>& tails,
     }
     for (const std::string& level : levels) {
         r.levels.push_back(values_at(level, lines));
-        if (r.levels.back().values.empty() && !r.pairs.empty())
-            r.warnings.push_back("no roster line has a tag \"" + level +
-                                 "\": every pair is alone at that level");
+        const std::string unused = unused_level_warning(r.levels.back(), r.pairs.size());
+        if (!unused.empty())
+            r.warnings.push_back(unused);
     }
 }
 

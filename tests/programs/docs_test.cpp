@@ -134,11 +134,12 @@ std::vector<command> page_commands(const std::string& text)
 
 // pairopt's report without the lines that vary with its threads: which better
 // numberings come first, and the bounds raised on the way. The start line, the last
-// Score line before the verdict and the verdict stay.
+// Score line before the verdict and the verdict stay. With separation levels a
+// Score line gives each level after the first as ", NAME R/S".
 std::string steady_lines(const std::string& text)
 {
     static const std::regex raised("Lower bound [0-9]+/[0-9]+ after T\\.TT seconds");
-    static const std::regex better("Score [0-9]+/[0-9]+ after T\\.TT seconds");
+    static const std::regex better("Score [0-9]+/[0-9]+(, .+ [0-9]+/[0-9]+)* after T\\.TT seconds");
     std::istringstream lines(text);
     std::vector<std::string> kept;
     for (std::string line; std::getline(lines, line);) {
