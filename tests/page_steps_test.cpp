@@ -198,6 +198,28 @@ TEST(PageSteps, ReadInputOffersCountryAndEveryTagKeyAsALevel)
     page_input in;
     ASSERT_TRUE(read_input_step(in, round_robin_text(4), cases[1].roster, {}, "club,country").ok);
     EXPECT_EQ(in.levels, (std::vector<std::string>{"club", "country"}));
+
+    // pairopt's warnings with the levels chosen: a key chosen is no unknown tag,
+    // a key that only empty cells carry leaves every pair alone.
+    struct warned_case {
+        const char* levels;
+        const char* note;
+    };
+    const char* roster = "a,b,1,X,club=Oslo,team=\nc,d,2,X\ne,f,3,Y\ng,h,4,Y\n";
+    const warned_case warned[] = {
+        {"", "4 pairs read\nWarning: unknown tag \"club\", kept as it stands: a,b,1,X,club=Oslo,"
+             "team=\nWarning: unknown tag \"team\", kept as it stands: a,b,1,X,club=Oslo,team="},
+        {"club,team", "4 pairs read\nWarning: no roster line has a tag \"team\": every pair is "
+                      "alone at that level"},
+    };
+    for (const warned_case& c : warned) {
+        SCOPED_TRACE(c.levels);
+        page_input chosen;
+        const page_answer answer =
+            read_input_step(chosen, round_robin_text(4), roster, {}, c.levels);
+        ASSERT_TRUE(answer.ok) << answer.error;
+        EXPECT_EQ(answer.text, c.note);
+    }
 }
 
 TEST(PageSteps, ExplainGivesEveryCountryItsLatestRoundAndWhoMeetsThen)
