@@ -1,4 +1,4 @@
-// pairopt [--jobs N] [--keep FILE [--moves M]] [SECONDS | --time SECONDS]: reads a meeting
+// pairopt [--jobs N] [--separate LIST] [--keep FILE [--moves M]] [SECONDS | --time SECONDS]: reads a meeting
 // schedule followed by the pair roster, like pairseat, and writes the roster back in the order of
 // the best pair numbering, proven best, or the best found with a proven lower bound when the time
 // limit (default 60 seconds) comes first; with --keep, the pairs of an earlier numbering keep their
@@ -22,7 +22,7 @@
 #include "common/report.h"
 #include "common/subr.h"
 #include "pairopt/kept_numbering.h"
-#include "pairopt/optimal_numbering.h"
+#include "pairopt/levelled_numbering.h"
 #include "pairopt/options.h"
 #include "pairopt/roster_problem.h"
 #include "pairseat/roster.h"
@@ -31,10 +31,10 @@
 namespace {
 
 constexpr program_help help{"pairopt",
-                            R"(Usage: pairopt [--jobs N] [--keep FILE [--moves M]] [SECONDS]
-               < SCHEDULE-AND-ROSTER > NUMBERED-ROSTER
-       pairopt [--jobs N] [--keep FILE [--moves M]] --time SECONDS
-               < SCHEDULE-AND-ROSTER > NUMBERED-ROSTER
+                            R"(Usage: pairopt [--jobs N] [--separate LIST] [--keep FILE [--moves M]]
+               [SECONDS] < SCHEDULE-AND-ROSTER > NUMBERED-ROSTER
+       pairopt [--jobs N] [--separate LIST] [--keep FILE [--moves M]]
+               --time SECONDS < SCHEDULE-AND-ROSTER > NUMBERED-ROSTER
        pairopt --help | --version
 
 Reads what pairseat reads, a meeting schedule followed by the roster of the
@@ -63,6 +63,11 @@ Options:
                            many kept pairs moved
   --moves M                kept pairs that may change number for a better
                            score, 0 to 2500 (default 0); needs --keep
+  --separate LIST          what keeps pairs apart, comma-separated in order
+                           of priority: country (the fourth field) or the
+                           key of a roster tag, such as country,club
+                           (default country); the score is one score per
+                           level, the first level first
   --help                   this text
   --version                the version
 
@@ -141,7 +146,7 @@ void search_numbering(const schedule& s, roster& r, const pairopt_options& optio
     if (limits.jobs < options.jobs)
         limits.asked_jobs = options.jobs;
     limits = fit_to_memory(limits, search_share(memory.usable, limits.jobs, memory.stack));
-    optimal_numbering(s, r, clock, report, limits, nullptr, kept);
+    levelled_numbering(s, r, options.levels, clock, report, limits, kept);
 }
 
 // The numbers that today's pairs keep from the earlier numbering open at fd, or
@@ -209,7 +214,8 @@ int main(int argc, char** argv)
         for (const std::string& warning : read_roster_warned(in, s.info.groupsize, r, how))
             write_warning(warning);
         // The tags are checked before the search, which reads them again.
-        for (const std::string& warning : read_roster_fixes(r).warnings)
+        for (const std::string& warning :
+             read_roster_fixes(r, nullptr, level_tag_keys(options.levels)).warnings)
             write_warning(warning);
 
         const kept_numbers kept = read_kept(kept_fd, options, s, r);

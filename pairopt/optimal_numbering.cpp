@@ -16,8 +16,10 @@ constexpr std::uint64_t greedy_seed = 1;  // the same input makes the same tries
 // that the same input makes the same tries.
 constexpr std::int64_t greedy_work = 50000000;
 
-// The best of the greedy tries goes to bestnumbering. The first try is made
-// whatever the clock says, so that there is always a numbering to write.
+}  // namespace
+
+// The first try is made whatever the clock says, so that there is always a
+// numbering to write.
 void greedy_start(const schedule& s, roster& r, std::int64_t most_tries, search_clock& clock)
 {
     numbering_state tries;
@@ -36,15 +38,14 @@ void greedy_start(const schedule& s, roster& r, std::int64_t most_tries, search_
     }
 }
 
-}  // namespace
-
 solver_result optimal_numbering(const schedule& s, roster& r, search_clock& clock,
                                 report_stream& report, const search_limits& limits,
-                                std::vector<owner_table>* shown, const kept_numbers& kept)
+                                std::vector<owner_table>* shown, const kept_numbers& kept,
+                                const level_values* level)
 {
     greedy_start(s, r, limits.greedy_tries, clock);
     roster_problem rp;
-    make_roster_problem(rp, s, r, kept);
+    make_roster_problem(rp, s, r, kept, level);
     const owner_table start = owners_of_best(rp, r);
     solver_result result =
         solve_numbering(rp.problem, start, clock, report, limits, shown, &rp.kept_owner);

@@ -16,8 +16,14 @@
 // the roster's best numbering; the report gets every line, and `shown`, when set,
 // the numbering behind every Score line (solver.h). With numbers kept from an
 // earlier numbering, the search keeps them within the moves allowed, and the
-// verdict says how many kept pairs moved.
+// verdict says how many kept pairs moved. With `level`, whose lines are the
+// roster's pairs in reading order, the level's values take the countries' part.
 solver_result optimal_numbering(const schedule& s, roster& r, search_clock& clock,
                                 report_stream& report, const search_limits& limits = {},
                                 std::vector<owner_table>* shown = nullptr,
-                                const kept_numbers& kept = {});
+                                const kept_numbers& kept = {},
+                                const level_values* level = nullptr);
+
+// The greedy tries of the numbering program, at most most_tries and fewer on a
+// large field, with a fixed seed; the best goes to the roster's best numbering.
+void greedy_start(const schedule& s, roster& r, std::int64_t most_tries, search_clock& clock);

@@ -9,6 +9,7 @@
 
 #include "common/cli.h"
 #include "common/subr.h"
+#include "pairseat/levels.h"
 #include "pairseat/roster.h"
 
 namespace {
@@ -54,6 +55,7 @@ constexpr number_option jobs_option{"--jobs", "threads", "jobs", 1, most_jobs};
 constexpr number_option moves_option{"--moves", "pairs", "moves", 0,
                                      max_countries* max_country_pairs};
 constexpr std::string_view keep_flag = "--keep";
+constexpr std::string_view separate_flag = "--separate";
 
 // The cores that the machine makes available, at least one and at most the
 // most that --jobs takes.
@@ -99,7 +101,8 @@ pairopt_options parse_options(std::span<char* const> args)
     pairopt_options o;
     o.jobs = machine_cores();
     std::vector<std::string_view> positional;
-    bool timed = false, jobbed = false, kept = false, moved = false, options_end = false;
+    bool timed = false, jobbed = false, kept = false, moved = false, separated = false;
+    bool options_end = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view word = args[i];
         if (options_end || !is_option(word)) {
@@ -117,6 +120,11 @@ pairopt_options parse_options(std::span<char* const> args)
             o.keep = option_text(args, i, keep_flag, "a file", kept, "--keep is given twice");
         } else if (names_option(word, moves_option.flag)) {
             o.moves = option_value(args, i, moves_option, moved, "--moves is given twice");
+        } else if (names_option(word, separate_flag)) {
+            o.levels = parse_levels(option_text(args, i, separate_flag,
+                                                levels_wanted.substr(levels_wanted.find("a list")),
+                                                separated, "--separate is given twice"),
+                                    "pairopt");
         } else {
             usage_error("pairopt", "unknown option " + std::string(word));
         }

@@ -33,11 +33,8 @@ bool is_bye(const std::vector<const pair*>& byes, const pair* q)
 // The index of the pair's country among the problem's countries, or single_owner.
 int owner_of(const roster_problem& rp, const pair& q)
 {
-    if (is_bye(rp.byes, &q))
-        return single_owner;
-    const auto found = std::find(rp.countries.begin(), rp.countries.end(), q.country);
-    return found == rp.countries.end() ? single_owner
-                                       : static_cast<int>(found - rp.countries.begin());
+    const auto found = rp.owner.find(&q);
+    return found == rp.owner.end() ? single_owner : found->second;
 }
 
 // The pin of a pair, checked against its group and the pins read before it.
@@ -58,7 +55,8 @@ void pin_pair(roster_fixes& fixes, const pair& q, line_ref line, std::int64_t nu
 
 }  // namespace
 
-roster_fixes read_roster_fixes(const roster& r, std::size_t* at_fault)
+roster_fixes read_roster_fixes(const roster& r, std::size_t* at_fault,
+                               const std::vector<std::string>& level_keys)
 {
     roster_fixes fixes;
     fixes.pinned.assign(at(r.totalpairs) + 1, nullptr);
@@ -73,7 +71,7 @@ roster_fixes read_roster_fixes(const roster& r, std::size_t* at_fault)
         if (q.tail.empty())
             continue;
         const line_ref line{position, q.tagged_line};
-        const pair_tags tags = read_pair_tags(q.tail, line, warnings);
+        const pair_tags tags = read_pair_tags(q.tail, line, warnings, level_keys);
         if (tags.bye)
             fixes.byes.push_back(&q);
         if (tags.number != no_number)
@@ -117,30 +115,83 @@ fixed_numbers fixed_owners(roster_problem& rp, const roster& r, const kept_numbe
 
 }  // namespace
 
-void make_roster_problem(roster_problem& rp, const schedule& s, const roster& r,
-                         const kept_numbers& kept)
+namespace {
+
+// Pairs per group of every country of the roster, and each pair's country among
+// those of two or more pairs; a bye is nobody's compatriot.
+std::vector<std::vector<int>> roster_countries(roster_problem& rp, const schedule& s,
+                                               const roster& r)
 {
-    roster_fixes fixes = read_roster_fixes(r);
-    rp.byes = std::move(fixes.byes);
-    rp.wanted = std::move(fixes.pinned);
     std::vector<std::vector<int>> pairs_per_group;
-    rp.countries.clear();
+    int owners = 0;
     for (int c = 0; c < r.ncountries; ++c) {
         const country& k = r.countries[c];
         std::vector<int> pairs(s.info.groupsize.size(), 0);
-        int counted = 0;  // a bye is nobody's compatriot
+        std::vector<const pair*> counted;
         for (const pair* q = k.pairs; q != nullptr; q = q->next) {
             const int g = group_of_range(s, *q);
             if (g >= 0 && !is_bye(rp.byes, q)) {
                 ++pairs[at(g)];
-                ++counted;
+                counted.push_back(q);
             }
         }
         pairs_per_group.push_back(pairs);
-        if (counted >= 2)
-            rp.countries.push_back(&k);
+        if (counted.size() < 2)
+            continue;
+        for (const pair* q : counted)
+            rp.owner[q] = owners;
+        ++owners;
     }
+    return pairs_per_group;
+}
+
+// The same for the values of a level, whose lines are the pairs in reading order.
+std::vector<std::vector<int>> level_countries(roster_problem& rp, const schedule& s,
+                                              const roster& r, const level_values& level)
+{
+    std::vector<std::vector<int>> pairs_per_group(
+        level.values.size(), std::vector<int>(s.info.groupsize.size(), 0));
+    std::vector<std::vector<const pair*>> counted(level.values.size());
+    std::size_t i = 0;
+    for (const pair& q : r.pairs) {
+        const int v = level.of_line[i++];
+        const int g = group_of_range(s, q);
+        if (v == alone_at_level || g < 0 || is_bye(rp.byes, &q))
+            continue;
+        ++pairs_per_group[at(v)][at(g)];
+        counted[at(v)].push_back(&q);
+    }
+    int owners = 0;
+    for (const std::vector<const pair*>& pairs : counted) {
+        if (pairs.size() < 2)
+            continue;
+        for (const pair* q : pairs)
+            rp.owner[q] = owners;
+        ++owners;
+    }
+    return pairs_per_group;
+}
+
+}  // namespace
+
+void make_roster_problem(roster_problem& rp, const schedule& s, const roster& r,
+                         const kept_numbers& kept, const level_values* level)
+{
+    roster_fixes fixes = read_roster_fixes(r);
+    rp.byes = std::move(fixes.byes);
+    rp.wanted = std::move(fixes.pinned);
+    rp.owner.clear();
+    const std::vector<std::vector<int>> pairs_per_group =
+        level == nullptr ? roster_countries(rp, s, r) : level_countries(rp, s, r, *level);
     rp.problem = make_problem(s, pairs_per_group, fixed_owners(rp, r, kept));
+}
+
+std::vector<level_line> roster_level_lines(const roster& r, const roster_fixes& fixes)
+{
+    std::vector<level_line> lines;
+    for (const pair& q : r.pairs)
+        lines.push_back({q.country->name, q.tail, is_bye(fixes.byes, &q)});
+    return lines;
 }
 
 owner_table owners_of_best(const roster_problem& rp, const roster& r)
@@ -186,7 +237,7 @@ pairs_to_place sort_out_pairs(const roster_problem& rp, const roster& r, const o
     const numbering_problem& p = rp.problem;
     const std::unordered_map<const pair*, int> granted = granted_numbers(rp, owner);
     pairs_to_place sorted{std::vector<pair*>(at(p.npairs) + 1, nullptr),
-                          std::vector<std::vector<pair*>>(rp.countries.size()),
+                          std::vector<std::vector<pair*>>(p.countries.size()),
                           std::vector<std::vector<pair*>>(p.groups.size())};
     for (int k = 1; k <= p.npairs; ++k) {
         pair* q = r.bestnumbering[at(k)];
@@ -209,7 +260,7 @@ void save_owners(const roster_problem& rp, roster& r, const owner_table& owner)
     pairs_to_place sorted = sort_out_pairs(rp, r, owner);
     // Each group's pairs of a country fill its numbers in that group in order.
     std::vector<std::size_t> next_single(p.groups.size(), 0);
-    std::vector<std::vector<std::size_t>> next_of(rp.countries.size(),
+    std::vector<std::vector<std::size_t>> next_of(p.countries.size(),
                                                   std::vector<std::size_t>(p.groups.size(), 0));
     for (int k = 1; k <= p.npairs; ++k) {
         if (sorted.placed[at(k)] != nullptr) {

@@ -5,9 +5,11 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "pairopt/core/problem.h"
+#include "pairseat/levels.h"
 #include "pairseat/roster.h"
 
 // What the roster's tags fix: the pairs that sit out (bye=yes), nobody's
@@ -24,11 +26,16 @@ struct roster_fixes {
 // names the line: "Pair <i> ...: <line>", i its place within its group. When
 // at_fault is given, it holds the pair being read, its index in reading order,
 // so that a caller that shows the roster can mark the line that stopped it.
-roster_fixes read_roster_fixes(const roster& r, std::size_t* at_fault = nullptr);
+// The keys of `level_keys` (level_tag_keys) are known keys, not warned of.
+roster_fixes read_roster_fixes(const roster& r, std::size_t* at_fault = nullptr,
+                               const std::vector<std::string>& level_keys = {});
 
 struct roster_problem {
     numbering_problem problem;
-    std::vector<const country*> countries;  // per country of the problem: the roster's country
+    // Per pair, the country of the problem that it belongs to (by index), or
+    // single_owner; the problem's countries are the roster's countries, or the
+    // values of the one level that takes their part.
+    std::unordered_map<const pair*, int> owner;
     std::vector<const pair*> byes;
     // Per pair number 1..n: the pair that wants the number (a pin, or else the
     // pair that held it in the numbering kept), or nullptr.
@@ -47,9 +54,14 @@ struct kept_numbers {
 // The problem of the schedule and the roster read after it, with the numbers
 // that its tags fix and those kept. A pin outranks a kept number: a pair pinned,
 // or the number it is pinned to, is not kept. A kept number whose pair has
-// withdrawn is free.
+// withdrawn is free. With `level`, whose lines are the roster's pairs in reading
+// order, the level's values of two or more pairs take the countries' part.
 void make_roster_problem(roster_problem& rp, const schedule& s, const roster& r,
-                         const kept_numbers& kept = {});
+                         const kept_numbers& kept = {}, const level_values* level = nullptr);
+
+// The roster's pairs as their levels see them, in reading order: country, tags
+// and whether the pair sits out.
+std::vector<level_line> roster_level_lines(const roster& r, const roster_fixes& fixes);
 
 // The countries that the roster's best numbering puts on every number.
 owner_table owners_of_best(const roster_problem& rp, const roster& r);

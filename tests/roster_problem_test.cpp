@@ -19,8 +19,8 @@ namespace {
 std::map<std::string, std::vector<int>> countries_by_name(const roster_problem& rp)
 {
     std::map<std::string, std::vector<int>> named;
-    for (std::size_t c = 0; c < rp.countries.size(); ++c)
-        named[rp.countries[c]->name] = rp.problem.countries[c];
+    for (const auto& [q, c] : rp.owner)
+        named[q->country->name] = rp.problem.countries[static_cast<std::size_t>(c)];
     return named;
 }
 

@@ -1,0 +1,130 @@
+#include "pairopt/levelled/level_state.h"
+
+#include <algorithm>
+
+#include "common/index.h"
+
+namespace {
+
+bool moved(const levelled_problem& p, int k, int u)
+{
+    return !p.kept.empty() && p.kept[at(k)] >= 0 && p.kept[at(k)] != u;
+}
+
+std::int64_t latest_of(const levelled_problem& p, const std::vector<int>& numbers)
+{
+    std::int64_t latest = 0;
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        for (std::size_t j = i + 1; j < numbers.size(); ++j)
+            latest = std::max<std::int64_t>(latest,
+                                            play_in_round(*p.sched, numbers[i], numbers[j]));
+    return latest;
+}
+
+// Takes number k out of the values of unit u and adds it to those of unit w.
+void move_number(level_state& st, int k, int u, int w)
+{
+    const levelled_problem& p = *st.problem;
+    for (std::size_t l = 0; l < p.nvalues.size(); ++l) {
+        const int from = p.units[at(u)].value[l];
+        const int to = p.units[at(w)].value[l];
+        if (from == to)
+            continue;
+        if (from != alone_at_level) {
+            std::vector<int>& numbers = st.held[l][at(from)];
+            numbers.erase(std::find(numbers.begin(), numbers.end(), k));
+            st.latest[l][at(from)] = latest_of(p, numbers);
+        }
+        if (to != alone_at_level) {
+            std::vector<int>& numbers = st.held[l][at(to)];
+            for (int j : numbers)
+                st.latest[l][at(to)] =
+                    std::max<std::int64_t>(st.latest[l][at(to)], play_in_round(*p.sched, j, k));
+            numbers.push_back(k);
+        }
+    }
+    st.moves += (moved(p, k, w) ? 1 : 0) - (moved(p, k, u) ? 1 : 0);
+    st.units[at(k)] = w;
+}
+
+}  // namespace
+
+level_state empty_state(const levelled_problem& p)
+{
+    level_state st;
+    st.problem = &p;
+    st.units.assign(at(p.npairs) + 1, no_unit);
+    for (int values : p.nvalues) {
+        st.held.emplace_back(at(values));
+        st.latest.emplace_back(at(values), 0);
+    }
+    for (const pair_unit& u : p.units)
+        st.left.push_back(u.need);
+    return st;
+}
+
+level_state full_state(const levelled_problem& p, const unit_table& units)
+{
+    level_state st = empty_state(p);
+    for (int k = 1; k <= p.npairs; ++k)
+        place(st, k, units[at(k)]);
+    return st;
+}
+
+std::vector<std::int64_t> place(level_state& st, int k, int u)
+{
+    const levelled_problem& p = *st.problem;
+    std::vector<std::int64_t> before(p.nvalues.size(), 0);
+    for (std::size_t l = 0; l < p.nvalues.size(); ++l) {
+        const int v = p.units[at(u)].value[l];
+        if (v == alone_at_level)
+            continue;
+        std::int64_t& latest = st.latest[l][at(v)];
+        before[l] = latest;
+        for (int j : st.held[l][at(v)])
+            latest = std::max<std::int64_t>(latest, play_in_round(*p.sched, j, k));
+        st.held[l][at(v)].push_back(k);
+    }
+    --st.left[at(u)][at(p.group_of[at(k)])];
+    st.moves += moved(p, k, u) ? 1 : 0;
+    st.units[at(k)] = u;
+    return before;
+}
+
+void take_back(level_state& st, int k, const std::vector<std::int64_t>& before)
+{
+    const levelled_problem& p = *st.problem;
+    const int u = st.units[at(k)];
+    for (std::size_t l = 0; l < p.nvalues.size(); ++l) {
+        const int v = p.units[at(u)].value[l];
+        if (v == alone_at_level)
+            continue;
+        st.latest[l][at(v)] = before[l];
+        st.held[l][at(v)].pop_back();
+    }
+    ++st.left[at(u)][at(p.group_of[at(k)])];
+    st.moves -= moved(p, k, u) ? 1 : 0;
+    st.units[at(k)] = no_unit;
+}
+
+void swap_numbers(level_state& st, int a, int b)
+{
+    const int ua = st.units[at(a)];
+    const int ub = st.units[at(b)];
+    move_number(st, a, ua, ub);
+    move_number(st, b, ub, ua);
+}
+
+level_scores state_scores(const level_state& st, bool least)
+{
+    const levelled_problem& p = *st.problem;
+    level_scores scores;
+    for (std::size_t l = 0; l < p.nvalues.size(); ++l) {
+        score total;
+        for (std::size_t v = 0; v < st.latest[l].size(); ++v)
+            total = with_country(total, least ? std::max(st.latest[l][v], p.least[l][v])
+                                              : st.latest[l][v]);
+        scores.push_back(total);
+    }
+    return scores;
+}

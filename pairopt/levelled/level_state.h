@@ -1,0 +1,37 @@
+// A numbering of units under way, number by number, with what each level's
+// values hold: their numbers and their latest rounds so far, kept as numbers
+// are placed and taken back, so that a step costs the compatriots it meets
+// rather than a scoring of the whole field.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "pairopt/levelled/levelled_problem.h"
+
+struct level_state {
+    const levelled_problem* problem = nullptr;
+    unit_table units;  // no_unit for a number not placed
+    std::vector<std::vector<std::vector<int>>> held;  // per level and value: its numbers
+    std::vector<std::vector<std::int64_t>> latest;    // per level and value
+    std::vector<std::vector<int>> left;               // per unit: pairs per group not placed
+    int moves = 0;                                    // kept numbers given to another unit
+};
+
+// Nothing placed yet.
+level_state empty_state(const levelled_problem& p);
+// Every number placed as the table says.
+level_state full_state(const levelled_problem& p, const unit_table& units);
+
+// Gives number k to unit u; returns what take_back needs: per level, the
+// value's latest round before.
+std::vector<std::int64_t> place(level_state& st, int k, int u);
+void take_back(level_state& st, int k, const std::vector<std::int64_t>& before);
+
+// Swaps the units of numbers a and b, both placed, the latest rounds of the
+// values they leave worked out again.
+void swap_numbers(level_state& st, int a, int b);
+
+// The score of what is placed, one score per level; with `least`, each value
+// counted at no less than its least round (a bound on every completion).
+level_scores state_scores(const level_state& st, bool least = false);
