@@ -10,7 +10,8 @@ WEB_BUILD   ?= build-web
 PAGE        = $(WEB_BUILD)/pairseat.html
 PREFIX      ?= /usr/local
 JOBS        ?= $(shell nproc 2>/dev/null || echo 2)
-BENCH_ARGS  ?=
+# The levels' cases beyond a few fields take half an hour: BENCH_ARGS= runs them too.
+BENCH_ARGS  ?= --benchmark_filter=-BM_levelled_more
 # `make race` (or `make bench RACE=1`): pairseat against pairopt on large fields.
 RACE_ARGS   ?=
 RACE_RUN     = bench/race --bin $(BENCH_BUILD)/bin --out $(BENCH_BUILD)/race $(RACE_ARGS)

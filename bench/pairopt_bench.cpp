@@ -10,12 +10,14 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "common/progress.h"
 #include "pairopt/core/fixed.h"
 #include "pairopt/driver/solver.h"
 #include "pairopt/heuristics/local_search.h"
+#include "pairopt/levelled_numbering.h"
 #include "pairopt/optimal_numbering.h"
 #include "pairopt/roster_problem.h"
 #include "pairseat/numbering.h"
@@ -23,6 +25,7 @@
 #include "pairseat/search.h"
 #include "tests/fields.h"
 #include "tests/fixed_fields.h"
+#include "tests/random_draws.h"
 
 namespace {
 
@@ -289,6 +292,95 @@ void BM_pairopt_local(benchmark::State& state, const local_field& f, bool walk, 
     state.counters["sum"] = static_cast<double>(reached.sum);
 }
 
+// The club of each of a country's `size` pairs, clubs of 2 to 4 pairs: their
+// number drawn, each club two pairs and the rest handed one at a time to a club
+// drawn among those below four, then dealt over the pairs by a shuffle.
+std::vector<int> club_places(int size, random_generator& rng)
+{
+    const int fewest = (size + 3) / 4, most = size / 2;
+    const int clubs = fewest + draw_below(rng, most - fewest + 1);
+    std::vector<int> members(static_cast<std::size_t>(clubs), 2);
+    for (int left = size - 2 * clubs; left > 0; --left) {
+        std::size_t c = 0;
+        do
+            c = static_cast<std::size_t>(draw_below(rng, clubs));
+        while (members[c] == 4);
+        ++members[c];
+    }
+    std::vector<int> places;
+    for (int c = 0; c < clubs; ++c)
+        places.insert(places.end(), static_cast<std::size_t>(members[static_cast<std::size_t>(c)]),
+                      c);
+    shuffle_entries(places, rng);
+    return places;
+}
+
+// The field's text with clubs inside every country of two pairs or more, each
+// pair's club a tag after its country ("club=C3.1"); a one-pair country has none.
+// The draws are the suite's own, the same on every machine, country by country in
+// the order of their first lines.
+std::string with_clubs(const std::string& text, std::uint64_t seed)
+{
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    std::vector<std::string> countries;
+    std::unordered_map<std::string, std::vector<std::size_t>> members;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find(',') == std::string::npos)
+            continue;  // a line of the schedule
+        const std::string country = lines[i].substr(lines[i].rfind(',') + 1);
+        if (members[country].empty())
+            countries.push_back(country);
+        members[country].push_back(i);
+    }
+    random_generator rng = seeded_generator(seed);
+    for (const std::string& country : countries) {
+        const std::vector<std::size_t>& of = members[country];
+        if (of.size() < 2)
+            continue;
+        const std::vector<int> clubs = club_places(static_cast<int>(of.size()), rng);
+        for (std::size_t k = 0; k < of.size(); ++k)
+            lines[of[k]] += ",club=" + country + "." + std::to_string(clubs[k]);
+    }
+    std::string out;
+    for (const std::string& line : lines)
+        out.append(line).append("\n");
+    return out;
+}
+
+// The quality fields with clubs, through the search at the levels country and
+// club within `limit` seconds in one job: the time to the proof (or the limit),
+// both levels' best scores and bounds, and how many levels are proven.
+void BM_levelled(benchmark::State& state, const bench_field& f, double limit)
+{
+    const std::string text = with_clubs(field_text(f), f.seed);
+    const std::vector<std::string> levels = {"country", "club"};
+    levelled_result result;
+    double seconds = 0;
+    for (auto _ : state) {
+        search_clock clock = real_clock(limit);
+        auto read = read_field_text(text);
+        report_stream report;
+        result = levelled_numbering(read->sched, read->pairs, levels, clock, report);
+        seconds = elapsed_seconds(clock);
+    }
+    state.counters["optimal"] = result.optimal ? 1 : 0;
+    state.counters["proven"] = result.proven;
+    state.counters["seconds"] = seconds;
+    const char* names[] = {"country", "club"};
+    for (std::size_t l = 0; l < result.best.size() && l < 2; ++l) {
+        const std::string name = names[l];
+        state.counters[name + "_round"] = static_cast<double>(result.best[l].round);
+        state.counters[name + "_sum"] = static_cast<double>(result.best[l].sum);
+        state.counters[name + "_bound_round"] = static_cast<double>(result.bound[l].round);
+        state.counters[name + "_bound_sum"] = static_cast<double>(result.bound[l].sum);
+    }
+}
+
 const bool registered_local = [] {
     for (const local_field& f : local_fields())
         for (const double seconds : {1.0, 3.0})
@@ -311,6 +403,32 @@ const bool registered_pinned = [] {
             benchmark::RegisterBenchmark(
                 (std::string("BM_pairopt_pinned/") + f.name + "/" + share.name).c_str(),
                 [&f, &share](benchmark::State& state) { BM_pairopt_pinned(state, f, share); })
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+    return true;
+}();
+
+// The fields of the levels that `make bench` runs: three proven within a second,
+// two that run to every limit. The others, BM_levelled_more, may take 70 seconds
+// each (the three limits): `make bench BENCH_ARGS=--benchmark_filter=BM_levelled`
+// runs all of the levels' cases, and BENCH_ARGS= everything.
+bool levelled_by_default(const bench_field& f)
+{
+    for (const char* name :
+         {"rr24_8x3", "rr40_13x3_single", "rr40_10x4", "two20_4x10", "two40_10x4_singles"})
+        if (std::string(name) == f.name)
+            return true;
+    return false;
+}
+
+const bool registered_levelled = [] {
+    for (const int limit : {1, 10, 60})
+        for (const bench_field& f : bench_fields())
+            benchmark::RegisterBenchmark(
+                (std::string(levelled_by_default(f) ? "BM_levelled/" : "BM_levelled_more/") +
+                 f.name + "/" + std::to_string(limit) + "s")
+                    .c_str(),
+                [&f, limit](benchmark::State& state) { BM_levelled(state, f, limit); })
                 ->Iterations(1)
                 ->Unit(benchmark::kMillisecond);
     return true;

@@ -216,7 +216,7 @@ levelled_result several_levels(const schedule& s, roster& r, const std::vector<s
     level_scores best = unit_scores(p, units);
     report_level_score(reporter, best, units);
     if (limits.level_kicks >= 0 && best != run.bound)
-        best = improve_by_swaps(p, units, reporter, {limits.level_kicks, 1});
+        best = improve_by_swaps(p, units, reporter, {limits.level_kicks, 1, run.bound});
     levelled_result result{best, run.bound, 0, false, 0};
     if (best != run.bound && p.npairs <= most_searched_pairs && !time_is_up(clock) &&
         search_levels(p, units, result.best, run.bound, reporter).exhausted)

@@ -53,10 +53,10 @@ struct search_limits {
     // jobs, 60 MB in all).
     int window_steps = 1000;
     std::size_t window_bytes = std::size_t{256} << 20;
-    // Kicks of the levels' swaps (pairopt/levelled/level_swaps.h) from their best;
-    // a test's -1 makes no swaps at all, to leave every improvement to the
-    // levels' exact search.
-    std::int64_t level_kicks = 200;
+    // Kicks of the levels' swaps (pairopt/levelled/level_swaps.h) from their best,
+    // a few milliseconds each on forty pairs; a test's -1 makes no swaps at all,
+    // to leave every improvement to the levels' exact search.
+    std::int64_t level_kicks = 5000;
     // A test's: every cap of the climb throws std::bad_alloc, as an allocation
     // of its search that fails.
     bool fail_in_climb = false;

@@ -66,7 +66,8 @@ level_scores improve_by_swaps(const levelled_problem& p, unit_table& units,
         report_level_score(r, best, units);
     random_generator g;
     seed_random(g, limits.seed);
-    for (std::int64_t i = 0; i < limits.kicks && !time_is_up(*r.clock); ++i) {
+    for (std::int64_t i = 0; i < limits.kicks && best != limits.goal && !time_is_up(*r.clock);
+         ++i) {
         kick(st, g);
         level_scores now = state_scores(st);
         settle(st, now, *r.clock);

@@ -13,8 +13,9 @@
 #include "pairopt/levelled/levelled_problem.h"
 
 struct swap_limits {
-    std::int64_t kicks = 200;
+    std::int64_t kicks = 5000;
     std::uint64_t seed = 1;
+    level_scores goal;  // a score that nothing beats: the kicks end once it is reached
 };
 
 // Improves `units` (complete, honouring the pins and the limit) in place and
