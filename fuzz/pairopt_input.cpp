@@ -138,10 +138,10 @@ void number_by_levels(const schedule& s, roster& r, const std::vector<std::strin
         require(!score_beats(result.best[l], result.bound[l]), "a level beats its bound");
     require(!result.optimal || result.bound == result.best, "an optimum above its bound");
     require(report.kept.rfind("Lower bound ", 0) == 0, "the report does not start with the bound");
-    require(report.kept.find(result.optimal ? "\nOptimal score " + levels_text(levels, result.best)
-                                            : "\nTime limit reached: best score " +
-                                                  levels_text(levels, result.best)) !=
-                std::string::npos,
+    require(report.kept.find(result.optimal
+                                 ? "\nOptimal score " + levels_text(levels, result.best)
+                                 : "\nTime limit reached: best score " +
+                                       levels_text(levels, result.best)) != std::string::npos,
             "the final line is not the verdict");
 }
 

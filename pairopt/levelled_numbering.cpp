@@ -44,8 +44,7 @@ bool scores_alike(const level_values& level)
 // The greedy tries of the numbering program, which take no country of more than
 // max_country_pairs; a national event separated by clubs has one country of
 // all its pairs, and then the search starts from the roster's order instead.
-void start_numbering(const schedule& s, roster& r, const search_limits& limits,
-                     search_clock& clock)
+void start_numbering(const schedule& s, roster& r, const search_limits& limits, search_clock& clock)
 {
     for (int c = 0; c < r.ncountries; ++c)
         if (r.countries[c].npairs > max_country_pairs) {
@@ -60,8 +59,11 @@ void start_numbering(const schedule& s, roster& r, const search_limits& limits,
 // The result of a search of one level.
 levelled_result levels_of(const solver_result& found)
 {
-    return {{found.best_score}, {found.optimal ? found.best_score : found.bound},
-            found.optimal ? 1 : 0, found.optimal, found.proof_seconds};
+    return {{found.best_score},
+            {found.optimal ? found.best_score : found.bound},
+            found.optimal ? 1 : 0,
+            found.optimal,
+            found.proof_seconds};
 }
 
 // A copy of the clock that ends after `share` of the time left.
@@ -226,7 +228,8 @@ levelled_result several_levels(const schedule& s, roster& r, const std::vector<s
     result.proof_seconds = elapsed_seconds(clock);
     save_units(run.rl, r, units);
     if (result.optimal)
-        report_level_optimal(reporter, result.best, result.proof_seconds, moved_clause(run.rl, units));
+        report_level_optimal(reporter, result.best, result.proof_seconds,
+                             moved_clause(run.rl, units));
     else
         report_level_unproven(reporter, result.best, result.bound, result.proven,
                               moved_clause(run.rl, units));

@@ -33,9 +33,9 @@ struct levelled_shown {
 };
 
 struct levelled_result {
-    level_scores best;    // of the numbering written, one score per level
-    level_scores bound;   // per level: no numbering best at the levels before scores below it
-    int proven = 0;       // the levels, from the first, whose best is proven
+    level_scores best;     // of the numbering written, one score per level
+    level_scores bound;    // per level: no numbering best at the levels before scores below it
+    int proven = 0;        // the levels, from the first, whose best is proven
     bool optimal = false;  // every level proven
     double proof_seconds = 0;
 };

@@ -1,8 +1,8 @@
-// pairopt [--jobs N] [--separate LIST] [--keep FILE [--moves M]] [SECONDS | --time SECONDS]: reads a meeting
-// schedule followed by the pair roster, like pairseat, and writes the roster back in the order of
-// the best pair numbering, proven best, or the best found with a proven lower bound when the time
-// limit (default 60 seconds) comes first; with --keep, the pairs of an earlier numbering keep their
-// numbers, at most M of them moving. Reports go to standard error.
+// pairopt [--jobs N] [--separate LIST] [--keep FILE [--moves M]] [SECONDS | --time SECONDS]: reads
+// a meeting schedule followed by the pair roster, like pairseat, and writes the roster back in the
+// order of the best pair numbering, proven best, or the best found with a proven lower bound when
+// the time limit (default 60 seconds) comes first; with --keep, the pairs of an earlier numbering
+// keep their numbers, at most M of them moving. Reports go to standard error.
 #include <sys/resource.h>
 #include <unistd.h>
 #ifdef __GLIBC__

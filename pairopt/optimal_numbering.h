@@ -28,8 +28,7 @@ solver_result optimal_numbering(const schedule& s, roster& r, search_clock& cloc
 solver_result search_from_start(const schedule& s, roster& r, search_clock& clock,
                                 report_stream& report, const search_limits& limits = {},
                                 std::vector<owner_table>* shown = nullptr,
-                                const kept_numbers& kept = {},
-                                const level_values* level = nullptr);
+                                const kept_numbers& kept = {}, const level_values* level = nullptr);
 
 // The greedy tries of the numbering program, at most most_tries and fewer on a
 // large field, with a fixed seed; the best goes to the roster's best numbering.

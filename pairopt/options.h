@@ -14,10 +14,10 @@
 struct pairopt_options {
     int seconds = 60;  // the time limit of the search
     int jobs = 1;      // threads of the search; parse_options sets the machine's cores
-    std::optional<std::string> keep;         // the earlier numbering whose numbers the pairs keep
-    int moves = 0;                           // kept pairs that may change number
+    std::optional<std::string> keep;  // the earlier numbering whose numbers the pairs keep
+    int moves = 0;                    // kept pairs that may change number
     std::vector<std::string> levels{"country"};  // --separate: what keeps pairs apart, in order
-    help_request help = help_request::none;  // --help or --version: nothing else is done
+    help_request help = help_request::none;      // --help or --version: nothing else is done
 };
 
 // The options of the arguments after the program's name. The time limit, as the

@@ -149,8 +149,8 @@ std::vector<std::vector<int>> roster_countries(roster_problem& rp, const schedul
 std::vector<std::vector<int>> level_countries(roster_problem& rp, const schedule& s,
                                               const roster& r, const level_values& level)
 {
-    std::vector<std::vector<int>> pairs_per_group(
-        level.values.size(), std::vector<int>(s.info.groupsize.size(), 0));
+    std::vector<std::vector<int>> pairs_per_group(level.values.size(),
+                                                  std::vector<int>(s.info.groupsize.size(), 0));
     std::vector<std::vector<const pair*>> counted(level.values.size());
     std::size_t i = 0;
     for (const pair& q : r.pairs) {

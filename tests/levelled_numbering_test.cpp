@@ -46,8 +46,7 @@ std::string partial_schedule_text(random_generator& g, int pairs)
 // Roster lines of three countries, clubs and two families, which cross them or,
 // `nested`, lie each within one country or club; a few byes, and with `pin` one
 // pair pinned to a number of its group.
-std::string drawn_roster(random_generator& g, const std::vector<int>& groups, bool pin,
-                         bool nested)
+std::string drawn_roster(random_generator& g, const std::vector<int>& groups, bool pin, bool nested)
 {
     std::string text;
     int first = 1, i = 0;
@@ -95,8 +94,8 @@ levelled_field make_field(const std::string& text, const names& levels)
 
 std::size_t line_of(const levelled_field& lf, const pair* q)
 {
-    return at(static_cast<int>(std::find(lf.reading.begin(), lf.reading.end(), q) -
-                               lf.reading.begin()));
+    return at(
+        static_cast<int>(std::find(lf.reading.begin(), lf.reading.end(), q) - lf.reading.begin()));
 }
 
 // The score of a numbering (per number, a line of the reading order), counted
@@ -242,9 +241,9 @@ TEST(LevelledNumbering, ProvesTheBestLevelAfterLevelThatEveryNumberingShows)
                           line_of(lf, lf.f->pairs.bestnumbering[at(k)]))
                     << k;
         }
-        EXPECT_NE(report.kept.find("Optimal score " + levels_text(levels, result.best) +
-                                   ", proven in "),
-                  std::string::npos)
+        EXPECT_NE(
+            report.kept.find("Optimal score " + levels_text(levels, result.best) + ", proven in "),
+            std::string::npos)
             << report.kept;
     }
 }

@@ -57,9 +57,8 @@ void report_level_optimal(const level_reporter& r, const level_scores& best, dou
 void report_level_unproven(const level_reporter& r, const level_scores& best,
                            const level_scores& bound, int proven, std::string_view kept)
 {
-    write_report(*r.report, std::string(stop_requested(*r.clock) ? "Interrupted" :
-                                                                   "Time limit reached") +
-                                ": best score " + text_of(r, best) + ", lower bound " +
-                                text_of(r, bound) + proven_clause(r, proven) + std::string(kept) +
-                                "\n");
+    write_report(*r.report,
+                 std::string(stop_requested(*r.clock) ? "Interrupted" : "Time limit reached") +
+                     ": best score " + text_of(r, best) + ", lower bound " + text_of(r, bound) +
+                     proven_clause(r, proven) + std::string(kept) + "\n");
 }

@@ -10,9 +10,9 @@ namespace {
 struct search_run {
     const levelled_problem* problem = nullptr;
     level_state st;
-    std::vector<int> order;      // the numbers in the order they are placed
-    std::vector<int> twin;       // per unit: the interchangeable unit before it, or -1
-    std::vector<int> started;    // per unit: numbers it holds
+    std::vector<int> order;    // the numbers in the order they are placed
+    std::vector<int> twin;     // per unit: the interchangeable unit before it, or -1
+    std::vector<int> started;  // per unit: numbers it holds
     const level_scores* bound = nullptr;
     unit_table* best = nullptr;
     level_scores* best_scores = nullptr;
@@ -23,8 +23,8 @@ struct search_run {
 
 // Whether each level's values of u and w are the same value, or values that
 // each holds alone with the same least round.
-bool interchangeable(const levelled_problem& p, const std::vector<std::vector<int>>& holders,
-                     int u, int w)
+bool interchangeable(const levelled_problem& p, const std::vector<std::vector<int>>& holders, int u,
+                     int w)
 {
     const pair_unit& a = p.units[at(u)];
     const pair_unit& b = p.units[at(w)];

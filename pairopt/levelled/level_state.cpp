@@ -16,8 +16,8 @@ std::int64_t latest_of(const levelled_problem& p, const std::vector<int>& number
     std::int64_t latest = 0;
     for (std::size_t i = 0; i < numbers.size(); ++i)
         for (std::size_t j = i + 1; j < numbers.size(); ++j)
-            latest = std::max<std::int64_t>(latest,
-                                            play_in_round(*p.sched, numbers[i], numbers[j]));
+            latest =
+                std::max<std::int64_t>(latest, play_in_round(*p.sched, numbers[i], numbers[j]));
     return latest;
 }
 

@@ -11,7 +11,7 @@
 
 struct level_state {
     const levelled_problem* problem = nullptr;
-    unit_table units;  // no_unit for a number not placed
+    unit_table units;                                 // no_unit for a number not placed
     std::vector<std::vector<std::vector<int>>> held;  // per level and value: its numbers
     std::vector<std::vector<std::int64_t>> latest;    // per level and value
     std::vector<std::vector<int>> left;               // per unit: pairs per group not placed

@@ -54,8 +54,8 @@ void kick(level_state& st, random_generator& g)
 
 }  // namespace
 
-level_scores improve_by_swaps(const levelled_problem& p, unit_table& units,
-                              const level_reporter& r, const swap_limits& limits)
+level_scores improve_by_swaps(const levelled_problem& p, unit_table& units, const level_reporter& r,
+                              const swap_limits& limits)
 {
     level_state st = full_state(p, units);
     const level_scores start = state_scores(st);

@@ -20,5 +20,5 @@ struct swap_limits {
 
 // Improves `units` (complete, honouring the pins and the limit) in place and
 // returns its score; each better table found after a kick is reported.
-level_scores improve_by_swaps(const levelled_problem& p, unit_table& units,
-                              const level_reporter& r, const swap_limits& limits = {});
+level_scores improve_by_swaps(const levelled_problem& p, unit_table& units, const level_reporter& r,
+                              const swap_limits& limits = {});

@@ -48,8 +48,8 @@ level_scores unit_scores(const levelled_problem& p, const unit_table& units)
             for (int b = a + 1; b <= p.npairs; ++b) {
                 const int v = p.units[at(units[at(a)])].value[l];
                 if (v != alone_at_level && v == p.units[at(units[at(b)])].value[l])
-                    latest[at(v)] = std::max<std::int64_t>(latest[at(v)],
-                                                           play_in_round(*p.sched, a, b));
+                    latest[at(v)] =
+                        std::max<std::int64_t>(latest[at(v)], play_in_round(*p.sched, a, b));
             }
         scores.push_back(level_score(latest));
     }
