@@ -10,9 +10,10 @@ namespace {
 struct search_run {
     const levelled_problem* problem = nullptr;
     level_state st;
-    std::vector<int> order;    // the numbers in the order they are placed
-    std::vector<int> twin;     // per unit: the interchangeable unit before it, or -1
-    std::vector<int> started;  // per unit: numbers it holds
+    std::vector<int> order;            // the numbers in the order they are placed
+    std::vector<int> twin;             // per unit: the interchangeable unit before it, or -1
+    std::vector<int> started;          // per unit: numbers it holds
+    std::vector<std::int64_t> before;  // per position of the order and level, for take_back
     const level_scores* bound = nullptr;
     unit_table* best = nullptr;
     level_scores* best_scores = nullptr;
@@ -79,14 +80,28 @@ std::vector<int> placing_order(const levelled_problem& p)
     return order;
 }
 
-// Each level counted at no less than its bound.
-level_scores node_bound(const search_run& run)
+// Level l of what is placed, each value counted at no less than its least
+// round and the level at no less than its bound.
+score level_bound(const search_run& run, std::size_t l)
 {
-    level_scores b = state_scores(run.st, true);
-    for (std::size_t l = 0; l < b.size(); ++l)
-        if (score_beats(b[l], (*run.bound)[l]))
-            b[l] = (*run.bound)[l];
-    return b;
+    const levelled_problem& p = *run.problem;
+    score total;
+    for (std::size_t v = 0; v < run.st.latest[l].size(); ++v)
+        total = with_country(total, std::max(run.st.latest[l][v], p.least[l][v]));
+    return score_beats(total, (*run.bound)[l]) ? (*run.bound)[l] : total;
+}
+
+// Whether the branch may still beat the best: its bound, level after level,
+// worked out only as far as the first level that differs.
+bool may_beat(const search_run& run)
+{
+    const level_scores& best = *run.best_scores;
+    for (std::size_t l = 0; l < best.size(); ++l) {
+        const score b = level_bound(run, l);
+        if (!(b == best[l]))
+            return score_beats(b, best[l]);
+    }
+    return false;
 }
 
 bool may_place(const search_run& run, int k, int u)
@@ -117,10 +132,10 @@ void branch(search_run& run, std::size_t pos, int u)
 {
     const levelled_problem& p = *run.problem;
     const int k = run.order[pos];
-    const std::vector<std::int64_t> before = place(run.st, k, u);
+    std::int64_t* before = run.before.data() + pos * p.nvalues.size();
+    place(run.st, k, u, before);
     ++run.started[at(u)];
-    if ((p.kept.empty() || run.st.moves <= p.most_moves) &&
-        levels_beat(node_bound(run), *run.best_scores))
+    if ((p.kept.empty() || run.st.moves <= p.most_moves) && may_beat(run))
         search_from(run, pos + 1);
     --run.started[at(u)];
     take_back(run.st, k, before);
@@ -159,11 +174,12 @@ level_search_result search_levels(const levelled_problem& p, unit_table& best,
     run.order = placing_order(p);
     run.twin = find_twins(p);
     run.started.assign(p.units.size(), 0);
+    run.before.assign(run.order.size() * p.nvalues.size(), 0);
     run.bound = &bound;
     run.best = &best;
     run.best_scores = &best_scores;
     run.reporter = &r;
-    if (levels_beat(node_bound(run), best_scores))
+    if (may_beat(run))
         search_from(run, 0);
     return {!run.stopped, run.nodes};
 }

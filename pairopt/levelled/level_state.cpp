@@ -92,15 +92,15 @@ level_state empty_state(const levelled_problem& p)
 level_state full_state(const levelled_problem& p, const unit_table& units)
 {
     level_state st = empty_state(p);
+    std::vector<std::int64_t> before(p.nvalues.size(), 0);
     for (int k = 1; k <= p.npairs; ++k)
-        place(st, k, units[at(k)]);
+        place(st, k, units[at(k)], before.data());
     return st;
 }
 
-std::vector<std::int64_t> place(level_state& st, int k, int u)
+void place(level_state& st, int k, int u, std::int64_t* before)
 {
     const levelled_problem& p = *st.problem;
-    std::vector<std::int64_t> before(p.nvalues.size(), 0);
     for (std::size_t l = 0; l < p.nvalues.size(); ++l) {
         const int v = p.units[at(u)].value[l];
         if (v == alone_at_level)
@@ -112,10 +112,9 @@ std::vector<std::int64_t> place(level_state& st, int k, int u)
     --st.left[at(u)][at(p.group_of[at(k)])];
     st.moves += moved(p, k, u) ? 1 : 0;
     st.units[at(k)] = u;
-    return before;
 }
 
-void take_back(level_state& st, int k, const std::vector<std::int64_t>& before)
+void take_back(level_state& st, int k, const std::int64_t* before)
 {
     const levelled_problem& p = *st.problem;
     const int u = st.units[at(k)];
@@ -139,21 +138,20 @@ void swap_numbers(level_state& st, int a, int b)
     move_number(st, b, ub, ua);
 }
 
-level_scores state_scores(const level_state& st, bool least)
+level_scores state_scores(const level_state& st)
 {
-    const levelled_problem& p = *st.problem;
     level_scores scores;
-    if (!least) {
-        for (std::size_t l = 0; l < p.nvalues.size(); ++l)
-            scores.push_back({st.top[l], st.sums[l]});
-        return scores;
-    }
-    for (std::size_t l = 0; l < p.nvalues.size(); ++l) {
-        score total;
-        for (std::size_t v = 0; v < st.latest[l].size(); ++v)
-            total = with_country(total, least ? std::max(st.latest[l][v], p.least[l][v])
-                                              : st.latest[l][v]);
-        scores.push_back(total);
-    }
+    for (std::size_t l = 0; l < st.sums.size(); ++l)
+        scores.push_back({st.top[l], st.sums[l]});
     return scores;
+}
+
+bool state_beats(const level_state& st, const level_scores& other)
+{
+    for (std::size_t l = 0; l < other.size(); ++l) {
+        const score mine{st.top[l], st.sums[l]};
+        if (!(mine == other[l]))
+            return score_beats(mine, other[l]);
+    }
+    return false;
 }

@@ -28,15 +28,17 @@ level_state empty_state(const levelled_problem& p);
 // Every number placed as the table says.
 level_state full_state(const levelled_problem& p, const unit_table& units);
 
-// Gives number k to unit u; returns what take_back needs: per level, the
-// value's latest round before.
-std::vector<std::int64_t> place(level_state& st, int k, int u);
-void take_back(level_state& st, int k, const std::vector<std::int64_t>& before);
+// Gives number k to unit u, keeping in `before` (one entry per level) what
+// take_back needs: the latest round that the unit's value had before.
+void place(level_state& st, int k, int u, std::int64_t* before);
+void take_back(level_state& st, int k, const std::int64_t* before);
 
 // Swaps the units of numbers a and b, both placed, the latest rounds of the
 // values they leave worked out again.
 void swap_numbers(level_state& st, int a, int b);
 
-// The score of what is placed, one score per level; with `least`, each value
-// counted at no less than its least round (a bound on every completion).
-level_scores state_scores(const level_state& st, bool least = false);
+// The score of what is placed, one score per level.
+level_scores state_scores(const level_state& st);
+// Whether what is placed beats `other` level after level, as state_scores(st)
+// would, without making the list.
+bool state_beats(const level_state& st, const level_scores& other);

@@ -16,9 +16,8 @@ bool try_swap(level_state& st, level_scores& now, int a, int b)
     if (st.units[at(a)] == st.units[at(b)] || !movable(p, a) || !movable(p, b))
         return false;
     swap_numbers(st, a, b);
-    level_scores after = state_scores(st);
-    if ((p.kept.empty() || st.moves <= p.most_moves) && levels_beat(after, now)) {
-        now = std::move(after);
+    if ((p.kept.empty() || st.moves <= p.most_moves) && state_beats(st, now)) {
+        now = state_scores(st);
         return true;
     }
     swap_numbers(st, a, b);
