@@ -189,17 +189,6 @@ int proven_levels(const level_scores& best, const level_scores& bound)
     return proven;
 }
 
-std::string moved_clause(const roster_levels& rl, const unit_table& units)
-{
-    const levelled_problem& p = rl.problem;
-    if (p.kept.empty())
-        return "";
-    const auto kept = std::count_if(p.kept.begin() + 1, p.kept.end(), [](int u) { return u >= 0; });
-    const int moved = unit_moves(p, units);
-    return "; " + std::to_string(moved) + " of " + std::to_string(kept) + " kept pair" +
-           (kept == 1 ? "" : "s") + " moved";
-}
-
 levelled_result several_levels(const schedule& s, roster& r, const std::vector<std::string>& levels,
                                search_clock& clock, report_stream& report,
                                const search_limits& limits, const kept_numbers& kept,
@@ -229,10 +218,10 @@ levelled_result several_levels(const schedule& s, roster& r, const std::vector<s
     save_units(run.rl, r, units);
     if (result.optimal)
         report_level_optimal(reporter, result.best, result.proof_seconds,
-                             moved_clause(run.rl, units));
+                             kept_clause(p.kept, units));
     else
         report_level_unproven(reporter, result.best, result.bound, result.proven,
-                              moved_clause(run.rl, units));
+                              kept_clause(p.kept, units));
     return result;
 }
 

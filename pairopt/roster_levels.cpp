@@ -15,12 +15,12 @@ void keep_numbers(roster_levels& rl, const roster& r, const kept_numbers& kept)
     levelled_problem& p = rl.problem;
     if (kept.number.empty())
         return;
-    p.kept.assign(at(p.npairs) + 1, -1);
+    p.kept.assign(at(p.npairs) + 1, no_pin);
     p.most_moves = kept.most_moves;
     std::size_t i = 0;
     for (const pair& q : r.pairs) {
         const int k = kept.number[i++];
-        if (k == 0 || p.pinned[at(k)] >= 0)
+        if (k == 0 || p.pinned[at(k)] != no_pin)
             continue;
         bool pinned = false;
         for (std::size_t j = 1; j < rl.wanted.size(); ++j)

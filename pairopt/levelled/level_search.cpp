@@ -50,9 +50,9 @@ std::vector<int> find_twins(const levelled_problem& p)
         holders.emplace_back(at(values), 0);
     std::vector<bool> fixed(p.units.size(), false);
     for (int k = 1; k <= p.npairs; ++k) {
-        if (p.pinned[at(k)] >= 0)
+        if (p.pinned[at(k)] != no_pin)
             fixed[at(p.pinned[at(k)])] = true;
-        if (!p.kept.empty() && p.kept[at(k)] >= 0)
+        if (!p.kept.empty() && p.kept[at(k)] != no_pin)
             fixed[at(p.kept[at(k)])] = true;
     }
     for (const pair_unit& u : p.units)
@@ -72,10 +72,10 @@ std::vector<int> placing_order(const levelled_problem& p)
 {
     std::vector<int> order;
     for (int k = 1; k <= p.npairs; ++k)
-        if (p.pinned[at(k)] >= 0)
+        if (p.pinned[at(k)] != no_pin)
             order.push_back(k);
     for (int k = 1; k <= p.npairs; ++k)
-        if (p.pinned[at(k)] < 0)
+        if (p.pinned[at(k)] == no_pin)
             order.push_back(k);
     return order;
 }
@@ -107,7 +107,7 @@ bool may_beat(const search_run& run)
 bool may_place(const search_run& run, int k, int u)
 {
     const levelled_problem& p = *run.problem;
-    if (p.pinned[at(k)] >= 0 && p.pinned[at(k)] != u)
+    if (p.pinned[at(k)] != no_pin && p.pinned[at(k)] != u)
         return false;
     if (run.st.left[at(u)][at(p.group_of[at(k)])] == 0)
         return false;

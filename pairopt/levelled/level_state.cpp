@@ -8,7 +8,7 @@ namespace {
 
 bool moved(const levelled_problem& p, int k, int u)
 {
-    return !p.kept.empty() && p.kept[at(k)] >= 0 && p.kept[at(k)] != u;
+    return !p.kept.empty() && p.kept[at(k)] != no_pin && p.kept[at(k)] != u;
 }
 
 std::int64_t latest_of(const levelled_problem& p, const std::vector<int>& numbers)

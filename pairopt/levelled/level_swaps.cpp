@@ -6,7 +6,7 @@
 
 namespace {
 
-bool movable(const levelled_problem& p, int k) { return p.pinned[at(k)] < 0; }
+bool movable(const levelled_problem& p, int k) { return p.pinned[at(k)] == no_pin; }
 
 // Swaps a and b when that beats `now` within the limit of moves; else leaves
 // the state as it was.

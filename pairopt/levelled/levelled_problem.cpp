@@ -5,6 +5,7 @@
 
 #include "common/fatal.h"
 #include "common/index.h"
+#include "pairopt/core/fixed.h"
 
 levelled_problem make_levelled_problem(const schedule& s, const std::vector<level_values>& levels,
                                        const std::vector<int>& group_of_line,
@@ -35,7 +36,7 @@ levelled_problem make_levelled_problem(const schedule& s, const std::vector<leve
         ++p.units[at(where->second)].need[at(group_of_line[i])];
         unit_of_line.push_back(where->second);
     }
-    p.pinned.assign(at(s.npairs) + 1, -1);
+    p.pinned.assign(at(s.npairs) + 1, no_pin);
     return p;
 }
 
@@ -54,22 +55,6 @@ level_scores unit_scores(const levelled_problem& p, const unit_table& units)
         scores.push_back(level_score(latest));
     }
     return scores;
-}
-
-int unit_moves(const levelled_problem& p, const unit_table& units)
-{
-    int moves = 0;
-    for (std::size_t k = 1; k < p.kept.size(); ++k)
-        moves += p.kept[k] >= 0 && p.kept[k] != units[k] ? 1 : 0;
-    return moves;
-}
-
-bool honours_units(const levelled_problem& p, const unit_table& units)
-{
-    for (int k = 1; k <= p.npairs; ++k)
-        if (p.pinned[at(k)] >= 0 && p.pinned[at(k)] != units[at(k)])
-            return false;
-    return p.kept.empty() || unit_moves(p, units) <= p.most_moves;
 }
 
 namespace {
@@ -96,9 +81,9 @@ void put_unit(const levelled_problem& p, unit_table& units, int k, int u)
 void repair_units(const levelled_problem& p, unit_table& units)
 {
     for (int k = 1; k <= p.npairs; ++k)
-        if (p.pinned[at(k)] >= 0 && units[at(k)] != p.pinned[at(k)])
+        if (p.pinned[at(k)] != no_pin && units[at(k)] != p.pinned[at(k)])
             put_unit(p, units, k, p.pinned[at(k)]);
-    for (int k = 1; k <= p.npairs && !p.kept.empty() && unit_moves(p, units) > p.most_moves; ++k)
-        if (p.kept[at(k)] >= 0 && units[at(k)] != p.kept[at(k)])
+    for (int k = 1; k <= p.npairs && moved_numbers(p.kept, units) > p.most_moves; ++k)
+        if (p.kept[at(k)] != no_pin && units[at(k)] != p.kept[at(k)])
             put_unit(p, units, k, p.kept[at(k)]);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pairopt/core/problem.h"
 #include "pairseat/levels.h"
 #include "pairseat/schedule.h"
 
@@ -27,10 +28,11 @@ struct levelled_problem {
     // Per level and value, a round below which its latest round cannot fall,
     // from the value alone (0 where nothing is known).
     std::vector<std::vector<std::int64_t>> least;
-    // Per pair number, the unit that must hold it, or -1.
+    // Per pair number, the unit that must hold it, or no_pin.
     std::vector<int> pinned;
-    // Per pair number, the unit that held it in a numbering kept, or -1; and how
-    // many of those numbers may go to another unit. Empty when nothing is kept.
+    // Per pair number, the unit that held it in a numbering kept, or no_pin; and
+    // how many of those numbers may go to another unit (moved_numbers, fixed.h).
+    // Empty when nothing is kept.
     std::vector<int> kept;
     int most_moves = 0;
 };
@@ -47,12 +49,6 @@ levelled_problem make_levelled_problem(const schedule& s, const std::vector<leve
 
 // The score of a complete unit table, one score per level.
 level_scores unit_scores(const levelled_problem& p, const unit_table& units);
-
-// The kept numbers that a unit table gives to another unit.
-int unit_moves(const levelled_problem& p, const unit_table& units);
-
-// Every pin held, and the moves within the limit.
-bool honours_units(const levelled_problem& p, const unit_table& units);
 
 // Swaps within groups that put every pinned number on its unit, then kept
 // numbers on theirs while the moves pass the limit: a numbering made for the
