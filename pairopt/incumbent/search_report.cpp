@@ -34,9 +34,14 @@ std::string limits_clause(bool limited, bool proven)
 
 }  // namespace
 
+void report_lower_bound_text(report_stream& report, std::string_view bound)
+{
+    write_report(report, "Lower bound " + std::string(bound) + "\n");
+}
+
 void report_lower_bound(report_stream& report, score bound)
 {
-    write_report(report, "Lower bound " + score_text(bound) + "\n");
+    report_lower_bound_text(report, score_text(bound));
 }
 
 void report_bound_raised(report_stream& report, score bound, double seconds)
@@ -45,33 +50,51 @@ void report_bound_raised(report_stream& report, score bound, double seconds)
                              " seconds\n");
 }
 
-void report_score(report_stream& report, score found, search_clock& clock)
+void report_score_text(report_stream& report, std::string_view found, score shown,
+                       search_clock& clock)
 {
     const double seconds = elapsed_seconds(clock);
     if (clock.status != nullptr) {
         clock.status->found = true;
-        clock.status->best_round = found.round;
-        clock.status->best_sum = found.sum;
+        clock.status->best_round = shown.round;
+        clock.status->best_sum = shown.sum;
     }
     write_report(report,
-                 "Score " + score_text(found) + " after " + seconds_text(seconds) + " seconds\n");
+                 "Score " + std::string(found) + " after " + seconds_text(seconds) + " seconds\n");
+}
+
+void report_score(report_stream& report, score found, search_clock& clock)
+{
+    report_score_text(report, score_text(found), found, clock);
+}
+
+void report_optimal_text(report_stream& report, std::string_view best, double seconds,
+                         std::string_view tail)
+{
+    write_report(report, "Optimal score " + std::string(best) + ", proven in " +
+                             seconds_text(seconds) + " seconds" + std::string(tail) + "\n");
 }
 
 void report_optimal(report_stream& report, score best, double seconds, bool limited,
                     std::string_view kept)
 {
-    write_report(report, "Optimal score " + score_text(best) + ", proven in " +
-                             seconds_text(seconds) + " seconds" + limits_clause(limited, true) +
-                             held_note(best) + std::string(kept) + "\n");
+    report_optimal_text(report, score_text(best), seconds,
+                        limits_clause(limited, true) + held_note(best) + std::string(kept));
+}
+
+void report_unproven_text(report_stream& report, std::string_view best, std::string_view bound,
+                          bool interrupted, std::string_view tail)
+{
+    write_report(report, std::string(interrupted ? "Interrupted" : "Time limit reached") +
+                             ": best score " + std::string(best) + ", lower bound " +
+                             std::string(bound) + std::string(tail) + "\n");
 }
 
 void report_unproven(report_stream& report, score best, score bound, bool interrupted, bool limited,
                      std::string_view kept)
 {
-    write_report(report, std::string(interrupted ? "Interrupted" : "Time limit reached") +
-                             ": best score " + score_text(best) + ", lower bound " +
-                             score_text(bound) + limits_clause(limited, false) + held_note(best) +
-                             std::string(kept) + "\n");
+    report_unproven_text(report, score_text(best), score_text(bound), interrupted,
+                         limits_clause(limited, false) + held_note(best) + std::string(kept));
 }
 
 void report_out_of_memory(report_stream& report, score best, score bound, std::string_view kept)

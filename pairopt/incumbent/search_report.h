@@ -37,6 +37,19 @@ void report_unproven(report_stream& report, score best, score bound, bool interr
 void report_out_of_memory(report_stream& report, score best, score bound,
                           std::string_view kept = "");
 
+// The lines above with their scores given as text (levels_text for a search of
+// several levels) and what follows the score, `tail`, given whole: the search
+// of separation levels writes its lines through these, so that every line has
+// one form.
+void report_lower_bound_text(report_stream& report, std::string_view bound);
+// With the status line showing `shown`.
+void report_score_text(report_stream& report, std::string_view found, score shown,
+                       search_clock& clock);
+void report_optimal_text(report_stream& report, std::string_view best, double seconds,
+                         std::string_view tail);
+void report_unproven_text(report_stream& report, std::string_view best, std::string_view bound,
+                          bool interrupted, std::string_view tail);
+
 // "; M of K kept pairs moved": of the K numbers that an earlier numbering kept
 // gave to an owner (kept_owner, per pair number, no_pin for a free one), the M
 // that the numbering gives to another. Empty without a numbering kept.

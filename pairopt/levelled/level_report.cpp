@@ -1,15 +1,8 @@
 #include "pairopt/levelled/level_report.h"
 
-#include <cstdio>
+#include "pairopt/incumbent/search_report.h"
 
 namespace {
-
-std::string seconds_text(double seconds)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", seconds);
-    return text;
-}
 
 std::string text_of(const level_reporter& r, const level_scores& scores)
 {
@@ -30,35 +23,25 @@ std::string proven_clause(const level_reporter& r, int proven)
 
 void report_level_bound(const level_reporter& r, const level_scores& bound)
 {
-    write_report(*r.report, "Lower bound " + text_of(r, bound) + "\n");
+    report_lower_bound_text(*r.report, text_of(r, bound));
 }
 
 void report_level_score(const level_reporter& r, const level_scores& found, const unit_table& units)
 {
-    const double seconds = elapsed_seconds(*r.clock);
     if (r.shown != nullptr)
         r.shown->push_back(units);
-    if (r.clock->status != nullptr && !found.empty()) {
-        r.clock->status->found = true;
-        r.clock->status->best_round = found[0].round;
-        r.clock->status->best_sum = found[0].sum;
-    }
-    write_report(*r.report,
-                 "Score " + text_of(r, found) + " after " + seconds_text(seconds) + " seconds\n");
+    report_score_text(*r.report, text_of(r, found), found.empty() ? score{} : found[0], *r.clock);
 }
 
 void report_level_optimal(const level_reporter& r, const level_scores& best, double seconds,
                           std::string_view kept)
 {
-    write_report(*r.report, "Optimal score " + text_of(r, best) + ", proven in " +
-                                seconds_text(seconds) + " seconds" + std::string(kept) + "\n");
+    report_optimal_text(*r.report, text_of(r, best), seconds, kept);
 }
 
 void report_level_unproven(const level_reporter& r, const level_scores& best,
                            const level_scores& bound, int proven, std::string_view kept)
 {
-    write_report(*r.report,
-                 std::string(stop_requested(*r.clock) ? "Interrupted" : "Time limit reached") +
-                     ": best score " + text_of(r, best) + ", lower bound " + text_of(r, bound) +
-                     proven_clause(r, proven) + std::string(kept) + "\n");
+    report_unproven_text(*r.report, text_of(r, best), text_of(r, bound), stop_requested(*r.clock),
+                         proven_clause(r, proven) + std::string(kept));
 }
