@@ -98,25 +98,21 @@ solver_result search_one_level(const schedule& s, roster& r, const level_values&
 }
 
 // Each value's least round alone, at every level, from the problem of the level.
-void set_least_rounds(levelled_problem& lp, std::size_t l, const roster_problem& rp,
-                      const roster& r, const roster_levels& rl, search_clock& clock,
-                      const search_limits& limits)
+void set_least_rounds(roster_levels& rl, std::size_t l, const roster_problem& rp,
+                      search_clock& clock, const search_limits& limits)
 {
+    levelled_problem& lp = rl.problem;
     const numbering_problem& p = rp.problem;
     search_clock part = clock;
     part.limit = std::min(clock.limit, elapsed_seconds(part) + least_seconds);
     const std::vector<int> least = least_rounds(p, meeting_rounds(p), part, limits);
     catch_up(clock, part);
-    for (const pair& q : r.pairs) {
-        const auto owner = rp.owner.find(&q);
-        if (owner == rp.owner.end())
-            continue;
-        const int v = lp.units[at(rl.unit.at(&q))].value[l];
-        for (std::size_t c = 0; c < p.classes.size(); ++c)
-            for (int member : p.classes[c].members)
-                if (member == owner->second)
-                    lp.least[l][at(v)] = least[c];
-    }
+    std::vector<int> class_of(p.countries.size(), 0);
+    for (std::size_t c = 0; c < p.classes.size(); ++c)
+        for (int member : p.classes[c].members)
+            class_of[at(member)] = static_cast<int>(c);
+    for (const auto& [q, owner] : rp.owner)
+        lp.least[l][at(lp.units[at(rl.unit.at(q))].value[l])] = least[at(class_of[at(owner)])];
 }
 
 struct level_run {
@@ -149,7 +145,7 @@ std::vector<unit_table> search_each_level(level_run& run, search_clock& clock,
             search_one_level(*run.sched, *run.pairs, run.values[l], clock, share, limits,
                              l == 0 ? kept : kept_numbers{}, rp);
         run.bound.push_back(found.optimal ? found.best_score : found.bound);
-        set_least_rounds(run.rl.problem, l, rp, *run.pairs, run.rl, clock, limits);
+        set_least_rounds(run.rl, l, rp, clock, limits);
         save_owners(rp, *run.pairs, found.best);
         found_tables.push_back(units_of_best(run.rl, *run.pairs));
         repair_units(run.rl.problem, found_tables.back());
@@ -235,14 +231,10 @@ levelled_result levelled_numbering(const schedule& s, roster& r,
     if (levels.size() > 1)
         return several_levels(s, r, levels, clock, report, limits, kept,
                               shown == nullptr ? nullptr : &shown->units);
-    std::vector<level_values> values;
-    if (levels != default_levels())
-        values.push_back(values_at(levels[0], roster_level_lines(r, read_roster_fixes(r))));
     std::vector<owner_table>* owners = shown == nullptr ? nullptr : &shown->owners;
-    if (values.empty())
+    if (levels == default_levels())
         return levels_of(optimal_numbering(s, r, clock, report, limits, owners, kept));
+    const level_values level = values_at(levels[0], roster_level_lines(r, read_roster_fixes(r)));
     start_numbering(s, r, limits, clock);
-    const solver_result found =
-        search_from_start(s, r, clock, report, limits, owners, kept, &values[0]);
-    return levels_of(found);
+    return levels_of(search_from_start(s, r, clock, report, limits, owners, kept, &level));
 }
