@@ -17,19 +17,12 @@ void keep_numbers(roster_levels& rl, const roster& r, const kept_numbers& kept)
         return;
     p.kept.assign(at(p.npairs) + 1, no_pin);
     p.most_moves = kept.most_moves;
-    std::size_t i = 0;
-    for (const pair& q : r.pairs) {
-        const int k = kept.number[i++];
-        if (k == 0 || p.pinned[at(k)] != no_pin)
-            continue;
-        bool pinned = false;
-        for (std::size_t j = 1; j < rl.wanted.size(); ++j)
-            pinned = pinned || rl.wanted[j] == &q;
-        if (pinned)
-            continue;
-        p.kept[at(k)] = rl.unit.at(&q);
-        rl.wanted[at(k)] = &q;
-    }
+    const std::vector<const pair*> keeps = kept_pairs(r, rl.wanted, kept);
+    for (std::size_t k = 1; k < keeps.size(); ++k)
+        if (keeps[k] != nullptr) {
+            p.kept[k] = rl.unit.at(keeps[k]);
+            rl.wanted[k] = keeps[k];
+        }
 }
 
 }  // namespace
@@ -37,15 +30,11 @@ void keep_numbers(roster_levels& rl, const roster& r, const kept_numbers& kept)
 void make_roster_levels(roster_levels& rl, const schedule& s, const roster& r,
                         const std::vector<level_values>& levels, const kept_numbers& kept)
 {
-    std::vector<int> group_of_line;
-    for (const pair& q : r.pairs) {
-        int g = 0;
-        for (int first = 1; first + s.info.groupsize[at(g)] <= q.first; ++g)
-            first += s.info.groupsize[at(g)];
-        group_of_line.push_back(g);
-    }
+    std::vector<int> first_of_line;
+    for (const pair& q : r.pairs)
+        first_of_line.push_back(q.first);
     std::vector<int> unit_of_line;
-    rl.problem = make_levelled_problem(s, levels, group_of_line, unit_of_line);
+    rl.problem = make_levelled_problem(s, levels, first_of_line, unit_of_line);
     rl.unit.clear();
     std::size_t i = 0;
     for (const pair& q : r.pairs)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "common/fatal.h"
 #include "common/subr.h"
@@ -83,6 +84,26 @@ roster_fixes read_roster_fixes(const roster& r, std::size_t* at_fault,
 
 namespace {
 
+}  // namespace
+
+std::vector<const pair*> kept_pairs(const roster& r, const std::vector<const pair*>& pinned,
+                                    const kept_numbers& kept)
+{
+    std::vector<const pair*> keeps(pinned.size(), nullptr);
+    if (kept.number.empty())
+        return keeps;
+    const std::unordered_set<const pair*> pinned_pairs(pinned.begin(), pinned.end());
+    std::size_t i = 0;
+    for (const pair& q : r.pairs) {
+        const int k = kept.number[i++];
+        if (k != 0 && pinned[at(k)] == nullptr && !pinned_pairs.contains(&q))
+            keeps[at(k)] = &q;
+    }
+    return keeps;
+}
+
+namespace {
+
 // The owners that the pins fix, and those of the numbers kept, each kept pair
 // wanting its number: the countries of the pairs. A pinned pair, and a pinned
 // number, keep nothing.
@@ -101,15 +122,12 @@ fixed_numbers fixed_owners(roster_problem& rp, const roster& r, const kept_numbe
     if (kept.number.empty())
         return fixed;
     rp.kept_owner.assign(pinned.size(), no_pin);
-    std::size_t i = 0;
-    for (const pair& q : r.pairs) {
-        const int k = kept.number[i++];
-        if (k == 0 || pinned[at(k)] != nullptr ||
-            std::find(pinned.begin(), pinned.end(), &q) != pinned.end())
-            continue;
-        rp.kept_owner[at(k)] = owner_of(rp, q);
-        rp.wanted[at(k)] = &q;
-    }
+    const std::vector<const pair*> keeps = kept_pairs(r, pinned, kept);
+    for (std::size_t k = 1; k < keeps.size(); ++k)
+        if (keeps[k] != nullptr) {
+            rp.kept_owner[k] = owner_of(rp, *keeps[k]);
+            rp.wanted[k] = keeps[k];
+        }
     return {fixed.pinned, rp.kept_owner, kept.most_moves};
 }
 

@@ -51,6 +51,12 @@ struct kept_numbers {
     int most_moves = 0;       // kept pairs that may change number
 };
 
+// Per pair number 1..n, the pair that keeps it from the numbering kept, or
+// nullptr: a pin outranks a kept number, so a pinned pair (in `pinned`, per
+// number) and a pinned number keep nothing.
+std::vector<const pair*> kept_pairs(const roster& r, const std::vector<const pair*>& pinned,
+                                    const kept_numbers& kept);
+
 // The problem of the schedule and the roster read after it, with the numbers
 // that its tags fix and those kept. A pin outranks a kept number: a pair pinned,
 // or the number it is pinned to, is not kept. A kept number whose pair has

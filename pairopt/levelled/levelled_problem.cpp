@@ -8,7 +8,7 @@
 #include "pairopt/core/fixed.h"
 
 levelled_problem make_levelled_problem(const schedule& s, const std::vector<level_values>& levels,
-                                       const std::vector<int>& group_of_line,
+                                       const std::vector<int>& first_of_line,
                                        std::vector<int>& unit_of_line)
 {
     levelled_problem p;
@@ -26,14 +26,14 @@ levelled_problem make_levelled_problem(const schedule& s, const std::vector<leve
     }
     std::map<std::vector<int>, int> index;
     unit_of_line.clear();
-    for (std::size_t i = 0; i < group_of_line.size(); ++i) {
+    for (std::size_t i = 0; i < first_of_line.size(); ++i) {
         std::vector<int> value;
         for (const level_values& level : levels)
             value.push_back(level.of_line[i]);
         const auto [where, added] = index.try_emplace(value, static_cast<int>(p.units.size()));
         if (added)
             p.units.push_back({value, std::vector<int>(s.info.groupsize.size(), 0)});
-        ++p.units[at(where->second)].need[at(group_of_line[i])];
+        ++p.units[at(where->second)].need[at(p.group_of[at(first_of_line[i])])];
         unit_of_line.push_back(where->second);
     }
     p.pinned.assign(at(s.npairs) + 1, no_pin);

@@ -41,10 +41,11 @@ struct levelled_problem {
 constexpr int no_unit = -1;
 using unit_table = std::vector<int>;
 
-// The units of the lines' values (levels[l].of_line[i] for line i), each line's
-// unit in `unit_of_line`, in the order of the first line of each unit.
+// The units of the lines' values (levels[l].of_line[i] for line i), the lines
+// being pairs whose groups start at first_of_line[i]; each line's unit goes to
+// `unit_of_line`, the units in the order of the first line of each.
 levelled_problem make_levelled_problem(const schedule& s, const std::vector<level_values>& levels,
-                                       const std::vector<int>& group_of_line,
+                                       const std::vector<int>& first_of_line,
                                        std::vector<int>& unit_of_line);
 
 // The score of a complete unit table, one score per level.
