@@ -167,18 +167,6 @@ kept_numbers read_kept(int fd, const pairopt_options& options, const schedule& s
     return {std::move(numbers), options.moves};
 }
 
-// A level that no line carries, most likely a key misspelt on the command line:
-// every pair would be alone there.
-void warn_of_unused_levels(const roster& r, const roster_fixes& fixes,
-                           const std::vector<std::string>& levels)
-{
-    const std::vector<level_line> lines = roster_level_lines(r, fixes);
-    for (const std::string& level : levels)
-        if (const std::string unused = unused_level_warning(values_at(level, lines), lines.size());
-            !unused.empty())
-            write_warning(unused);
-}
-
 // A file named where the time limit would stand is not read, and not a limit:
 // say so, and how to redirect it, rather than refuse it as a time limit of 0.
 // The file of --keep is read, and is no such file.
@@ -227,9 +215,8 @@ int main(int argc, char** argv)
             write_warning(warning);
         // The tags are checked before the search, which reads them again.
         const roster_fixes fixes = read_roster_fixes(r, nullptr, level_tag_keys(options.levels));
-        for (const std::string& warning : fixes.warnings)
+        for (const std::string& warning : tag_warnings_of(r, fixes, options.levels))
             write_warning(warning);
-        warn_of_unused_levels(r, fixes, options.levels);
 
         const kept_numbers kept = read_kept(kept_fd, options, s, r);
         search_numbering(s, r, options, kept, status_line);

@@ -86,6 +86,18 @@ namespace {
 
 }  // namespace
 
+std::vector<std::string> tag_warnings_of(const roster& r, const roster_fixes& fixes,
+                                         const std::vector<std::string>& levels)
+{
+    std::vector<std::string> warnings = fixes.warnings;
+    const std::vector<level_line> lines = roster_level_lines(r, fixes);
+    for (const std::string& level : levels)
+        if (std::string unused = unused_level_warning(values_at(level, lines), lines.size());
+            !unused.empty())
+            warnings.push_back(std::move(unused));
+    return warnings;
+}
+
 std::vector<const pair*> kept_pairs(const roster& r, const std::vector<const pair*>& pinned,
                                     const kept_numbers& kept)
 {

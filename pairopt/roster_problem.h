@@ -30,6 +30,12 @@ struct roster_fixes {
 roster_fixes read_roster_fixes(const roster& r, std::size_t* at_fault = nullptr,
                                const std::vector<std::string>& level_keys = {});
 
+// The warnings of the roster's tags for the levels kept apart: the unknown tags
+// of `fixes` (read with level_tag_keys(levels)), then each level that no line
+// carries, a key misspelt most likely, which would leave every pair alone there.
+std::vector<std::string> tag_warnings_of(const roster& r, const roster_fixes& fixes,
+                                         const std::vector<std::string>& levels);
+
 struct roster_problem {
     numbering_problem problem;
     // Per pair, the country of the problem that it belongs to (by index), or

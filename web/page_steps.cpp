@@ -271,20 +271,6 @@ std::string offered_levels(const roster& r)
     return text;
 }
 
-// pairopt's warnings after the roster: its unknown tags, then each level chosen
-// that no line carries.
-std::vector<std::string> level_warnings(const roster& r, const roster_fixes& fixes,
-                                        const std::vector<std::string>& levels)
-{
-    std::vector<std::string> warnings = fixes.warnings;
-    const std::vector<level_line> lines = roster_level_lines(r, fixes);
-    for (const std::string& level : levels)
-        if (std::string unused = unused_level_warning(values_at(level, lines), lines.size());
-            !unused.empty())
-            warnings.push_back(std::move(unused));
-    return warnings;
-}
-
 template <typename ReadSchedule>
 page_answer read_boxes(page_input& in, std::string schedule_text, std::string_view roster_text,
                        const page_keep& keep, std::string_view levels_list, ReadSchedule read_sched)
@@ -304,7 +290,7 @@ page_answer read_boxes(page_input& in, std::string schedule_text, std::string_vi
         at.tags_read = true;
         const roster_fixes fixes =
             read_roster_fixes(*in.pairs, &at.tag_pair, level_tag_keys(in.levels));
-        warnings = level_warnings(*in.pairs, fixes, in.levels);
+        warnings = tag_warnings_of(*in.pairs, fixes, in.levels);
         answer.box = "keep";
         in.kept = read_kept_box(in, keep);
     } catch (const fatal_error& failure) {
