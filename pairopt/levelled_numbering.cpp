@@ -2,15 +2,19 @@
 
 #include <algorithm>
 
+#include "common/fatal.h"
 #include "common/index.h"
 #include "pairopt/bounds/least_rounds.h"
+#include "pairopt/core/fixed.h"
 #include "pairopt/driver/solver.h"
 #include "pairopt/incumbent/search_report.h"
 #include "pairopt/levelled/level_report.h"
 #include "pairopt/levelled/level_search.h"
 #include "pairopt/levelled/level_swaps.h"
+#include "pairopt/nested/nested_search.h"
 #include "pairopt/optimal_numbering.h"
 #include "pairopt/roster_levels.h"
+#include "pairopt/roster_nested.h"
 
 namespace {
 
@@ -19,6 +23,13 @@ constexpr double least_seconds = 0.3;
 // The levels' own search places one number a step, to the depth of the field:
 // beyond this many pairs it does not finish, and it does not run.
 constexpr int most_searched_pairs = 64;
+// The part of the time left that the levels' swaps may take before the nested
+// search (pairopt/nested/).
+constexpr double nested_swaps_share = 0.2;
+// On a field that the levels' own search may finish, the part of the time that
+// the nested search leaves it: little, since the nested search finishes first
+// wherever the other could.
+constexpr double nested_share_small = 0.9;
 
 // Each level's search alone takes an even share of the time left, half of it
 // when the levels' own search comes after them.
@@ -121,6 +132,7 @@ struct level_run {
     std::vector<level_values> values;
     roster_levels rl;
     level_scores bound;
+    bool first_proven = false;  // the first level's search alone proved its best
 };
 
 // Every level's bound and least rounds, and the best numbering of each level
@@ -149,9 +161,10 @@ std::vector<unit_table> search_each_level(level_run& run, search_clock& clock,
         save_owners(rp, *run.pairs, found.best);
         found_tables.push_back(units_of_best(run.rl, *run.pairs));
         repair_units(run.rl.problem, found_tables.back());
-        if (l == 0)
+        if (l == 0) {
             first_best = run.pairs->bestnumbering;
-        else
+            run.first_proven = found.optimal;
+        } else
             run.pairs->bestnumbering = first_best;
     }
     if (found_tables.empty()) {
@@ -185,6 +198,47 @@ int proven_levels(const level_scores& best, const level_scores& bound)
     return proven;
 }
 
+// The second level nested in the first (clubs within countries), when it is
+// and nothing is fixed: the first level's problem and its clubs as parts.
+struct nested_levels {
+    bool applies = false;
+    roster_problem rp;
+    nested_units nu;
+};
+
+void find_nesting(const level_run& run, nested_levels& n)
+{
+    if (!run.first_proven || run.values.size() != 2 || scores_alike(run.values[1]))
+        return;
+    make_roster_problem(n.rp, *run.sched, *run.pairs, {}, &run.values[0]);
+    n.applies = !has_fixed(n.rp.problem) && nest_units(run.rl, n.rp, n.nu);
+}
+
+// Both levels searched as one by the first's caps (pairopt/nested/), within
+// `share` of the time left. The best and the bound take what it finds; true
+// when it proves the second level.
+bool search_nested_levels(const level_run& run, const nested_levels& n, unit_table& units,
+                          levelled_result& result, const level_reporter& reporter,
+                          search_clock& clock, const search_limits& limits, double share)
+{
+    const levelled_problem& p = run.rl.problem;
+    search_clock part = share_of(clock, share);
+    const nested_outcome found = search_nested(
+        {&n.rp.problem, n.nu.parts, result.best[0], result.bound[1], result.best[1], &limits},
+        part);
+    catch_up(clock, part);
+    if (found.found) {
+        units = nested_table(p, n.nu, found.numbering, found.part);
+        result.best = unit_scores(p, units);
+        if (result.best != level_scores{result.bound[0], found.found_score})
+            invariant_failed("the nested search's numbering scores otherwise than it found");
+        report_level_score(reporter, result.best, units);
+    }
+    if (levels_beat({result.bound[1]}, {found.bound}))
+        result.bound[1] = found.bound;
+    return found.proven;
+}
+
 levelled_result several_levels(const schedule& s, roster& r, const std::vector<std::string>& levels,
                                search_clock& clock, report_stream& report,
                                const search_limits& limits, const kept_numbers& kept,
@@ -202,11 +256,26 @@ levelled_result several_levels(const schedule& s, roster& r, const std::vector<s
     report_level_bound(reporter, run.bound);
     level_scores best = unit_scores(p, units);
     report_level_score(reporter, best, units);
-    if (limits.level_kicks >= 0 && best != run.bound)
-        best = improve_by_swaps(p, units, reporter, {limits.level_kicks, 1, run.bound});
+    nested_levels n;
+    find_nesting(run, n);
+    if (limits.level_kicks >= 0 && best != run.bound) {
+        // Where the nested search follows, the swaps find it a good start within
+        // a part of the time.
+        search_clock part = share_of(clock, n.applies ? nested_swaps_share : 1.0);
+        level_reporter swapping = reporter;
+        swapping.clock = &part;
+        best = improve_by_swaps(p, units, swapping, {limits.level_kicks, 1, run.bound});
+        catch_up(clock, part);
+    }
     levelled_result result{best, run.bound, 0, false, 0};
-    if (best != run.bound && p.npairs <= most_searched_pairs && !time_is_up(clock) &&
-        search_levels(p, units, result.best, run.bound, reporter).exhausted)
+    const bool small = p.npairs <= most_searched_pairs;
+    const bool nested = n.applies && result.best != result.bound && !time_is_up(clock) &&
+                        search_nested_levels(run, n, units, result, reporter, clock, limits,
+                                             small ? nested_share_small : 1.0);
+    if (nested)
+        result.bound = result.best;
+    else if (result.best != result.bound && small && !time_is_up(clock) &&
+             search_levels(p, units, result.best, result.bound, reporter).exhausted)
         result.bound = result.best;
     result.proven = proven_levels(result.best, result.bound);
     result.optimal = result.proven == static_cast<int>(levels.size());

@@ -6,6 +6,8 @@
 #include <numeric>
 #include <utility>
 
+#include "pairopt/core/parts.h"
+
 namespace {
 
 const bit_word* set_row(const cap_sets& cs, std::size_t c, std::size_t index)
@@ -82,12 +84,16 @@ bool enumerate_class(const cap_sets& cs, std::size_t c, class_sets& out, std::si
         for (int number : walk.chosen)
             set_bit(found.bits.data() + row, number);
         const int moves = set_moves(cs.fixed, c, found.bits.data() + row);
-        if (!set_honours_pins(cs.fixed, c, found.bits.data() + row) ||
-            moves > cs.problem->fixed.most_moves) {
+        const std::int64_t cost = !set_honours_pins(cs.fixed, c, found.bits.data() + row) ||
+                                          moves > cs.problem->fixed.most_moves
+                                      ? refused_set
+                                      : set_cost(*cs.problem, c, walk.chosen.data(),
+                                                 walk.chosen.size(), walk.rounds.back());
+        if (cost == refused_set) {
             found.bits.resize(row);
             continue;
         }
-        found.cost.push_back(square(walk.rounds.back()));
+        found.cost.push_back(cost);
         if (cs.fixed.moves)
             found.moves.push_back(moves);
     }
@@ -165,7 +171,7 @@ cap_fit prepare_cap(cap_sets& out, const numbering_problem& p, int cap,
             sets.lazy = true;
             out.held_back =
                 out.held_back || !(least_round[c] == 0 && room == limits.apart_class_sets);
-            sets.least_cost = square(least_round[c]);
+            sets.least_cost = least_set_cost(p, least_round[c]);
             continue;
         }
         if (sets.cost.size() < p.classes[c].members.size())

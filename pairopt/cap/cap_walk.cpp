@@ -55,6 +55,7 @@ void start_cap_walk(cap_walk& w, const cap_sets& cs, const cap_search_options& o
     w.set_rows.assign(levels * w.words, 0);
     w.walks.resize(levels);
     w.lazy_need.resize(levels);
+    w.lazy_numbers.resize(levels);
     w.group_rows.assign(p.groups.size() * w.words, 0);
     for (std::size_t g = 0; g < p.groups.size(); ++g)
         for (int k = p.groups[g].first; k <= p.groups[g].last; ++k)

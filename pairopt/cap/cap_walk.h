@@ -59,8 +59,9 @@ struct cap_walk {
     std::vector<bit_word> lone;        // the row of a one-pair country's number
     std::vector<bit_word> group_rows;  // per group: its numbers
     std::vector<std::vector<int>>
-        lazy_need;                     // per level of that walk: the pairs of the set still to walk
-    std::vector<std::int64_t> prices;  // scratch: the free numbers' prices in one group
+        lazy_need;  // per level of that walk: the pairs of the set still to walk
+    std::vector<std::vector<int>> lazy_numbers;  // per level of that walk: the set's numbers
+    std::vector<std::int64_t> prices;            // scratch: the free numbers' prices in one group
     state_memo memo;
     std::vector<bit_word> key;  // scratch: the key of the state at hand
     std::int64_t cost = 0;

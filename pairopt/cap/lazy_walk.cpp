@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pairopt/cap/cap_walk.h"
+#include "pairopt/core/parts.h"
 
 namespace cap_walking {
 
@@ -121,7 +122,13 @@ bool walk_lazy_class(cap_walk& w, std::size_t depth, std::size_t c, int x, std::
         int latest = walk.size > 0 ? walk.rounds.back() : 0;
         for (int k : walk.chosen)
             latest = std::max(latest, play_in_round(*w.problem->sched, x, k));
-        const std::int64_t cost = square(latest);
+        // The set's numbers, ascending, for the deal to the country's parts.
+        std::vector<int>& numbers = w.lazy_numbers[depth];
+        numbers.assign(walk.chosen.begin(), walk.chosen.end());
+        numbers.insert(std::upper_bound(numbers.begin(), numbers.end(), x), x);
+        const std::int64_t cost = set_cost(*w.problem, c, numbers.data(), numbers.size(), latest);
+        if (cost == refused_set)
+            continue;
         if (saturating_add(saturating_add(w.cost, cost), rest - sets_of(w, c).least_cost) >=
             w.result.best_sum)
             continue;

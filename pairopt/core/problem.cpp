@@ -75,15 +75,24 @@ std::vector<char> marked_countries(const numbering_problem& p)
     return marked;
 }
 
+}  // namespace
+
 // Classes of interchangeable countries, largest countries first: they are the
-// most constrained.
+// most constrained. Countries with parts are interchangeable only with the same
+// parts.
 void make_classes(numbering_problem& p)
 {
     const std::vector<char> marked = marked_countries(p);
+    const auto parts_of = [&](int c) {
+        return p.parts.of_country.empty() ? std::vector<std::vector<int>>{}
+                                          : p.parts.of_country[at(c)];
+    };
+    p.classes.clear();
     for (int c = 0; c < static_cast<int>(p.countries.size()); ++c) {
         const std::vector<int>& need = p.countries[at(c)];
         auto same = std::find_if(p.classes.begin(), p.classes.end(), [&](const country_class& k) {
-            return marked[at(c)] == 0 && marked[at(k.members.front())] == 0 && k.need == need;
+            return marked[at(c)] == 0 && marked[at(k.members.front())] == 0 && k.need == need &&
+                   parts_of(c) == parts_of(k.members.front());
         });
         if (same == p.classes.end()) {
             p.classes.push_back({need, std::accumulate(need.begin(), need.end(), 0), {}});
@@ -97,8 +106,6 @@ void make_classes(numbering_problem& p)
                   return a.size != b.size ? a.size > b.size : a.members.front() < b.members.front();
               });
 }
-
-}  // namespace
 
 numbering_problem make_problem(const schedule& s,
                                const std::vector<std::vector<int>>& country_pairs,

@@ -36,6 +36,18 @@ struct fixed_numbers {
     int most_moves = 0;       // numbers of `kept` that may go to another owner
 };
 
+// A level nested in the countries, searched with them as one (parts.h): each
+// country's parts (its clubs, say), of two or more pairs each, as pairs per
+// group; the country's other pairs are alone there. A set's cost is then its
+// country's cost times `weight`, plus the least sum of its parts' costs with no
+// part's latest round beyond `cap`; a set that cannot be parted so is refused.
+// Empty when no level is nested.
+struct country_parts {
+    std::vector<std::vector<std::vector<int>>> of_country;
+    int cap = 0;
+    std::int64_t weight = 1;
+};
+
 struct numbering_problem {
     const schedule* sched = nullptr;
     int npairs = 0;
@@ -45,6 +57,7 @@ struct numbering_problem {
     std::vector<int> singles;                 // per group: pairs of one-pair countries
     std::vector<country_class> classes;
     fixed_numbers fixed;
+    country_parts parts;
 };
 
 // The problem of a schedule and its countries, given as pairs per group (in group
@@ -53,6 +66,11 @@ struct numbering_problem {
 numbering_problem make_problem(const schedule& s,
                                const std::vector<std::vector<int>>& country_pairs,
                                const fixed_numbers& fixed = {});
+
+// Groups the countries into classes (largest first), countries with a fixed
+// number each in a class alone; make_problem calls it, and again whoever gives
+// the countries parts.
+void make_classes(numbering_problem& p);
 
 // A numbering: for every pair number 1..n the country that holds it, or
 // single_owner for a pair of a one-pair country. Entry 0 is unused.
