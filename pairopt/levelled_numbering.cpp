@@ -26,6 +26,8 @@ constexpr int most_searched_pairs = 64;
 // The part of the time left that the levels' swaps may take before the nested
 // search (pairopt/nested/).
 constexpr double nested_swaps_share = 0.2;
+// The part of the time left that a level nested in the first takes alone.
+constexpr double nested_alone_share = 0.1;
 // On a field that the levels' own search may finish, the part of the time that
 // the nested search leaves it: little, since the nested search finishes first
 // wherever the other could.
@@ -135,13 +137,30 @@ struct level_run {
     bool first_proven = false;  // the first level's search alone proved its best
 };
 
+// The second level nested in the first (clubs within countries), when it is
+// and nothing is fixed: the first level's problem and its clubs as parts.
+struct nested_levels {
+    bool applies = false;
+    roster_problem rp;
+    nested_units nu;
+};
+
+void find_nesting(const level_run& run, nested_levels& n)
+{
+    if (!run.first_proven || run.values.size() != 2 || scores_alike(run.values[1]))
+        return;
+    make_roster_problem(n.rp, *run.sched, *run.pairs, {}, &run.values[0]);
+    n.applies = !has_fixed(n.rp.problem) && nest_units(run.rl, n.rp, n.nu);
+}
+
 // Every level's bound and least rounds, and the best numbering of each level
 // alone as a table of units, pins and moves kept: the first level's, which
 // starts the levels' search unless another beats it level after level (a level
 // that every numbering scores alike, one country, say, leaves the next one's
 // best the best of all).
 std::vector<unit_table> search_each_level(level_run& run, search_clock& clock,
-                                          const search_limits& limits, const kept_numbers& kept)
+                                          const search_limits& limits, const kept_numbers& kept,
+                                          nested_levels& n)
 {
     std::vector<unit_table> found_tables;
     std::vector<pair*> first_best = run.pairs->bestnumbering;  // where the later levels start
@@ -152,7 +171,11 @@ std::vector<unit_table> search_each_level(level_run& run, search_clock& clock,
             continue;
         }
         roster_problem rp;
-        const double share = level_share(l, levels, run.rl.problem.npairs <= most_searched_pairs);
+        // A level nested in the first gets its bound from the nested search, which
+        // needs little from this one.
+        const double share =
+            n.applies ? nested_alone_share
+                      : level_share(l, levels, run.rl.problem.npairs <= most_searched_pairs);
         const solver_result found =
             search_one_level(*run.sched, *run.pairs, run.values[l], clock, share, limits,
                              l == 0 ? kept : kept_numbers{}, rp);
@@ -164,6 +187,7 @@ std::vector<unit_table> search_each_level(level_run& run, search_clock& clock,
         if (l == 0) {
             first_best = run.pairs->bestnumbering;
             run.first_proven = found.optimal;
+            find_nesting(run, n);
         } else
             run.pairs->bestnumbering = first_best;
     }
@@ -196,22 +220,6 @@ int proven_levels(const level_scores& best, const level_scores& bound)
     while (at(proven) < best.size() && best[at(proven)] == bound[at(proven)])
         ++proven;
     return proven;
-}
-
-// The second level nested in the first (clubs within countries), when it is
-// and nothing is fixed: the first level's problem and its clubs as parts.
-struct nested_levels {
-    bool applies = false;
-    roster_problem rp;
-    nested_units nu;
-};
-
-void find_nesting(const level_run& run, nested_levels& n)
-{
-    if (!run.first_proven || run.values.size() != 2 || scores_alike(run.values[1]))
-        return;
-    make_roster_problem(n.rp, *run.sched, *run.pairs, {}, &run.values[0]);
-    n.applies = !has_fixed(n.rp.problem) && nest_units(run.rl, n.rp, n.nu);
 }
 
 // Both levels searched as one by the first's caps (pairopt/nested/), within
@@ -251,13 +259,12 @@ levelled_result several_levels(const schedule& s, roster& r, const std::vector<s
         run.values.push_back(values_at(level, lines));
     make_roster_levels(run.rl, s, r, run.values, kept);
     const levelled_problem& p = run.rl.problem;
-    unit_table units = best_table(p, search_each_level(run, clock, limits, kept));
+    nested_levels n;
+    unit_table units = best_table(p, search_each_level(run, clock, limits, kept, n));
     const level_reporter reporter{&report, &clock, &levels, shown};
     report_level_bound(reporter, run.bound);
     level_scores best = unit_scores(p, units);
     report_level_score(reporter, best, units);
-    nested_levels n;
-    find_nesting(run, n);
     if (limits.level_kicks >= 0 && best != run.bound) {
         // Where the nested search follows, the swaps find it a good start within
         // a part of the time.
