@@ -279,10 +279,9 @@ levelled_result several_levels(const schedule& s, roster& r, const std::vector<s
     const bool nested = n.applies && result.best != result.bound && !time_is_up(clock) &&
                         search_nested_levels(run, n, units, result, reporter, clock, limits,
                                              small ? nested_share_small : 1.0);
-    if (nested)
-        result.bound = result.best;
-    else if (result.best != result.bound && small && !time_is_up(clock) &&
-             search_levels(p, units, result.best, result.bound, reporter).exhausted)
+    // Either search, run to its end, proves the best.
+    if (nested || (result.best != result.bound && small && !time_is_up(clock) &&
+                   search_levels(p, units, result.best, result.bound, reporter).exhausted))
         result.bound = result.best;
     result.proven = proven_levels(result.best, result.bound);
     result.optimal = result.proven == static_cast<int>(levels.size());

@@ -101,6 +101,18 @@ lazy_choice choose_lazy_number(const cap_walk& w, const bit_word* free_numbers)
     return choice;
 }
 
+// The cost of the set that the walk at `depth` has chosen with number x, whose
+// latest round is `latest`; its numbers, ascending, go to the deal to the
+// country's parts.
+std::int64_t walked_set_cost(cap_walk& w, std::size_t depth, std::size_t c, int x, int latest)
+{
+    std::vector<int>& numbers = w.lazy_numbers[depth];
+    const std::vector<int>& chosen = w.walks[depth].chosen;
+    numbers.assign(chosen.begin(), chosen.end());
+    numbers.insert(std::upper_bound(numbers.begin(), numbers.end(), x), x);
+    return set_cost(*w.problem, c, numbers.data(), numbers.size(), latest);
+}
+
 // The sets of held-back class c that hold free number x, each placed in turn
 // with the rest of the walk below it; false once the search is over. The walk
 // goes over the other numbers of the set, among x's free partners.
@@ -122,11 +134,7 @@ bool walk_lazy_class(cap_walk& w, std::size_t depth, std::size_t c, int x, std::
         int latest = walk.size > 0 ? walk.rounds.back() : 0;
         for (int k : walk.chosen)
             latest = std::max(latest, play_in_round(*w.problem->sched, x, k));
-        // The set's numbers, ascending, for the deal to the country's parts.
-        std::vector<int>& numbers = w.lazy_numbers[depth];
-        numbers.assign(walk.chosen.begin(), walk.chosen.end());
-        numbers.insert(std::upper_bound(numbers.begin(), numbers.end(), x), x);
-        const std::int64_t cost = set_cost(*w.problem, c, numbers.data(), numbers.size(), latest);
+        const std::int64_t cost = walked_set_cost(w, depth, c, x, latest);
         if (cost == refused_set)
             continue;
         if (saturating_add(saturating_add(w.cost, cost), rest - sets_of(w, c).least_cost) >=
