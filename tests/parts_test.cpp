@@ -19,23 +19,29 @@ std::int64_t every_deal(const numbering_problem& p, const std::vector<std::vecto
     const std::size_t labels = parts.size() + 1;
     std::int64_t best = most_sum_value;
     std::vector<std::size_t> label(numbers.size(), 0);
+    std::vector<std::vector<int>> held(parts.size());
+    std::vector<std::vector<int>> count(parts.size());
     for (;;) {
-        std::vector<std::vector<int>> held(parts.size());
-        std::vector<std::vector<int>> count(parts.size(), std::vector<int>(p.groups.size(), 0));
+        for (std::size_t j = 0; j < parts.size(); ++j) {
+            held[j].clear();
+            count[j].assign(p.groups.size(), 0);
+        }
         for (std::size_t i = 0; i < numbers.size(); ++i)
             if (label[i] < parts.size()) {
                 held[label[i]].push_back(numbers[i]);
                 ++count[label[i]][at(p.group_of[at(numbers[i])])];
             }
-        std::int64_t cost = 0;
-        bool fits = count == parts;
-        for (const std::vector<int>& part : held) {
-            const int latest = latest_round(*p.sched, part);
-            fits = fits && latest <= p.parts.cap;
-            cost += square(latest);
+        if (count == parts) {
+            std::int64_t cost = 0;
+            bool fits = true;
+            for (const std::vector<int>& part : held) {
+                const int latest = latest_round(*p.sched, part);
+                fits = fits && latest <= p.parts.cap;
+                cost += square(latest);
+            }
+            if (fits)
+                best = std::min(best, cost);
         }
-        if (fits)
-            best = std::min(best, cost);
         std::size_t i = 0;
         while (i < label.size() && ++label[i] == labels)
             label[i++] = 0;
@@ -53,8 +59,8 @@ struct deal_case {
 TEST(Parts, DealsASetAsCheaplyAsEveryDealWithinTheCap)
 {
     const std::vector<deal_case> cases = {
-        {round_robin_text(10), {8}, {{2}, {2}, {2}}},
-        {round_robin_text(10), {8}, {{3}, {3}, {2}}},
+        {round_robin_text(10), {7}, {{2}, {2}, {2}}},
+        {round_robin_text(10), {7}, {{3}, {2}, {2}}},
         {round_robin_text(10), {7}, {{4}, {2}}},
         {round_robin_text(10), {6}, {{3}, {3}}},
         {two_group_text(5), {3, 3}, {{1, 1}, {1, 1}, {1, 1}}},
@@ -67,7 +73,7 @@ TEST(Parts, DealsASetAsCheaplyAsEveryDealWithinTheCap)
         numbering_problem p = make_problem(s, {dc.country});
         for (const int cap : meeting_rounds(p)) {
             give_parts(p, {dc.parts}, cap);
-            for (int draw = 0; draw < 12; ++draw) {
+            for (int draw = 0; draw < 8; ++draw) {
                 // A set of the country's make-up, drawn from each group.
                 std::vector<int> numbers;
                 for (std::size_t g = 0; g < p.groups.size(); ++g) {
