@@ -11,21 +11,35 @@
 namespace {
 
 // One deal under way: the set's numbers by index, which of them may share a
-// part, and the cheapest deal so far. A set holds at most 64 numbers.
+// part, and the cheapest deal so far. A set holds at most 64 numbers. The rows
+// are flat, as a deal is made for every set of a cap.
 struct deal {
     const std::vector<std::vector<int>>* parts = nullptr;
+    std::size_t count = 0;
+    std::size_t ngroups = 0;
     std::vector<int> group;               // per index, the number's group
-    std::vector<std::vector<int>> round;  // per two indices, their meeting's round
+    std::vector<int> round;               // per two indices, their meeting's round
     std::vector<std::uint64_t> near;      // per index, the indices within the cap of it
-    std::vector<std::vector<int>>
-        need_from;                       // per part, per group: the pairs of it and later parts
-    std::vector<std::vector<int>> left;  // per part, per group: its pairs still to place
-    std::vector<int> first;              // per part: the index of its lowest number
+    std::vector<std::uint64_t> in_group;  // per group, its indices
+    std::vector<int> need_from;           // per part and group: the pairs of it and later parts
+    std::vector<int> left;                // per part and group: its pairs still to place
+    std::vector<int> first;               // per part: the index of its lowest number
+    std::vector<char> as_before;          // per part: of the make-up of the part before it
     std::vector<std::uint64_t> taken, best_taken;
     std::int64_t best = most_sum_value;
 };
 
 std::uint64_t bit(int i) { return std::uint64_t{1} << static_cast<unsigned>(i); }
+
+// The bits of a word, inline: the deal counts them at every step, and a target
+// without the instruction would call out for each.
+int bits_in(std::uint64_t w)
+{
+    w -= (w >> 1) & 0x5555555555555555U;
+    w = (w & 0x3333333333333333U) + ((w >> 2) & 0x3333333333333333U);
+    w = (w + (w >> 4)) & 0x0f0f0f0f0f0f0f0fU;
+    return static_cast<int>((w * 0x0101010101010101U) >> 56);
+}
 
 void next_part(deal& d, std::size_t j, std::uint64_t free, std::int64_t cost);
 
@@ -40,15 +54,16 @@ void grow(deal& d, std::size_t j, std::uint64_t free, std::uint64_t chosen, std:
         next_part(d, j + 1, free & ~chosen, cost + square(latest));
         return;
     }
-    while (std::popcount(cand) >= remaining) {
+    for (int available = bits_in(cand); available >= remaining; --available) {
         const int i = std::countr_zero(cand);
         cand &= cand - 1;
-        int& left = d.left[j][at(d.group[at(i)])];
+        int& left = d.left[j * d.ngroups + at(d.group[at(i)])];
         if (left == 0)
             continue;
         int now = latest;
+        const int* row = d.round.data() + at(i) * d.count;
         for (std::uint64_t c = chosen; c != 0; c &= c - 1)
-            now = std::max(now, d.round[at(i)][at(std::countr_zero(c))]);
+            now = std::max(now, row[std::countr_zero(c)]);
         if (chosen == 0)
             d.first[j] = i;
         --left;
@@ -60,11 +75,8 @@ void grow(deal& d, std::size_t j, std::uint64_t free, std::uint64_t chosen, std:
 // Whether the free numbers leave every group enough for parts j on.
 bool room_for_rest(const deal& d, std::size_t j, std::uint64_t free)
 {
-    std::vector<int> have(d.need_from[j].size(), 0);
-    for (std::uint64_t f = free; f != 0; f &= f - 1)
-        ++have[at(d.group[at(std::countr_zero(f))])];
-    for (std::size_t g = 0; g < have.size(); ++g)
-        if (have[g] < d.need_from[j][g])
+    for (std::size_t g = 0; g < d.ngroups; ++g)
+        if (bits_in(free & d.in_group[g]) < d.need_from[j * d.ngroups + g])
             return false;
     return true;
 }
@@ -83,9 +95,10 @@ void next_part(deal& d, std::size_t j, std::uint64_t free, std::int64_t cost)
         return;
     // Parts of one make-up are interchangeable: each starts above the one before.
     std::uint64_t cand = free;
-    if (j > 0 && parts[j] == parts[j - 1])
+    if (d.as_before[j] != 0)
         cand &= ~(bit(d.first[j - 1] + 1) - 1);
-    d.left[j] = parts[j];
+    std::copy(parts[j].begin(), parts[j].end(),
+              d.left.begin() + static_cast<std::ptrdiff_t>(j * d.ngroups));
     grow(d, j, free, 0, cand, std::accumulate(parts[j].begin(), parts[j].end(), 0), 0, cost);
 }
 
@@ -96,22 +109,32 @@ deal make_deal(const numbering_problem& p, const std::vector<std::vector<int>>& 
         invariant_failed("a country with parts holds more than 64 numbers");
     deal d;
     d.parts = &parts;
-    d.round.assign(count, std::vector<int>(count, 0));
+    d.count = count;
+    d.ngroups = p.groups.size();
+    d.round.assign(count * count, 0);
     d.near.assign(count, 0);
+    d.in_group.assign(d.ngroups, 0);
     for (std::size_t i = 0; i < count; ++i) {
         d.group.push_back(p.group_of[at(numbers[i])]);
-        for (std::size_t k = 0; k < count; ++k) {
-            d.round[i][k] = k == i ? 0 : play_in_round(*p.sched, numbers[i], numbers[k]);
-            if (k != i && d.round[i][k] <= p.parts.cap)
+        d.in_group[at(d.group.back())] |= bit(static_cast<int>(i));
+        for (std::size_t k = 0; k < i; ++k) {
+            const int r = play_in_round(*p.sched, numbers[i], numbers[k]);
+            d.round[i * count + k] = d.round[k * count + i] = r;
+            if (r <= p.parts.cap) {
                 d.near[i] |= bit(static_cast<int>(k));
+                d.near[k] |= bit(static_cast<int>(i));
+            }
         }
     }
-    d.need_from.assign(parts.size() + 1, std::vector<int>(p.groups.size(), 0));
+    d.need_from.assign((parts.size() + 1) * d.ngroups, 0);
     for (std::size_t j = parts.size(); j-- > 0;)
-        for (std::size_t g = 0; g < p.groups.size(); ++g)
-            d.need_from[j][g] = d.need_from[j + 1][g] + parts[j][g];
+        for (std::size_t g = 0; g < d.ngroups; ++g)
+            d.need_from[j * d.ngroups + g] = d.need_from[(j + 1) * d.ngroups + g] + parts[j][g];
+    d.left.assign(parts.size() * d.ngroups, 0);
     d.first.assign(parts.size(), 0);
-    d.left.resize(parts.size());
+    d.as_before.assign(parts.size(), 0);
+    for (std::size_t j = 1; j < parts.size(); ++j)
+        d.as_before[j] = parts[j] == parts[j - 1] ? 1 : 0;
     d.taken.assign(parts.size(), 0);
     const std::uint64_t all = count == 64 ? ~std::uint64_t{0} : bit(static_cast<int>(count)) - 1;
     next_part(d, 0, all, 0);
