@@ -24,8 +24,18 @@ constexpr double least_seconds = 0.3;
 // beyond this many pairs it does not finish, and it does not run.
 constexpr int most_searched_pairs = 64;
 // The part of the time left that the levels' swaps may take before the nested
-// search (pairopt/nested/).
+// search (pairopt/nested/); half of it when less than a few seconds are left,
+// where the nested search seldom ends and the swaps' numbering is the one
+// written.
 constexpr double nested_swaps_share = 0.2;
+constexpr double short_seconds = 5;
+
+double swaps_share(search_clock& clock, bool nested)
+{
+    if (!nested)
+        return 1.0;
+    return clock.limit - elapsed_seconds(clock) < short_seconds ? 0.5 : nested_swaps_share;
+}
 // The part of the time left that a level nested in the first takes alone.
 constexpr double nested_alone_share = 0.1;
 // On a field that the levels' own search may finish, the part of the time that
@@ -268,7 +278,7 @@ levelled_result several_levels(const schedule& s, roster& r, const std::vector<s
     if (limits.level_kicks >= 0 && best != run.bound) {
         // Where the nested search follows, the swaps find it a good start within
         // a part of the time.
-        search_clock part = share_of(clock, n.applies ? nested_swaps_share : 1.0);
+        search_clock part = share_of(clock, swaps_share(clock, n.applies));
         level_reporter swapping = reporter;
         swapping.clock = &part;
         best = improve_by_swaps(p, units, swapping, {limits.level_kicks, 1, run.bound});
