@@ -10,26 +10,30 @@
 
 namespace {
 
-// One deal under way: the set's numbers by index, which of them may share a
-// part, and the cheapest deal so far. A set holds at most 64 numbers. The rows
-// are flat, as a deal is made for every set of a cap.
+// One deal under way, the set's numbers taken in order, each given to a part
+// with room for it in its group and within the cap of the part's numbers, or
+// left alone: every part's latest round so far counts in the cost at once,
+// which cuts a deal that cannot beat the best early. A set holds at most 64
+// numbers; the rows are flat, as a deal is made for every set of a cap.
 struct deal {
-    const std::vector<std::vector<int>>* parts = nullptr;
     std::size_t count = 0;
     std::size_t ngroups = 0;
+    std::size_t nparts = 0;
     std::vector<int> group;               // per index, the number's group
     std::vector<int> round;               // per two indices, their meeting's round
     std::vector<std::uint64_t> near;      // per index, the indices within the cap of it
     std::vector<std::uint64_t> in_group;  // per group, its indices
-    std::vector<int> need_from;           // per part and group: the pairs of it and later parts
     std::vector<int> left;                // per part and group: its pairs still to place
-    std::vector<int> first;               // per part: the index of its lowest number
+    std::vector<int> alone;               // per group: numbers that no part takes, still to place
     std::vector<char> as_before;          // per part: of the make-up of the part before it
-    std::vector<std::uint64_t> taken, best_taken;
+    std::vector<std::uint64_t> taken;     // per part: its numbers so far
+    std::vector<std::uint64_t> within;    // per part: the indices within the cap of all of them
+    std::vector<int> latest;              // per part: its latest round so far
+    std::vector<std::uint64_t> best_taken;
     std::int64_t best = most_sum_value;
 };
 
-std::uint64_t bit(int i) { return std::uint64_t{1} << static_cast<unsigned>(i); }
+std::uint64_t bit(std::size_t i) { return std::uint64_t{1} << i; }
 
 // The bits of a word, inline: the deal counts them at every step, and a target
 // without the instruction would call out for each.
@@ -41,65 +45,73 @@ int bits_in(std::uint64_t w)
     return static_cast<int>((w * 0x0101010101010101U) >> 56);
 }
 
-void next_part(deal& d, std::size_t j, std::uint64_t free, std::int64_t cost);
-
-// Adds numbers to part j, in ascending order of index, from the candidates.
-void grow(deal& d, std::size_t j, std::uint64_t free, std::uint64_t chosen, std::uint64_t cand,
-          int remaining, int latest, std::int64_t cost)
+// Whether every part begun can still be filled from the numbers after index i
+// that are within the cap of all its numbers.
+bool parts_can_fill(const deal& d, std::size_t i)
 {
-    if (cost + square(latest) >= d.best)
-        return;
-    if (remaining == 0) {
-        d.taken[j] = chosen;
-        next_part(d, j + 1, free & ~chosen, cost + square(latest));
-        return;
-    }
-    for (int available = bits_in(cand); available >= remaining; --available) {
-        const int i = std::countr_zero(cand);
-        cand &= cand - 1;
-        int& left = d.left[j * d.ngroups + at(d.group[at(i)])];
-        if (left == 0)
+    const std::uint64_t after = i + 1 >= 64 ? 0 : ~(bit(i + 1) - 1);
+    for (std::size_t j = 0; j < d.nparts; ++j) {
+        if (d.taken[j] == 0)
             continue;
-        int now = latest;
-        const int* row = d.round.data() + at(i) * d.count;
-        for (std::uint64_t c = chosen; c != 0; c &= c - 1)
-            now = std::max(now, row[std::countr_zero(c)]);
-        if (chosen == 0)
-            d.first[j] = i;
-        --left;
-        grow(d, j, free, chosen | bit(i), cand & d.near[at(i)], remaining - 1, now, cost);
-        ++left;
+        for (std::size_t g = 0; g < d.ngroups; ++g) {
+            const int left = d.left[j * d.ngroups + g];
+            if (left > 0 && bits_in(d.within[j] & d.in_group[g] & after) < left)
+                return false;
+        }
     }
-}
-
-// Whether the free numbers leave every group enough for parts j on.
-bool room_for_rest(const deal& d, std::size_t j, std::uint64_t free)
-{
-    for (std::size_t g = 0; g < d.ngroups; ++g)
-        if (bits_in(free & d.in_group[g]) < d.need_from[j * d.ngroups + g])
-            return false;
     return true;
 }
 
-void next_part(deal& d, std::size_t j, std::uint64_t free, std::int64_t cost)
+void place_from(deal& d, std::size_t i, std::int64_t cost);
+
+// Number i given to part j, and the numbers after it placed.
+void give(deal& d, std::size_t i, std::size_t j, std::int64_t cost)
 {
-    const std::vector<std::vector<int>>& parts = *d.parts;
-    if (j == parts.size()) {
-        if (cost < d.best) {
-            d.best = cost;
-            d.best_taken = d.taken;
-        }
+    int now = d.latest[j];
+    const int* row = d.round.data() + i * d.count;
+    for (std::uint64_t c = d.taken[j]; c != 0; c &= c - 1)
+        now = std::max(now, row[std::countr_zero(c)]);
+    const std::int64_t after = cost - square(d.latest[j]) + square(now);
+    if (after >= d.best)
+        return;
+    const int was = d.latest[j];
+    const std::uint64_t within = d.within[j];
+    int& left = d.left[j * d.ngroups + at(d.group[i])];
+    --left;
+    d.taken[j] |= bit(i);
+    d.within[j] &= d.near[i];
+    d.latest[j] = now;
+    if (parts_can_fill(d, i))
+        place_from(d, i + 1, after);
+    ++left;
+    d.taken[j] &= ~bit(i);
+    d.within[j] = within;
+    d.latest[j] = was;
+}
+
+void place_from(deal& d, std::size_t i, std::int64_t cost)
+{
+    if (cost >= d.best)
+        return;
+    if (i == d.count) {
+        d.best = cost;
+        d.best_taken = d.taken;
         return;
     }
-    if (!room_for_rest(d, j, free))
-        return;
-    // Parts of one make-up are interchangeable: each starts above the one before.
-    std::uint64_t cand = free;
-    if (d.as_before[j] != 0)
-        cand &= ~(bit(d.first[j - 1] + 1) - 1);
-    std::copy(parts[j].begin(), parts[j].end(),
-              d.left.begin() + static_cast<std::ptrdiff_t>(j * d.ngroups));
-    grow(d, j, free, 0, cand, std::accumulate(parts[j].begin(), parts[j].end(), 0), 0, cost);
+    const auto g = at(d.group[i]);
+    for (std::size_t j = 0; j < d.nparts; ++j) {
+        // Parts of one make-up are interchangeable: they begin in their order.
+        if (d.left[j * d.ngroups + g] == 0 || (d.within[j] & bit(i)) == 0 ||
+            (d.taken[j] == 0 && d.as_before[j] != 0 && d.taken[j - 1] == 0))
+            continue;
+        give(d, i, j, cost);
+    }
+    if (d.alone[g] > 0) {
+        --d.alone[g];
+        if (parts_can_fill(d, i))
+            place_from(d, i + 1, cost);
+        ++d.alone[g];
+    }
 }
 
 deal make_deal(const numbering_problem& p, const std::vector<std::vector<int>>& parts,
@@ -108,36 +120,41 @@ deal make_deal(const numbering_problem& p, const std::vector<std::vector<int>>& 
     if (count > 64)
         invariant_failed("a country with parts holds more than 64 numbers");
     deal d;
-    d.parts = &parts;
     d.count = count;
     d.ngroups = p.groups.size();
+    d.nparts = parts.size();
     d.round.assign(count * count, 0);
     d.near.assign(count, 0);
     d.in_group.assign(d.ngroups, 0);
+    d.alone.assign(d.ngroups, 0);
     for (std::size_t i = 0; i < count; ++i) {
         d.group.push_back(p.group_of[at(numbers[i])]);
-        d.in_group[at(d.group.back())] |= bit(static_cast<int>(i));
+        d.in_group[at(d.group.back())] |= bit(i);
+        ++d.alone[at(d.group.back())];
         for (std::size_t k = 0; k < i; ++k) {
             const int r = play_in_round(*p.sched, numbers[i], numbers[k]);
             d.round[i * count + k] = d.round[k * count + i] = r;
             if (r <= p.parts.cap) {
-                d.near[i] |= bit(static_cast<int>(k));
-                d.near[k] |= bit(static_cast<int>(i));
+                d.near[i] |= bit(k);
+                d.near[k] |= bit(i);
             }
         }
     }
-    d.need_from.assign((parts.size() + 1) * d.ngroups, 0);
-    for (std::size_t j = parts.size(); j-- > 0;)
-        for (std::size_t g = 0; g < d.ngroups; ++g)
-            d.need_from[j * d.ngroups + g] = d.need_from[(j + 1) * d.ngroups + g] + parts[j][g];
-    d.left.assign(parts.size() * d.ngroups, 0);
-    d.first.assign(parts.size(), 0);
-    d.as_before.assign(parts.size(), 0);
-    for (std::size_t j = 1; j < parts.size(); ++j)
-        d.as_before[j] = parts[j] == parts[j - 1] ? 1 : 0;
-    d.taken.assign(parts.size(), 0);
-    const std::uint64_t all = count == 64 ? ~std::uint64_t{0} : bit(static_cast<int>(count)) - 1;
-    next_part(d, 0, all, 0);
+    d.left.assign(d.nparts * d.ngroups, 0);
+    d.as_before.assign(d.nparts, 0);
+    for (std::size_t j = 0; j < d.nparts; ++j) {
+        d.as_before[j] = j > 0 && parts[j] == parts[j - 1] ? 1 : 0;
+        for (std::size_t g = 0; g < d.ngroups; ++g) {
+            d.left[j * d.ngroups + g] = parts[j][g];
+            d.alone[g] -= parts[j][g];
+        }
+    }
+    if (std::any_of(d.alone.begin(), d.alone.end(), [](int n) { return n < 0; }))
+        return d;
+    d.taken.assign(d.nparts, 0);
+    d.within.assign(d.nparts, ~std::uint64_t{0});
+    d.latest.assign(d.nparts, 0);
+    place_from(d, 0, 0);
     return d;
 }
 
