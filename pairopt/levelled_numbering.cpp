@@ -247,10 +247,12 @@ bool search_nested_levels(const level_run& run, const nested_levels& n, unit_tab
     catch_up(clock, part);
     if (found.found) {
         units = nested_table(p, n.nu, found.numbering, found.part);
+        const level_scores before = result.best;
         result.best = unit_scores(p, units);
         if (result.best != level_scores{result.bound[0], found.found_score})
             invariant_failed("the nested search's numbering scores otherwise than it found");
-        report_level_score(reporter, result.best, units);
+        if (levels_beat(result.best, before))
+            report_level_score(reporter, result.best, units);
     }
     if (levels_beat({result.bound[1]}, {found.bound}))
         result.bound[1] = found.bound;

@@ -5,6 +5,7 @@
 #include "common/index.h"
 #include "pairopt/bounds/least_rounds.h"
 #include "pairopt/cap/decide_cap.h"
+#include "pairopt/core/job_pool.h"
 #include "pairopt/core/parts.h"
 #include "pairopt/core/rotation.h"
 
@@ -62,58 +63,117 @@ score club_score(const numbering_problem& p, const owner_table& owner, const std
 struct nested_run {
     const nested_request* rq = nullptr;
     search_clock* clock = nullptr;
-    numbering_problem q;         // the countries with their clubs, at the club cap last decided
+    numbering_problem q;         // the countries with their clubs
     std::vector<int> least;      // per class, a round below which it has no set
     std::int64_t countries = 0;  // the countries' optimal sum, weighted
     nested_outcome out;
     score best;  // the clubs' score of the best numbering known
 };
 
-// The club cap decided: a numbering of the countries' optimal sum whose clubs'
-// sum is below `below` (the first found, or the least), or none.
-cap_verdict decide_club_cap(nested_run& run, int cap, std::int64_t below, bool least_sum)
+// One club cap decided: a numbering of the countries' optimal sum whose clubs'
+// sum is below `below` (the first found, or the least), or none. Each decision
+// has its own problem and clock, so that several can run at once.
+struct club_decision {
+    int cap = 0;
+    numbering_problem q;
+    search_clock clock;
+    cap_outcome decided;
+};
+
+void decide_club_cap(const nested_run& run, club_decision& d, const search_limits& limits,
+                     std::int64_t below, bool least_sum)
 {
-    give_parts(run.q, run.rq->parts, cap);
+    give_parts(d.q, run.rq->parts, d.cap);
     cap_request cr;
-    cr.problem = &run.q;
+    cr.problem = &d.q;
     cr.cap = static_cast<int>(run.rq->outer.round);
     cr.least = &run.least;
-    cr.limits = run.rq->limits;
-    cr.symmetric = rotation_keeps_meetings(run.q);
+    cr.limits = &limits;
+    cr.symmetric = rotation_keeps_meetings(d.q);
     cr.below = saturating_add(run.countries, below);
     cr.thorough = true;
     cr.least_sum = least_sum;
-    const cap_outcome decided = decide_cap(cr, *run.clock);
-    if (decided.verdict == cap_verdict::found) {
-        std::vector<int> part = parts_of(run.q, decided.numbering);
-        run.best = club_score(run.q, decided.numbering, part);
-        run.out.found = true;
-        run.out.found_score = run.best;
-        run.out.numbering = decided.numbering;
-        run.out.part = std::move(part);
+    d.decided = decide_cap(cr, d.clock);
+}
+
+// The numbering of a decision that found one, as the best.
+void take_found(nested_run& run, const club_decision& d)
+{
+    std::vector<int> part = parts_of(d.q, d.decided.numbering);
+    run.best = club_score(d.q, d.decided.numbering, part);
+    run.out.found = true;
+    run.out.found_score = run.best;
+    run.out.numbering = d.decided.numbering;
+    run.out.part = std::move(part);
+}
+
+// The limits of one of `k` decisions at once: a share of the memory each.
+search_limits limits_of_one(const search_limits& all, std::size_t k)
+{
+    search_limits one = all;
+    one.jobs = 1;
+    one.total_sets = all.total_sets / k;
+    one.set_bytes = all.set_bytes / k;
+    one.memo_bytes = all.memo_bytes / k;
+    return one;
+}
+
+// Up to `jobs` club caps between index low and high (excluded), spread evenly.
+std::vector<std::size_t> caps_to_decide(std::size_t low, std::size_t high, int jobs)
+{
+    const std::size_t span = high - low;
+    const std::size_t k = std::min(span, static_cast<std::size_t>(std::max(jobs, 1)));
+    std::vector<std::size_t> at_index;
+    for (std::size_t t = 1; t <= k; ++t) {
+        const std::size_t i = low + span * t / (k + 1);
+        if (at_index.empty() || i > at_index.back())
+            at_index.push_back(i);
     }
-    return decided.verdict;
+    return at_index;
 }
 
 // The lowest club cap that holds a numbering of the countries' optimal sum,
-// found by halving the caps between the clubs' bound and the best's round;
-// false when time ran out first (the outcome's bound then says how far it got).
+// found by splitting the caps between the clubs' bound and the best's round, a
+// cap for each job at a time; false when time ran out first (the outcome's
+// bound then says how far it got).
 bool least_club_round(nested_run& run)
 {
     const std::vector<int> rounds = meeting_rounds(run.q);
-    auto low = static_cast<std::size_t>(
-        std::lower_bound(rounds.begin(), rounds.end(), run.rq->inner_from.round) - rounds.begin());
+    const auto index_of = [&](std::int64_t round) {
+        return static_cast<std::size_t>(std::lower_bound(rounds.begin(), rounds.end(), round) -
+                                        rounds.begin());
+    };
+    std::size_t low = index_of(run.rq->inner_from.round);
     while (rounds[low] < run.best.round) {
-        const auto high = static_cast<std::size_t>(
-            std::lower_bound(rounds.begin(), rounds.end(), run.best.round) - rounds.begin());
-        const std::size_t mid = low + (high - low) / 2;
-        const cap_verdict v = decide_club_cap(run, rounds[mid], run.q.parts.weight, false);
-        if (v == cap_verdict::timed_out)
-            return false;
-        if (v == cap_verdict::empty) {
-            low = mid + 1;
-            run.out.bound = {rounds[low], 0};
+        const std::vector<std::size_t> at_index =
+            caps_to_decide(low, index_of(run.best.round), run.rq->limits->jobs);
+        const search_limits one = limits_of_one(*run.rq->limits, at_index.size());
+        std::vector<club_decision> ds(at_index.size());
+        for (std::size_t t = 0; t < ds.size(); ++t)
+            ds[t] = {rounds[at_index[t]], run.q, *run.clock, {}};
+        run_jobs(static_cast<int>(ds.size()), ds.size(), [&](std::size_t t) {
+            decide_club_cap(run, ds[t], one, run.q.parts.weight, false);
+        });
+        bool timed_out = false;
+        for (club_decision& d : ds) {
+            run.clock->fake_now = std::max(run.clock->fake_now, d.clock.fake_now);
+            run.clock->readings = std::max(run.clock->readings, d.clock.readings);
+            timed_out = timed_out || d.decided.verdict == cap_verdict::timed_out;
         }
+        // Every cap below one that holds none holds none; the lowest that holds
+        // one gives the best.
+        for (std::size_t t = 0; t < ds.size(); ++t) {
+            if (ds[t].decided.verdict == cap_verdict::empty && at_index[t] + 1 > low) {
+                low = at_index[t] + 1;
+                run.out.bound = {rounds[low], 0};
+            }
+            if (ds[t].decided.verdict == cap_verdict::found) {
+                take_found(run, ds[t]);
+                break;
+            }
+        }
+        if (timed_out)
+            return false;
     }
     return true;
 }
@@ -132,10 +192,15 @@ nested_outcome search_nested(const nested_request& rq, search_clock& clock)
     run.best = rq.inner_best;
     run.out.bound = rq.inner_from;
     if (least_club_round(run)) {
-        // The round is proven; the least sum at it, below the best's.
+        // The round is proven; the least sum at it, from any numbering there, so
+        // that the numbering written is the same whatever led to the round.
         run.out.bound = {run.best.round, 0};
-        if (decide_club_cap(run, static_cast<int>(run.best.round), run.best.sum, true) !=
-            cap_verdict::timed_out) {
+        club_decision d{static_cast<int>(run.best.round), run.q, clock, {}};
+        decide_club_cap(run, d, *rq.limits, run.q.parts.weight, true);
+        clock.fake_now = std::max(clock.fake_now, d.clock.fake_now);
+        clock.readings = std::max(clock.readings, d.clock.readings);
+        if (d.decided.verdict == cap_verdict::found) {
+            take_found(run, d);
             run.out.proven = true;
             run.out.bound = run.best;
         }

@@ -28,9 +28,11 @@ struct nested_request {
 };
 
 struct nested_outcome {
-    bool proven = false;    // the clubs' optimum is known: `bound`
-    score bound;            // no numbering best at the countries has a lower clubs' score
-    bool found = false;     // a numbering that beats inner_best:
+    bool proven = false;  // the clubs' optimum is known: `bound`
+    score bound;          // no numbering best at the countries has a lower clubs' score
+    // A numbering that beats inner_best, or the proven optimum's (which may
+    // score as inner_best does):
+    bool found = false;
     score found_score;      // its clubs' score,
     owner_table numbering;  // per number, its country,
     std::vector<int> part;  // per number, the index of its club within the country, or -1
