@@ -155,12 +155,12 @@ struct nested_levels {
     nested_units nu;
 };
 
-void find_nesting(const level_run& run, nested_levels& n)
+void find_nesting(const level_run& run, const kept_numbers& kept, nested_levels& n)
 {
     if (!run.first_proven || run.values.size() != 2 || scores_alike(run.values[1]))
         return;
-    make_roster_problem(n.rp, *run.sched, *run.pairs, {}, &run.values[0]);
-    n.applies = !has_fixed(n.rp.problem) && nest_units(run.rl, n.rp, n.nu);
+    make_roster_problem(n.rp, *run.sched, *run.pairs, kept, &run.values[0]);
+    n.applies = !has_moves_limit(n.rp.problem) && nest_units(run.rl, n.rp, n.nu);
 }
 
 // Every level's bound and least rounds, and the best numbering of each level
@@ -197,7 +197,7 @@ std::vector<unit_table> search_each_level(level_run& run, search_clock& clock,
         if (l == 0) {
             first_best = run.pairs->bestnumbering;
             run.first_proven = found.optimal;
-            find_nesting(run, n);
+            find_nesting(run, kept, n);
         } else
             run.pairs->bestnumbering = first_best;
     }
@@ -241,9 +241,10 @@ bool search_nested_levels(const level_run& run, const nested_levels& n, unit_tab
 {
     const levelled_problem& p = run.rl.problem;
     search_clock part = share_of(clock, share);
-    const nested_outcome found = search_nested(
-        {&n.rp.problem, n.nu.parts, result.best[0], result.bound[1], result.best[1], &limits},
-        part);
+    const nested_outcome found =
+        search_nested({&n.rp.problem, n.nu.parts, n.nu.pinned_part, result.best[0], result.bound[1],
+                       result.best[1], &limits},
+                      part);
     catch_up(clock, part);
     if (found.found) {
         units = nested_table(p, n.nu, found.numbering, found.part);

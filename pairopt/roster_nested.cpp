@@ -6,6 +6,7 @@
 
 #include "common/fatal.h"
 #include "common/index.h"
+#include "pairopt/core/fixed.h"
 #include "pairopt/core/parts.h"
 
 namespace {
@@ -32,6 +33,46 @@ bool values_nest(const levelled_problem& p, const nested_units& nu)
 }
 
 int pairs_of(const pair_unit& u) { return std::accumulate(u.need.begin(), u.need.end(), 0); }
+
+// Per number, the unit that must hold it: its pin, or the unit that kept it
+// where no kept number may move; empty when a limit of moves binds.
+std::vector<int> unit_pins(const levelled_problem& p)
+{
+    std::vector<int> pin = p.pinned;
+    if (p.kept.empty())
+        return pin;
+    const auto kept =
+        std::count_if(p.kept.begin(), p.kept.end(), [](int u) { return u != no_pin; });
+    if (p.most_moves >= kept)
+        return pin;
+    if (p.most_moves > 0)
+        return {};
+    for (std::size_t k = 1; k < pin.size(); ++k)
+        if (pin[k] == no_pin)
+            pin[k] = p.kept[k];
+    return pin;
+}
+
+// The pinned numbers' parts; false where a unit's pin is not its country's.
+bool pin_parts(const numbering_problem& np, nested_units& nu)
+{
+    nu.pinned_part.assign(nu.unit_pin.size(), no_pin);
+    for (std::size_t k = 1; k < nu.unit_pin.size(); ++k) {
+        const int u = nu.unit_pin[k];
+        if (u == no_pin)
+            continue;
+        const int o = nu.owner_of_unit[at(u)];
+        if (pinned_owner(np, static_cast<int>(k)) != o)
+            return false;
+        if (o == single_owner)
+            continue;
+        const std::vector<int>& units = nu.part_unit[at(o)];
+        const auto found = std::find(units.begin(), units.end(), u);
+        nu.pinned_part[k] =
+            found == units.end() ? alone_part : static_cast<int>(found - units.begin());
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -63,7 +104,8 @@ bool nest_units(const roster_levels& rl, const roster_problem& rp, nested_units&
             out.parts.back().push_back(p.units[at(u)].need);
     }
     out.part_unit = std::move(units);
-    return true;
+    out.unit_pin = unit_pins(p);
+    return !out.unit_pin.empty() && pin_parts(np, out);
 }
 
 unit_table nested_table(const levelled_problem& p, const nested_units& nu, const owner_table& owner,
@@ -79,7 +121,14 @@ unit_table nested_table(const levelled_problem& p, const nested_units& nu, const
         for (int u : units)
             is_part[at(u)] = 1;
     unit_table table(at(p.npairs) + 1, no_unit);
+    for (int k = 1; k <= p.npairs; ++k)
+        if (const int u = nu.unit_pin[at(k)]; u != no_pin && part[at(k)] < 0) {
+            --left[at(u)][at(p.group_of[at(k)])];
+            table[at(k)] = u;
+        }
     for (int k = 1; k <= p.npairs; ++k) {
+        if (table[at(k)] != no_unit)
+            continue;
         const int o = owner[at(k)];
         const auto g = at(p.group_of[at(k)]);
         int u = no_unit;

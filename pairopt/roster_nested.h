@@ -16,14 +16,20 @@ struct nested_units {
     std::vector<std::vector<std::vector<int>>> parts;
     std::vector<std::vector<int>> part_unit;
     std::vector<int> owner_of_unit;  // per unit: its country, or single_owner
+    // Per pair number, the unit that must hold it (a pin, or a number kept where
+    // none may move), or no_pin; and its part within its country (country_parts).
+    std::vector<int> unit_pin;
+    std::vector<int> pinned_part;
 };
 
 // The parts of the second level within the countries of the first (rp, made
-// for the first level's values); false when some value of the second level of
-// two or more pairs lies in more than one country, or in none.
+// for the first level's values, with the numbers kept), and the numbers pinned
+// to them; false when some value of the second level of two or more pairs lies
+// in more than one country, or in none, or when a limit of moves binds.
 bool nest_units(const roster_levels& rl, const roster_problem& rp, nested_units& out);
 
 // The units on the numbers of a numbering of the countries (owner) in which
-// `part` gives each number its club's place within its country, or -1.
+// `part` gives each number its club's place within its country, or -1; a
+// pinned number goes to its unit.
 unit_table nested_table(const levelled_problem& p, const nested_units& nu, const owner_table& owner,
                         const std::vector<int>& part);

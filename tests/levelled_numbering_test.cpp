@@ -196,8 +196,10 @@ TEST(LevelledNumbering, ProvesTheBestLevelAfterLevelThatEveryNumberingShows)
                                        : kind == 1 ? std::vector<int>{4, 4}
                                                    : std::vector<int>{8};
         const bool pin = run % 4 == 1;
-        const std::string text = sched + drawn_roster(g, sizes, pin, run % 2 == 0);
-        const names& levels = orders[at(run) % orders.size()];
+        // Clubs and families within countries, or across them, with and without pins.
+        const std::string text = sched + drawn_roster(g, sizes, pin, run / 8 % 2 == 0);
+        // Every order of the levels meets the pins and the numberings kept.
+        const names& levels = orders[at(run / 4) % orders.size()];
         SCOPED_TRACE(text);
         levelled_field lf = make_field(text, levels);
         kept_numbers kept;

@@ -12,10 +12,14 @@
 
 namespace {
 
-// The cheapest deal by trying every label (a part, or none) for every number.
+// The cheapest deal by trying every label (a part, or none) for every number,
+// a pinned number's label its part's.
 std::int64_t every_deal(const numbering_problem& p, const std::vector<std::vector<int>>& parts,
                         const std::vector<int>& numbers)
 {
+    const auto pinned_to = [&](int k) {
+        return p.parts.pinned_part.empty() ? no_pin : p.parts.pinned_part[at(k)];
+    };
     const std::size_t labels = parts.size() + 1;
     std::int64_t best = most_sum_value;
     std::vector<std::size_t> label(numbers.size(), 0);
@@ -31,7 +35,13 @@ std::int64_t every_deal(const numbering_problem& p, const std::vector<std::vecto
                 held[label[i]].push_back(numbers[i]);
                 ++count[label[i]][at(p.group_of[at(numbers[i])])];
             }
-        if (count == parts) {
+        bool pins_held = true;
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            const int pin = pinned_to(numbers[i]);
+            const int as = label[i] < parts.size() ? static_cast<int>(label[i]) : alone_part;
+            pins_held = pins_held && (pin == no_pin || pin == as);
+        }
+        if (pins_held && count == parts) {
             std::int64_t cost = 0;
             bool fits = true;
             for (const std::vector<int>& part : held) {
@@ -72,8 +82,15 @@ TEST(Parts, DealsASetAsCheaplyAsEveryDealWithinTheCap)
         read_schedule_text(dc.schedule, s);
         numbering_problem p = make_problem(s, {dc.country});
         for (const int cap : meeting_rounds(p)) {
-            give_parts(p, {dc.parts}, cap);
             for (int draw = 0; draw < 8; ++draw) {
+                // Every other draw pins a number to a part, or to none.
+                std::vector<int> pinned;
+                if (draw % 2 == 1) {
+                    pinned.assign(at(p.npairs) + 1, no_pin);
+                    pinned[at(1 + draw_below(rng, p.npairs))] =
+                        draw_below(rng, static_cast<int>(dc.parts.size()) + 1) - 1;
+                }
+                give_parts(p, {dc.parts}, cap, pinned);
                 // A set of the country's make-up, drawn from each group.
                 std::vector<int> numbers;
                 for (std::size_t g = 0; g < p.groups.size(); ++g) {

@@ -20,6 +20,7 @@ struct deal {
     std::size_t ngroups = 0;
     std::size_t nparts = 0;
     std::vector<int> group;               // per index, the number's group
+    std::vector<int> forced;              // per index, the part pinned, alone_part or no_pin
     std::vector<int> round;               // per two indices, their meeting's round
     std::vector<std::uint64_t> near;      // per index, the indices within the cap of it
     std::vector<std::uint64_t> in_group;  // per group, its indices
@@ -99,14 +100,17 @@ void place_from(deal& d, std::size_t i, std::int64_t cost)
         return;
     }
     const auto g = at(d.group[i]);
+    const int forced = d.forced[i];
     for (std::size_t j = 0; j < d.nparts; ++j) {
+        if (forced != no_pin && forced != static_cast<int>(j))
+            continue;
         // Parts of one make-up are interchangeable: they begin in their order.
         if (d.left[j * d.ngroups + g] == 0 || (d.within[j] & bit(i)) == 0 ||
             (d.taken[j] == 0 && d.as_before[j] != 0 && d.taken[j - 1] == 0))
             continue;
         give(d, i, j, cost);
     }
-    if (d.alone[g] > 0) {
+    if (d.alone[g] > 0 && (forced == no_pin || forced == alone_part)) {
         --d.alone[g];
         if (parts_can_fill(d, i))
             place_from(d, i + 1, cost);
@@ -129,6 +133,8 @@ deal make_deal(const numbering_problem& p, const std::vector<std::vector<int>>& 
     d.alone.assign(d.ngroups, 0);
     for (std::size_t i = 0; i < count; ++i) {
         d.group.push_back(p.group_of[at(numbers[i])]);
+        d.forced.push_back(p.parts.pinned_part.empty() ? no_pin
+                                                       : p.parts.pinned_part[at(numbers[i])]);
         d.in_group[at(d.group.back())] |= bit(i);
         ++d.alone[at(d.group.back())];
         for (std::size_t k = 0; k < i; ++k) {
@@ -141,9 +147,14 @@ deal make_deal(const numbering_problem& p, const std::vector<std::vector<int>>& 
         }
     }
     d.left.assign(d.nparts * d.ngroups, 0);
+    // A part with a number pinned to it is interchangeable with none.
+    std::vector<char> pinned(d.nparts, 0);
+    for (int f : d.forced)
+        if (f >= 0)
+            pinned[at(f)] = 1;
     d.as_before.assign(d.nparts, 0);
     for (std::size_t j = 0; j < d.nparts; ++j) {
-        d.as_before[j] = j > 0 && parts[j] == parts[j - 1] ? 1 : 0;
+        d.as_before[j] = j > 0 && parts[j] == parts[j - 1] && pinned[j] == 0 && pinned[j - 1] == 0;
         for (std::size_t g = 0; g < d.ngroups; ++g) {
             d.left[j * d.ngroups + g] = parts[j][g];
             d.alone[g] -= parts[j][g];
@@ -168,7 +179,7 @@ bool part_order(const std::vector<int>& a, const std::vector<int>& b)
 }
 
 void give_parts(numbering_problem& p, std::vector<std::vector<std::vector<int>>> of_country,
-                int cap)
+                int cap, std::vector<int> pinned_part)
 {
     if (of_country.size() != p.countries.size())
         invariant_failed("parts are given for another count of countries");
@@ -177,6 +188,7 @@ void give_parts(numbering_problem& p, std::vector<std::vector<std::vector<int>>>
         parts += country.size();
     p.parts.of_country = std::move(of_country);
     p.parts.cap = cap;
+    p.parts.pinned_part = std::move(pinned_part);
     // Above every sum of the parts at any cap, so that the countries' sum comes
     // first and a sum of the weighted problem reads the same at every cap.
     p.parts.weight = saturating_add(

@@ -16,10 +16,12 @@
 constexpr std::int64_t refused_set = -1;
 
 // Gives every country its parts (per country, per part, pairs per group, the
-// parts in the order of part_order) and the parts' cap, and makes the classes
-// again, so that a class is of countries with the same parts.
+// parts in the order of part_order), the parts' cap and the numbers pinned to a
+// part (country_parts' pinned_part), and makes the classes again, so that a
+// class is of countries with the same parts. A number pinned to a part must be
+// pinned to its country too.
 void give_parts(numbering_problem& p, std::vector<std::vector<std::vector<int>>> of_country,
-                int cap);
+                int cap, std::vector<int> pinned_part = {});
 
 // The order in which a country's parts are dealt: larger parts first, parts of
 // one make-up together.

@@ -42,10 +42,16 @@ struct fixed_numbers {
 // country's cost times `weight`, plus the least sum of its parts' costs with no
 // part's latest round beyond `cap`; a set that cannot be parted so is refused.
 // Empty when no level is nested.
+// A pinned number's part: its index among its country's parts, or alone_part
+// for a pair of the country alone there.
+constexpr int alone_part = -1;
 struct country_parts {
     std::vector<std::vector<std::vector<int>>> of_country;
     int cap = 0;
     std::int64_t weight = 1;
+    // Per pair number 1..n, the part that must hold it, alone_part, or no_pin;
+    // empty when no number is pinned to a part.
+    std::vector<int> pinned_part;
 };
 
 struct numbering_problem {

@@ -83,7 +83,7 @@ struct club_decision {
 void decide_club_cap(const nested_run& run, club_decision& d, const search_limits& limits,
                      std::int64_t below, bool least_sum)
 {
-    give_parts(d.q, run.rq->parts, d.cap);
+    give_parts(d.q, run.rq->parts, d.cap, run.rq->pinned_part);
     cap_request cr;
     cr.problem = &d.q;
     cr.cap = static_cast<int>(run.rq->outer.round);
@@ -186,7 +186,7 @@ nested_outcome search_nested(const nested_request& rq, search_clock& clock)
     run.rq = &rq;
     run.clock = &clock;
     run.q = *rq.problem;
-    give_parts(run.q, rq.parts, static_cast<int>(rq.inner_best.round));
+    give_parts(run.q, rq.parts, static_cast<int>(rq.inner_best.round), rq.pinned_part);
     run.least = class_least(run.q, clock, *rq.limits);
     run.countries = saturating_times(rq.outer.sum, run.q.parts.weight);
     run.best = rq.inner_best;

@@ -17,10 +17,13 @@
 #include "pairopt/core/search_limits.h"
 
 struct nested_request {
-    const numbering_problem* problem = nullptr;  // the countries', with nothing fixed
+    // The countries', whose pins may include those of `pinned_part`; no limit of
+    // moves binds.
+    const numbering_problem* problem = nullptr;
     // Per country of the problem, per club of two or more pairs in it: pairs per
-    // group, in part_order.
+    // group, in part_order; and the numbers pinned to a club (country_parts).
     std::vector<std::vector<std::vector<int>>> parts;
+    std::vector<int> pinned_part;
     score outer;       // the countries' proven optimum
     score inner_from;  // the clubs' bound: no numbering has a club round below it
     score inner_best;  // the clubs' score of the best numbering known
