@@ -148,7 +148,7 @@ struct level_run {
 };
 
 // The second level nested in the first (clubs within countries), when it is
-// and nothing is fixed: the first level's problem and its clubs as parts.
+// and no limit of moves binds: the first level's problem and its clubs as parts.
 struct nested_levels {
     bool applies = false;
     roster_problem rp;
