@@ -154,7 +154,8 @@ deal make_deal(const numbering_problem& p, const std::vector<std::vector<int>>& 
             pinned[at(f)] = 1;
     d.as_before.assign(d.nparts, 0);
     for (std::size_t j = 0; j < d.nparts; ++j) {
-        d.as_before[j] = j > 0 && parts[j] == parts[j - 1] && pinned[j] == 0 && pinned[j - 1] == 0;
+        d.as_before[j] =
+            j > 0 && parts[j] == parts[j - 1] && pinned[j] == 0 && pinned[j - 1] == 0 ? 1 : 0;
         for (std::size_t g = 0; g < d.ngroups; ++g) {
             d.left[j * d.ngroups + g] = parts[j][g];
             d.alone[g] -= parts[j][g];
