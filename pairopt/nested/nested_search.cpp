@@ -132,6 +132,21 @@ std::vector<std::size_t> caps_to_decide(std::size_t low, std::size_t high, int j
     return at_index;
 }
 
+// The caps decided at once, one a job; false when one of them ran out of time.
+bool decide_at_once(nested_run& run, std::vector<club_decision>& ds)
+{
+    const search_limits one = limits_of_one(*run.rq->limits, ds.size());
+    run_jobs(static_cast<int>(ds.size()), ds.size(),
+             [&](std::size_t t) { decide_club_cap(run, ds[t], one, run.q.parts.weight, false); });
+    bool timed_out = false;
+    for (const club_decision& d : ds) {
+        run.clock->fake_now = std::max(run.clock->fake_now, d.clock.fake_now);
+        run.clock->readings = std::max(run.clock->readings, d.clock.readings);
+        timed_out = timed_out || d.decided.verdict == cap_verdict::timed_out;
+    }
+    return !timed_out;
+}
+
 // The lowest club cap that holds a numbering of the countries' optimal sum,
 // found by splitting the caps between the clubs' bound and the best's round, a
 // cap for each job at a time; false when time ran out first (the outcome's
@@ -147,19 +162,10 @@ bool least_club_round(nested_run& run)
     while (rounds[low] < run.best.round) {
         const std::vector<std::size_t> at_index =
             caps_to_decide(low, index_of(run.best.round), run.rq->limits->jobs);
-        const search_limits one = limits_of_one(*run.rq->limits, at_index.size());
         std::vector<club_decision> ds(at_index.size());
         for (std::size_t t = 0; t < ds.size(); ++t)
             ds[t] = {rounds[at_index[t]], run.q, *run.clock, {}};
-        run_jobs(static_cast<int>(ds.size()), ds.size(), [&](std::size_t t) {
-            decide_club_cap(run, ds[t], one, run.q.parts.weight, false);
-        });
-        bool timed_out = false;
-        for (club_decision& d : ds) {
-            run.clock->fake_now = std::max(run.clock->fake_now, d.clock.fake_now);
-            run.clock->readings = std::max(run.clock->readings, d.clock.readings);
-            timed_out = timed_out || d.decided.verdict == cap_verdict::timed_out;
-        }
+        const bool in_time = decide_at_once(run, ds);
         // Every cap below one that holds none holds none; the lowest that holds
         // one gives the best.
         for (std::size_t t = 0; t < ds.size(); ++t) {
@@ -172,7 +178,7 @@ bool least_club_round(nested_run& run)
                 break;
             }
         }
-        if (timed_out)
+        if (!in_time)
             return false;
     }
     return true;
