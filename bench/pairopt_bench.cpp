@@ -409,9 +409,10 @@ const bool registered_pinned = [] {
 }();
 
 // The fields of the levels that `make bench` runs: three proven within a second,
-// two that run to every limit. The others, BM_levelled_more, may take 70 seconds
-// each (the three limits): `make bench BENCH_ARGS=--benchmark_filter=BM_levelled`
-// runs all of the levels' cases, and BENCH_ARGS= everything.
+// two within a few seconds by the nested search. The others, BM_levelled_more,
+// take up to a minute each, rr40_4x10 the longest (its three limits): `make bench
+// BENCH_ARGS=--benchmark_filter=BM_levelled` runs all of the levels' cases, and
+// BENCH_ARGS= everything.
 bool levelled_by_default(const bench_field& f)
 {
     for (const char* name :
