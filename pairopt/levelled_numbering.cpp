@@ -23,21 +23,36 @@ constexpr double least_seconds = 0.3;
 // The levels' own search places one number a step, to the depth of the field:
 // beyond this many pairs it does not finish, and it does not run.
 constexpr int most_searched_pairs = 64;
-// The part of the time left that the levels' swaps may take before the nested
-// search (pairopt/nested/); half of it when less than a few seconds are left,
-// where the nested search seldom ends and the swaps' numbering is the one
-// written.
+// The levels' swaps before the nested search (pairopt/nested/): a few kicks in
+// a fifth of the time left, for a good start, since the nested search finds the
+// best itself; when less than a few seconds are left, where the nested search
+// seldom ends and the swaps' numbering is the one written, every kick in half.
 constexpr double nested_swaps_share = 0.2;
+constexpr std::int64_t nested_kicks = 300;
 constexpr double short_seconds = 5;
 
-double swaps_share(search_clock& clock, bool nested)
+struct swaps_time {
+    double share = 1.0;
+    std::int64_t kicks = 0;
+};
+
+swaps_time swaps_before(search_clock& clock, bool nested, std::int64_t kicks)
 {
     if (!nested)
-        return 1.0;
-    return clock.limit - elapsed_seconds(clock) < short_seconds ? 0.5 : nested_swaps_share;
+        return {1.0, kicks};
+    if (clock.limit - elapsed_seconds(clock) < short_seconds)
+        return {0.5, kicks};
+    return {nested_swaps_share, std::min(kicks, nested_kicks)};
 }
-// The part of the time left that a level nested in the first takes alone.
-constexpr double nested_alone_share = 0.1;
+// The seconds that a level nested in the first takes alone, at most a tenth of
+// the time left: the nested search needs its bound only to start from.
+constexpr double nested_alone_seconds = 1.0;
+
+double nested_alone_share(search_clock& clock)
+{
+    const double left = clock.limit - elapsed_seconds(clock);
+    return left <= 0 ? 0.1 : std::min(0.1, nested_alone_seconds / left);
+}
 // On a field that the levels' own search may finish, the part of the time that
 // the nested search leaves it: little, since the nested search finishes first
 // wherever the other could.
@@ -184,7 +199,7 @@ std::vector<unit_table> search_each_level(level_run& run, search_clock& clock,
         // A level nested in the first gets its bound from the nested search, which
         // needs little from this one.
         const double share =
-            n.applies ? nested_alone_share
+            n.applies ? nested_alone_share(clock)
                       : level_share(l, levels, run.rl.problem.npairs <= most_searched_pairs);
         const solver_result found =
             search_one_level(*run.sched, *run.pairs, run.values[l], clock, share, limits,
@@ -281,10 +296,11 @@ levelled_result several_levels(const schedule& s, roster& r, const std::vector<s
     if (limits.level_kicks >= 0 && best != run.bound) {
         // Where the nested search follows, the swaps find it a good start within
         // a part of the time.
-        search_clock part = share_of(clock, swaps_share(clock, n.applies));
+        const swaps_time t = swaps_before(clock, n.applies, limits.level_kicks);
+        search_clock part = share_of(clock, t.share);
         level_reporter swapping = reporter;
         swapping.clock = &part;
-        best = improve_by_swaps(p, units, swapping, {limits.level_kicks, 1, run.bound});
+        best = improve_by_swaps(p, units, swapping, {t.kicks, 1, run.bound});
         catch_up(clock, part);
     }
     levelled_result result{best, run.bound, 0, false, 0};
