@@ -1,5 +1,7 @@
 #include "clock.h"
 
+#include <algorithm>
+
 search_clock real_clock(double limit)
 {
     search_clock clock;
@@ -42,4 +44,25 @@ void watch_status(search_clock& clock, progress_line& line, search_status& statu
     clock.progress = &line;
     clock.status = &status;
     clock.redraw_at = line.interval;
+}
+
+search_clock share_of(search_clock& clock, double share)
+{
+    search_clock part = clock;
+    const double now = elapsed_seconds(part);
+    part.limit = std::min(clock.limit, now + (clock.limit - now) * share);
+    return part;
+}
+
+search_clock seconds_of(search_clock& clock, double seconds)
+{
+    search_clock part = clock;
+    part.limit = std::min(clock.limit, elapsed_seconds(part) + seconds);
+    return part;
+}
+
+void catch_up(search_clock& clock, const search_clock& part)
+{
+    clock.fake_now = std::max(clock.fake_now, part.fake_now);
+    clock.readings = std::max(clock.readings, part.readings);
 }

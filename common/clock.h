@@ -38,6 +38,13 @@ search_clock fake_clock(double limit, double step);
 // Seconds since the start.
 double elapsed_seconds(search_clock& clock);
 
+// A copy of the clock for a part of the search: one that ends after `share` of
+// the time left, or after `seconds` more (never past the clock's own limit).
+search_clock share_of(search_clock& clock, double share);
+search_clock seconds_of(search_clock& clock, double seconds);
+// A fake clock's readings on a copy count on the clock too, once the part is done.
+void catch_up(search_clock& clock, const search_clock& part);
+
 inline bool stop_requested(const search_clock& clock)
 {
     return (clock.stop != nullptr && *clock.stop != 0) ||

@@ -104,22 +104,6 @@ levelled_result levels_of(const solver_result& found)
             found.proof_seconds};
 }
 
-// A copy of the clock that ends after `share` of the time left.
-search_clock share_of(search_clock& clock, double share)
-{
-    search_clock part = clock;
-    const double now = elapsed_seconds(part);
-    part.limit = std::min(clock.limit, now + (clock.limit - now) * share);
-    return part;
-}
-
-// A fake clock's readings on the copy count on the clock too.
-void catch_up(search_clock& clock, const search_clock& part)
-{
-    clock.fake_now = std::max(clock.fake_now, part.fake_now);
-    clock.readings = std::max(clock.readings, part.readings);
-}
-
 // One level's values as the countries of a search of their own, with no report.
 solver_result search_one_level(const schedule& s, roster& r, const level_values& level,
                                search_clock& clock, double share, const search_limits& limits,
@@ -141,8 +125,7 @@ void set_least_rounds(roster_levels& rl, std::size_t l, const roster_problem& rp
 {
     levelled_problem& lp = rl.problem;
     const numbering_problem& p = rp.problem;
-    search_clock part = clock;
-    part.limit = std::min(clock.limit, elapsed_seconds(part) + least_seconds);
+    search_clock part = seconds_of(clock, least_seconds);
     const std::vector<int> least = least_rounds(p, meeting_rounds(p), part, limits);
     catch_up(clock, part);
     std::vector<int> class_of(p.countries.size(), 0);

@@ -18,11 +18,9 @@ constexpr double least_seconds = 1.0;
 std::vector<int> class_least(const numbering_problem& p, search_clock& clock,
                              const search_limits& limits)
 {
-    search_clock part = clock;
-    part.limit = std::min(clock.limit, elapsed_seconds(part) + least_seconds);
+    search_clock part = seconds_of(clock, least_seconds);
     std::vector<int> least = least_rounds(p, meeting_rounds(p), part, limits);
-    clock.fake_now = std::max(clock.fake_now, part.fake_now);
-    clock.readings = std::max(clock.readings, part.readings);
+    catch_up(clock, part);
     return least;
 }
 
@@ -83,7 +81,8 @@ struct club_decision {
 void decide_club_cap(const nested_run& run, club_decision& d, const search_limits& limits,
                      std::int64_t below, bool least_sum)
 {
-    give_parts(d.q, run.rq->parts, d.cap, run.rq->pinned_part);
+    // The copy holds the parts and classes already; only the cap is the decision's.
+    d.q.parts.cap = d.cap;
     cap_request cr;
     cr.problem = &d.q;
     cr.cap = static_cast<int>(run.rq->outer.round);
@@ -140,8 +139,7 @@ bool decide_at_once(nested_run& run, std::vector<club_decision>& ds)
              [&](std::size_t t) { decide_club_cap(run, ds[t], one, run.q.parts.weight, false); });
     bool timed_out = false;
     for (const club_decision& d : ds) {
-        run.clock->fake_now = std::max(run.clock->fake_now, d.clock.fake_now);
-        run.clock->readings = std::max(run.clock->readings, d.clock.readings);
+        catch_up(*run.clock, d.clock);
         timed_out = timed_out || d.decided.verdict == cap_verdict::timed_out;
     }
     return !timed_out;
@@ -203,8 +201,7 @@ nested_outcome search_nested(const nested_request& rq, search_clock& clock)
         run.out.bound = {run.best.round, 0};
         club_decision d{static_cast<int>(run.best.round), run.q, clock, {}};
         decide_club_cap(run, d, *rq.limits, run.q.parts.weight, true);
-        clock.fake_now = std::max(clock.fake_now, d.clock.fake_now);
-        clock.readings = std::max(clock.readings, d.clock.readings);
+        catch_up(clock, d.clock);
         if (d.decided.verdict == cap_verdict::found) {
             take_found(run, d);
             run.out.proven = true;
