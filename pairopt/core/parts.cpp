@@ -203,10 +203,13 @@ std::int64_t set_cost(const numbering_problem& p, std::size_t c, const int* numb
     if (p.parts.of_country.empty())
         return square(latest);
     const auto& parts = p.parts.of_country[at(p.classes[c].members.front())];
+    const std::int64_t own = saturating_times(square(latest), p.parts.weight);
+    if (parts.empty())
+        return own;
     const deal d = make_deal(p, parts, numbers, count);
     if (d.best == most_sum_value)
         return refused_set;
-    return saturating_add(saturating_times(square(latest), p.parts.weight), d.best);
+    return saturating_add(own, d.best);
 }
 
 std::int64_t least_set_cost(const numbering_problem& p, int round)
