@@ -11,6 +11,8 @@
 
 namespace {
 
+int pairs_of(const pair_unit& u) { return std::accumulate(u.need.begin(), u.need.end(), 0); }
+
 // Whether every second-level value of two or more pairs lies within one country.
 bool values_nest(const levelled_problem& p, const nested_units& nu)
 {
@@ -24,15 +26,13 @@ bool values_nest(const levelled_problem& p, const nested_units& nu)
         if (owner[at(v)] != no_pin && owner[at(v)] != o)
             return false;
         owner[at(v)] = o;
-        pairs[at(v)] += std::accumulate(p.units[u].need.begin(), p.units[u].need.end(), 0);
+        pairs[at(v)] += pairs_of(p.units[u]);
     }
     for (std::size_t v = 0; v < owner.size(); ++v)
         if (pairs[v] >= 2 && owner[v] == single_owner)
             return false;
     return true;
 }
-
-int pairs_of(const pair_unit& u) { return std::accumulate(u.need.begin(), u.need.end(), 0); }
 
 // Per number, the unit that must hold it: its pin, or the unit that kept it
 // where no kept number may move; empty when a limit of moves binds.
