@@ -102,10 +102,13 @@ lazy_choice choose_lazy_number(const cap_walk& w, const bit_word* free_numbers)
 }
 
 // The cost of the set that the walk at `depth` has chosen with number x, whose
-// latest round is `latest`; its numbers, ascending, go to the deal to the
-// country's parts.
+// latest round is `latest`; with parts, its numbers, ascending, go to the deal
+// to the country's parts. Without, the set's numbers are not gathered at all:
+// this is the search's hot path.
 std::int64_t walked_set_cost(cap_walk& w, std::size_t depth, std::size_t c, int x, int latest)
 {
+    if (w.problem->parts.of_country.empty())
+        return square(latest);
     std::vector<int>& numbers = w.lazy_numbers[depth];
     const std::vector<int>& chosen = w.walks[depth].chosen;
     numbers.assign(chosen.begin(), chosen.end());
